@@ -1,0 +1,379 @@
+#!/usr/bin/env python3
+"""Designs the ten ovals and writes their geometry as C++ tables.
+
+Each oval is an infield island and an outer wall, both convex rings in world coordinates
+(2000 x 1000, origin top-left, y down). From them this script writes:
+  race/data/outline_table.hpp  the rings and the convex solid pieces of the "Track" body
+  race/data/paths_table.hpp    checkpoints and the two racing lines with their start points
+
+Track 1 (and track 8, which shares its lines) keeps the hand-measured data of the first
+oval; the lines of the others are the first oval's lines carried over to their shapes and
+then checked by driving them (tests/race). Run from the repository root after changing a
+shape, then rebuild: the art generator draws from the same tables.
+"""
+import math
+import os
+import sys
+
+CX, CY = 1000.0, 500.0
+
+
+def rounded_rect(left, top, right, bottom, corners, bow=0.0, bow_flat=0.0, steps=8):
+    """Clockwise (on screen) ring of a rectangle with quarter-ellipse corners.
+
+    corners: (rx, ry) for top-left, top-right, bottom-right, bottom-left.
+    bow: the bottom edge bulges downward by this much at its middle (a tri-oval);
+    bow_flat: half-width of a flat apex of the bulge (a dog-leg bottom)."""
+    tl, tr, br, bl = corners
+    pts = []
+
+    def arc(cx, cy, rx, ry, a0, a1):
+        for i in range(steps + 1):
+            a = a0 + (a1 - a0) * i / steps
+            pts.append((cx + rx * math.cos(a), cy + ry * math.sin(a)))
+
+    # angles in screen coordinates (y down): 0 = +x, pi/2 = +y (down)
+    arc(left + tl[0], top + tl[1], tl[0], tl[1], math.pi, 1.5 * math.pi)
+    arc(right - tr[0], top + tr[1], tr[0], tr[1], 1.5 * math.pi, 2 * math.pi)
+    arc(right - br[0], bottom - br[1], br[0], br[1], 0, 0.5 * math.pi)
+    if bow > 0:
+        mid = (left + bl[0] + right - br[0]) / 2
+        if bow_flat > 0:
+            pts.append((mid + bow_flat, bottom + bow))
+            pts.append((mid - bow_flat, bottom + bow))
+        else:
+            pts.append((mid, bottom + bow))
+    arc(left + bl[0], bottom - bl[1], bl[0], bl[1], 0.5 * math.pi, math.pi)
+    return dedupe(hull(pts))
+
+
+def hull(pts):
+    """Convex hull, clockwise on screen (y down), starting at the leftmost-top vertex."""
+    pts = sorted(set((round(x, 6), round(y, 6)) for x, y in pts))
+    lower, upper = [], []
+    for p in pts:
+        while len(lower) >= 2 and cross(lower[-2], lower[-1], p) <= 0:
+            lower.pop()
+        lower.append(p)
+    for p in reversed(pts):
+        while len(upper) >= 2 and cross(upper[-2], upper[-1], p) <= 0:
+            upper.pop()
+        upper.append(p)
+    ring = lower[:-1] + upper[:-1]
+    # monotone chain gives counter-clockwise in y-up terms, which is anticlockwise on a y-down
+    # screen; reverse for clockwise on screen, then start at the top-left corner
+    ring.reverse()
+    start = min(range(len(ring)), key=lambda i: (ring[i][1], ring[i][0]))
+    return ring[start:] + ring[:start]
+
+
+def dedupe(pts):
+    out = []
+    for p in pts:
+        if not out or math.dist(out[-1], p) > 0.5:
+            out.append(p)
+    if math.dist(out[0], out[-1]) <= 0.5:
+        out.pop()
+    # drop collinear vertices so straights are one edge
+    changed = True
+    while changed:
+        changed = False
+        for i in range(len(out)):
+            a, b, c = out[i - 1], out[i], out[(i + 1) % len(out)]
+            if abs(cross(a, b, c)) < 1e-6:
+                out.pop(i)
+                changed = True
+                break
+    return out
+
+
+def cross(a, b, c):
+    return (b[0] - a[0]) * (c[1] - b[1]) - (b[1] - a[1]) * (c[0] - b[0])
+
+
+def check_convex(ring, name):
+    signs = set()
+    for i in range(len(ring)):
+        c = cross(ring[i - 2], ring[i - 1], ring[i])
+        if abs(c) > 1e-9:
+            signs.add(c > 0)
+    if len(signs) != 1:
+        sys.exit(f"{name}: ring is not convex")
+
+
+def rel(p):
+    return (p[0] - CX, p[1] - CY)
+
+
+# --- track 1: the first fixture as measured, the rest of its island around it -------------
+T1_FIRST = [
+    (513.333374023438, 71.1111145019531), (482.222290039062, 117.777770996094),
+    (342.222290039062, 182.222229003906), (-404.444458007812, -155.555603027344),
+    (-333.333312988281, -182.222229003906), (355.555541992188, -182.222229003906),
+    (524.444458007812, -35.5555419921875), (531.111206054688, 15.5555419921875)]
+T1_LEFT_CAP = [(-333.333312988281, 182.222229003906), (-404.444458007812, 155.555603027344),
+               (-455.0, 110.0), (-482.0, 52.0), (-489.0, 0.0), (-482.0, -52.0), (-455.0, -110.0)]
+
+
+def track1_island():
+    # clockwise from the top-left: top edge, right end (the first fixture), bottom, left cap
+    right = [T1_FIRST[5], T1_FIRST[6], T1_FIRST[7], T1_FIRST[0], T1_FIRST[1], T1_FIRST[2]]
+    ring = [T1_FIRST[4]] + right + T1_LEFT_CAP + [T1_FIRST[3]]
+    return [(x + CX, y + CY) for x, y in ring]
+
+
+def track1_island_pieces():
+    a = T1_FIRST[2]
+    cap = T1_LEFT_CAP + [T1_FIRST[3]]  # (-333,182) ... (-455,-110), (-404,-156)
+    groups = [cap[0:4], cap[3:5], cap[4:6], cap[5:7], cap[6:8]]
+    return [list(T1_FIRST)] + [[a] + g for g in groups]
+
+
+# --- the ten shapes -------------------------------------------------------------------------
+# island: (left, top, right, bottom, corners, bow, bow_flat); outer likewise.
+SHAPES = {
+    1: dict(island=None,
+            outer=(255, 90, 1795, 910, [(330, 330), (300, 320), (300, 320), (330, 330)], 0, 0)),
+    2: dict(island=(640, 322, 1420, 678, [(178, 178)] * 4, 0, 0),
+            outer=(350, 92, 1710, 908, [(400, 408)] * 4, 0, 0)),
+    3: dict(island=(430, 330, 1600, 670, [(120, 140), (120, 140), (120, 140), (120, 140)], 0, 0),
+            outer=(170, 95, 1860, 905, [(280, 300)] * 4, 0, 0)),
+    4: dict(island=(560, 320, 1470, 640, [(200, 160), (200, 160), (200, 110), (200, 110)], 90, 0),
+            outer=(275, 90, 1760, 860, [(360, 330), (360, 330), (300, 240), (300, 240)], 110, 0)),
+    5: dict(island=(520, 322, 1520, 678, [(300, 178), (110, 110), (110, 110), (300, 178)], 0, 0),
+            outer=(235, 92, 1810, 908, [(450, 408), (290, 300), (290, 300), (470, 408)], 0, 0)),
+    6: dict(island=(520, 292, 1480, 708, [(210, 208)] * 4, 0, 0),
+            outer=(235, 60, 1765, 940, [(420, 440)] * 4, 0, 0)),
+    7: dict(island=(470, 330, 1530, 670, [(80, 80)] * 4, 0, 0),
+            outer=(190, 95, 1810, 905, [(210, 210)] * 4, 0, 0)),
+    8: dict(island=(540, 330, 1505, 670, [(150, 150), (140, 150), (140, 150), (150, 150)], 0, 0),
+            outer=(230, 88, 1815, 912, [(300, 380), (280, 360), (280, 360), (300, 380)], 0, 0)),
+    9: dict(island=(560, 340, 1440, 660, [(200, 160)] * 4, 0, 0),
+            outer=(280, 80, 1720, 920, [(520, 420)] * 4, 0, 0)),
+    10: dict(island=(450, 320, 1550, 620, [(150, 150), (150, 150), (120, 100), (120, 100)], 70, 180),
+             outer=(180, 90, 1820, 860, [(320, 320), (320, 320), (260, 220), (260, 220)], 100, 200)),
+}
+
+# --- racing lines and checkpoints of tracks 1 and 8, as measured on the first oval ---------
+T1_CHECKPOINTS = [(650, 230, 90), (420, 500, 0), (650, 770, 90), (1000, 770, 90), (1400, 770, 90),
+                  (1630, 500, 0), (1400, 230, 90)]
+T1_POINTS = {
+    1: [(1200, 820), (1550, 500), (1360, 360), (790, 220), (490, 500), (650, 650)],
+    2: [(1290, 833), (1550, 550), (1350, 230), (750, 180), (490, 460), (690, 720)],
+}
+T1_CHECKS = {
+    1: [(-40, 0, 90, 0), (80, 40, 0, 0), (80, -80, 90, 1), (40, 0, 90, 0), (0, -40, 0, 0), (-80, 40, 90, 1)],
+    2: [(-40, 0, 90, 0), (0, 40, 0, 0), (80, 0, 90, 1), (40, 0, 90, 0), (0, -40, 0, 0), (-80, 40, 90, 1)],
+}
+T1_POINTS_START = {1: [(1379, 739), (1572, 517)], 2: [(1420, 807), (1661, 520)]}
+T1_CHECKS_START = {1: [(-40, 0, 90, 0), (0, 40, 0, 0)], 2: [(-40, 0, 90, 0), (0, 40, 0, 0)]}
+
+
+def ray_hits(ring, origin, direction):
+    """Distances along a ray from origin at which it crosses the ring's edges."""
+    hits = []
+    ox, oy = origin
+    dx, dy = direction
+    for i in range(len(ring)):
+        ax, ay = ring[i - 1]
+        bx, by = ring[i]
+        ex, ey = bx - ax, by - ay
+        den = dx * ey - dy * ex
+        if abs(den) < 1e-12:
+            continue
+        t = ((ax - ox) * ey - (ay - oy) * ex) / den
+        u = ((ax - ox) * dy - (ay - oy) * dx) / den
+        if t > 0 and 0 <= u <= 1:
+            hits.append(t)
+    return sorted(hits)
+
+
+def edge_y(ring, x, upper):
+    """y of the ring's top (upper) or bottom edge at x."""
+    d = (0, -1) if upper else (0, 1)
+    t = ray_hits(ring, (x, CY), d)
+    return CY + (-t[-1] if upper else t[-1])
+
+
+def edge_x(ring, y, left):
+    d = (-1, 0) if left else (1, 0)
+    t = ray_hits(ring, (CX, y), d)
+    return CX + (-t[-1] if left else t[-1])
+
+
+def piecewise(v, src, dst):
+    for i in range(len(src) - 1):
+        if v <= src[i + 1] or i == len(src) - 2:
+            s0, s1, d0, d1 = src[i], src[i + 1], dst[i], dst[i + 1]
+            return d0 + (v - s0) * (d1 - d0) / (s1 - s0)
+    return v
+
+
+class Mapper:
+    """Carries a point of the first oval to the same place of another oval."""
+
+    def __init__(self, isl1, out1, isl, out):
+        self.isl1, self.out1, self.isl, self.out = isl1, out1, isl, out
+        self.xs1 = [edge_x(out1, CY, True), edge_x(isl1, CY, True), edge_x(isl1, CY, False), edge_x(out1, CY, False)]
+        self.xs = [edge_x(out, CY, True), edge_x(isl, CY, True), edge_x(isl, CY, False), edge_x(out, CY, False)]
+
+    def __call__(self, p):
+        x, y = p
+        nx = piecewise(x, self.xs1, self.xs)
+        x1c = min(max(x, self.xs1[1] + 1), self.xs1[2] - 1)
+        nxc = min(max(nx, self.xs[1] + 1), self.xs[2] - 1)
+        ys1 = [edge_y(self.out1, x1c, True), edge_y(self.isl1, x1c, True), edge_y(self.isl1, x1c, False),
+               edge_y(self.out1, x1c, False)]
+        ys = [edge_y(self.out, nxc, True), edge_y(self.isl, nxc, True), edge_y(self.isl, nxc, False),
+              edge_y(self.out, nxc, False)]
+        ny = piecewise(y, ys1, ys)
+        return (round(nx), round(ny))
+
+
+def lane_middle_checkpoints(isl, out, mapper, track):
+    """Checkpoints at the first oval's places, each centred across the lane."""
+    rows = []
+    for (x, y, r) in T1_CHECKPOINTS:
+        mx, my = mapper((x, y))
+        if r == 90:
+            upper = y < CY
+            yo, yi = edge_y(out, mx, upper), edge_y(isl, mx, upper)
+            rows.append((mx, round((yo + yi) / 2), 90))
+            width = abs(yo - yi)
+        else:
+            left = x < CX
+            xo, xi = edge_x(out, CY, left), edge_x(isl, CY, left)
+            rows.append((round((xo + xi) / 2), CY, 0))
+            width = abs(xo - xi)
+        if width > 300:
+            print(f"track {track}: lane {width:.0f} wide at checkpoint {len(rows)} (sensor is 300)")
+    return rows
+
+
+def island_pieces(ring):
+    """Pie slices around the centroid, each convex with at most 8 vertices."""
+    n = len(ring)
+    c = (sum(p[0] for p in ring) / n, sum(p[1] for p in ring) / n)
+    pieces = []
+    i = 0
+    while i < n:
+        run = [ring[(i + k) % n] for k in range(min(7, n - i + 1))]
+        pieces.append([rel(c)] + [rel(p) for p in run])
+        i += 6
+    return pieces
+
+
+def outer_pieces(ring, reach=2.3):
+    """Trapezoids from each edge of the outer wall out past the world's edge."""
+    pieces = []
+    for i in range(len(ring)):
+        a, b = rel(ring[i - 1]), rel(ring[i])
+        pieces.append([a, b, (b[0] * reach, b[1] * reach), (a[0] * reach, a[1] * reach)])
+    return pieces
+
+
+def fmt(v):
+    s = repr(float(v))
+    return s if ("." in s or "e" in s) else s + ".0"
+
+
+def main():
+    root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    isl1 = track1_island()
+    out1 = rounded_rect(*SHAPES[1]["outer"][:5], bow=SHAPES[1]["outer"][5], bow_flat=SHAPES[1]["outer"][6])
+    tracks = {}
+    for n in range(1, 11):
+        s = SHAPES[n]
+        if n == 1:
+            isl = isl1
+            ipieces = track1_island_pieces()
+        else:
+            il = s["island"]
+            isl = rounded_rect(*il[:5], bow=il[5], bow_flat=il[6])
+            ipieces = island_pieces(isl)
+        ol = s["outer"]
+        out = rounded_rect(*ol[:5], bow=ol[5], bow_flat=ol[6])
+        check_convex(isl, f"track {n} island")
+        check_convex(out, f"track {n} outer")
+        for p in ipieces:
+            check_convex(p, f"track {n} piece")
+            assert len(p) <= 8
+        tracks[n] = dict(island=isl, outer=out, pieces=ipieces + outer_pieces(out))
+
+    paths = {}
+    for n in range(1, 11):
+        if n in (1, 8):
+            paths[n] = dict(cp=T1_CHECKPOINTS, pts=T1_POINTS, chk=T1_CHECKS, ps=T1_POINTS_START, cs=T1_CHECKS_START)
+            continue
+        m = Mapper(isl1, out1, tracks[n]["island"], tracks[n]["outer"])
+        paths[n] = dict(cp=lane_middle_checkpoints(tracks[n]["island"], tracks[n]["outer"], m, n),
+                        pts={L: [m(p) for p in T1_POINTS[L]] for L in (1, 2)},
+                        chk=T1_CHECKS,
+                        ps={L: [m(p) for p in T1_POINTS_START[L]] for L in (1, 2)},
+                        cs=T1_CHECKS_START)
+
+    write_outlines(os.path.join(root, "race/data/outline_table.hpp"), tracks)
+    write_paths(os.path.join(root, "race/data/paths_table.hpp"), paths)
+
+
+HEADER = """#pragma once
+// Written by tools/tracks/design_tracks.py; change the shapes there and run it again.
+"""
+
+
+def write_outlines(path, tracks):
+    lines = [HEADER, "// The island and outer wall of every oval (world coordinates) and the convex solid pieces",
+             "// of its \"Track\" body (relative to the world centre, at scale 1).",
+             "#include <array>", "", "#include \"race/data/geometry_types.hpp\"", "",
+             "namespace dh::trackdata::generated {", ""]
+    for n, t in tracks.items():
+        lines.append(f"inline constexpr std::array<Vec2, {len(t['island'])}> island{n}{{{{")
+        lines += [f"    {{{fmt(x)}, {fmt(y)}}}," for x, y in t["island"]]
+        lines.append("}};")
+        lines.append(f"inline constexpr std::array<Vec2, {len(t['outer'])}> outer{n}{{{{")
+        lines += [f"    {{{fmt(x)}, {fmt(y)}}}," for x, y in t["outer"]]
+        lines.append("}};")
+        lines.append(f"inline constexpr std::array<Piece, {len(t['pieces'])}> pieces{n}{{{{")
+        for p in t["pieces"]:
+            coords = ", ".join(f"{fmt(x)}, {fmt(y)}" for x, y in p)
+            lines.append(f"    {{{len(p)}, {{{coords}}}}},")
+        lines.append("}};")
+        lines.append("")
+    lines.append("inline constexpr std::array<TrackGeometry, 10> geometry{{")
+    for n in tracks:
+        lines.append(f"    {{island{n}, outer{n}, pieces{n}}},")
+    lines.append("}};")
+    lines.append("")
+    lines.append("}  // namespace dh::trackdata::generated")
+    with open(path, "w") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+def write_paths(path, paths):
+    lines = [HEADER, "// Checkpoints and racing lines of every oval (world coordinates).",
+             "#include <array>", "", "#include \"race/data/geometry_types.hpp\"", "",
+             "namespace dh::trackdata::generated {", "",
+             "inline constexpr std::array<TrackPaths, 10> paths{{"]
+    for n, p in paths.items():
+        lines.append(f"    // track {n}")
+        lines.append("    {")
+        lines.append("        {{" + ", ".join(f"{{{x}, {y}, {r}}}" for x, y, r in p["cp"]) + "}},")
+        for key, name in (("pts", "points"), ("ps", "start points")):
+            lines.append(f"        // {name} of lines 1 and 2")
+            lines.append("        {{" + ", ".join(
+                "{{" + ", ".join(f"{{{x}, {y}}}" for x, y in p[key][L]) + "}}" for L in (1, 2)) + "}},")
+        for key, name in (("chk", "triggers"), ("cs", "start triggers")):
+            lines.append(f"        // {name} of lines 1 and 2: offset x, y, rotation, onStraight")
+            lines.append("        {{" + ", ".join(
+                "{{" + ", ".join(f"{{{x}, {y}, {r}, {'true' if s else 'false'}}}" for x, y, r, s in p[key][L]) + "}}"
+                for L in (1, 2)) + "}},")
+        lines.append("    },")
+    lines.append("}};")
+    lines.append("")
+    lines.append("}  // namespace dh::trackdata::generated")
+    with open(path, "w") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+if __name__ == "__main__":
+    main()
