@@ -1,0 +1,62 @@
+#pragma once
+// The protocol of the online race service, apart from HTTP: a request (method, target, body)
+// in, a plain-text reply out. The HTTP layer only carries these.
+#include <string>
+#include <string_view>
+
+#include "server/service/upload_check.hpp"
+#include "server/store/race_store.hpp"
+
+namespace dh::server {
+
+struct ServiceRequest {
+  std::string_view method;  // "GET", "POST", ...
+  std::string_view target;  // path and query, as sent
+  std::string_view body;
+};
+
+struct ServiceReply {
+  int status = 200;
+  std::string body;
+  // For the request's log line: why a request was refused (never the recording, never an identity).
+  std::string note;
+};
+
+// Where the identities come from; the real one draws from the system's random source.
+class IdentitySource {
+ public:
+  virtual ~IdentitySource() = default;
+  virtual UserId next() = 0;
+};
+
+// Random identities between 2^32 and 2^53: every one is a whole number a double holds exactly
+// (the game keeps it as a number), and they cannot be guessed.
+class RandomIdentities final : public IdentitySource {
+ public:
+  UserId next() override;
+};
+
+class RaceService {
+ public:
+  RaceService(RaceStore& store, const PathCheck& pathCheck, IdentitySource& identities)
+      : store_(store), pathCheck_(pathCheck), identities_(identities) {}
+
+  ServiceReply handle(const ServiceRequest& request);
+
+  static constexpr std::string_view kHealthPath = "/health";
+
+ private:
+  ServiceReply signUp(std::string_view body);
+  ServiceReply changeName(std::string_view body);
+  ServiceReply upload(std::string_view body);
+  ServiceReply raceList(std::string_view body);
+  ServiceReply search(std::string_view body);
+  ServiceReply download(std::string_view query);
+  ServiceReply health();
+
+  RaceStore& store_;
+  const PathCheck& pathCheck_;
+  IdentitySource& identities_;
+};
+
+}  // namespace dh::server

@@ -1,0 +1,38 @@
+#pragma once
+// Verification of an upload before anything is stored: the fields and their ranges, the
+// Base64 of the recording, the recording's form, and the recorded path on the track.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "online/format/form.hpp"
+#include "online/format/recording.hpp"
+#include "server/store/race_store.hpp"
+
+namespace dh::server {
+
+inline constexpr int kRaceLaps = 10;
+inline constexpr std::int64_t kMaxTimerHundredths = 300 * 100;
+inline constexpr std::size_t kMaxSamples = 4000;
+
+// Decides whether a well-formed recording is a real race on its track. Kept apart so that the
+// check against the track data stands on its own and the service can be built and tested with
+// any implementation.
+class PathCheck {
+ public:
+  virtual ~PathCheck() = default;
+  // nullopt when the path is a race that agrees with the upload, else the reason in one line.
+  virtual std::optional<std::string> refuse(const RaceUpload& upload,
+                                            const std::vector<format::Sample>& samples) const = 0;
+};
+
+struct UploadVerdict {
+  std::optional<RaceUpload> upload;  // set when every check passed
+  std::string reason;                // otherwise why not, one line
+};
+
+// Reads and checks the fields of the upload form. The identity's existence is the caller's
+// check (it needs the store); everything else is here.
+UploadVerdict checkUpload(const format::Form& form, const PathCheck& pathCheck);
+
+}  // namespace dh::server

@@ -1,0 +1,79 @@
+#pragma once
+// What the race service keeps: players (identity and name) and their uploaded races with the
+// recordings. One interface, so the service does not care which database holds them; SQLite
+// is the embedded default (sqlite_store.hpp).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dh::server {
+
+using UserId = std::int64_t;
+using RaceId = std::int64_t;
+
+// A verified upload, ready to store.
+struct RaceUpload {
+  UserId user = 0;
+  int track = 0;
+  int laps = 0;
+  int car = 0;
+  int carType = 0;
+  int carNumber = 0;
+  int startSide = 0;  // the slot a player who downloads the race starts from
+  std::int64_t timerHundredths = 0;
+  std::string recording;  // the decoded recording, byte for byte
+};
+
+// One stored race as the lists show it (no recording).
+struct RaceSummary {
+  RaceId id = 0;
+  int track = 0;
+  int laps = 0;
+  std::int64_t timerHundredths = 0;
+  int car = 0;
+  int carType = 0;
+  int carNumber = 0;
+  int startSide = 0;
+  std::string userName;
+};
+
+struct RacePage {
+  long total = 0;  // every race that matches, not only this page
+  std::vector<RaceSummary> races;
+};
+
+enum class AddUserResult { Added, Taken, Failed };
+enum class RenameResult { Accepted, Taken, UnknownUser, Failed };
+
+// Every method is safe to call from several threads at once. A result of nullopt (or Failed)
+// means the storage itself failed; the caller answers with a server error.
+class RaceStore {
+ public:
+  virtual ~RaceStore() = default;
+
+  // `nameKey` is the name folded for comparison; two players never share one.
+  virtual AddUserResult addUser(UserId id, std::string_view name, std::string_view nameKey) = 0;
+  virtual std::optional<bool> userExists(UserId id) = 0;
+  virtual RenameResult renameUser(UserId id, std::string_view name, std::string_view nameKey) = 0;
+
+  // Stores the race, replacing the player's earlier race on the same track, and returns its
+  // new id. Returns only after the race is durable.
+  virtual std::optional<RaceId> putRace(const RaceUpload& race) = 0;
+
+  // Races of a track, fastest first (earlier upload first on equal times).
+  virtual std::optional<RacePage> racesOnTrack(int track, long offset, int count) = 0;
+  // Races of players whose name key equals `nameKey` first, then of those whose key begins with it.
+  virtual std::optional<RacePage> racesOfNames(std::string_view nameKey, long offset, int count) = 0;
+
+  struct Recording {
+    bool found = false;
+    std::string bytes;
+  };
+  virtual std::optional<Recording> recording(RaceId id) = 0;
+
+  virtual bool healthy() = 0;
+};
+
+}  // namespace dh::server

@@ -1,0 +1,250 @@
+#include "server/store/sqlite_store.hpp"
+
+#include <chrono>
+
+namespace dh::server {
+namespace {
+
+constexpr const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS users(
+  id INTEGER PRIMARY KEY,
+  name TEXT NOT NULL,
+  name_key TEXT NOT NULL UNIQUE,
+  created_at INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS races(
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  user_id INTEGER NOT NULL REFERENCES users(id),
+  track INTEGER NOT NULL,
+  laps INTEGER NOT NULL,
+  timer_cs INTEGER NOT NULL,
+  car INTEGER NOT NULL,
+  car_type INTEGER NOT NULL,
+  car_number INTEGER NOT NULL,
+  start_side INTEGER NOT NULL,
+  uploaded_at INTEGER NOT NULL,
+  UNIQUE(user_id, track));
+CREATE INDEX IF NOT EXISTS races_by_track ON races(track, timer_cs, id);
+CREATE TABLE IF NOT EXISTS recordings(
+  race_id INTEGER PRIMARY KEY REFERENCES races(id) ON DELETE CASCADE,
+  data BLOB NOT NULL);
+CREATE TABLE IF NOT EXISTS track_counts(
+  track INTEGER PRIMARY KEY,
+  races INTEGER NOT NULL);
+CREATE TRIGGER IF NOT EXISTS races_counted AFTER INSERT ON races BEGIN
+  INSERT INTO track_counts(track, races) VALUES(NEW.track, 1)
+    ON CONFLICT(track) DO UPDATE SET races = races + 1;
+END;
+CREATE TRIGGER IF NOT EXISTS races_uncounted AFTER DELETE ON races BEGIN
+  UPDATE track_counts SET races = races - 1 WHERE track = OLD.track;
+END;
+)sql";
+
+constexpr const char* kSelectUser = "SELECT 1 FROM users WHERE id = ?1";
+constexpr const char* kInsertUser =
+    "INSERT INTO users(id, name, name_key, created_at) VALUES(?1, ?2, ?3, ?4)";
+constexpr const char* kRenameUser = "UPDATE users SET name = ?2, name_key = ?3 WHERE id = ?1";
+constexpr const char* kDeleteRace = "DELETE FROM races WHERE user_id = ?1 AND track = ?2";
+constexpr const char* kInsertRace =
+    "INSERT INTO races(user_id, track, laps, timer_cs, car, car_type, car_number, start_side, uploaded_at) "
+    "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)";
+constexpr const char* kInsertRecording = "INSERT INTO recordings(race_id, data) VALUES(?1, ?2)";
+constexpr const char* kTrackCount = "SELECT races FROM track_counts WHERE track = ?1";
+constexpr const char* kTrackPage =
+    "SELECT r.id, r.track, r.laps, r.timer_cs, r.car, r.car_type, r.car_number, r.start_side, u.name "
+    "FROM races r JOIN users u ON u.id = r.user_id WHERE r.track = ?1 "
+    "ORDER BY r.timer_cs, r.id LIMIT ?2 OFFSET ?3";
+// Names beginning with the key are the keys from the key itself up to (not including) the key
+// followed by the byte 0xFF, which never occurs in UTF-8 text; this keeps the search on the
+// index of name_key without any pattern syntax.
+constexpr const char* kNameCount =
+    "SELECT COUNT(*) FROM users u JOIN races r ON r.user_id = u.id WHERE u.name_key >= ?1 AND u.name_key < "
+    "?2";
+constexpr const char* kNamePage =
+    "SELECT r.id, r.track, r.laps, r.timer_cs, r.car, r.car_type, r.car_number, r.start_side, u.name "
+    "FROM users u JOIN races r ON r.user_id = u.id WHERE u.name_key >= ?1 AND u.name_key < ?2 "
+    "ORDER BY (u.name_key <> ?1), u.name_key, r.track, r.id LIMIT ?3 OFFSET ?4";
+constexpr const char* kRecording = "SELECT data FROM recordings WHERE race_id = ?1";
+
+std::int64_t nowSeconds() {
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+RaceSummary readSummary(const Statement& row) {
+  RaceSummary race;
+  race.id = row.integer(0);
+  race.track = static_cast<int>(row.integer(1));
+  race.laps = static_cast<int>(row.integer(2));
+  race.timerHundredths = row.integer(3);
+  race.car = static_cast<int>(row.integer(4));
+  race.carType = static_cast<int>(row.integer(5));
+  race.carNumber = static_cast<int>(row.integer(6));
+  race.startSide = static_cast<int>(row.integer(7));
+  race.userName = row.text(8);
+  return race;
+}
+
+// Rolls back unless commit() succeeded.
+class WriteTransaction {
+ public:
+  explicit WriteTransaction(SqliteConnection& db) : db_(db), open_(db.exec("BEGIN IMMEDIATE")) {}
+  ~WriteTransaction() {
+    if (open_) db_.exec("ROLLBACK");
+  }
+  bool open() const { return open_; }
+  bool commit() {
+    if (!open_ || !db_.exec("COMMIT")) return false;
+    open_ = false;
+    return true;
+  }
+
+ private:
+  SqliteConnection& db_;
+  bool open_;
+};
+
+}  // namespace
+
+const char* SqliteStore::schema() {
+  return kSchema;
+}
+
+SqliteStore::SqliteStore(const std::string& path, int connections) {
+  if (connections < 1) connections = 1;
+  for (int i = 0; i < connections; ++i) {
+    auto connection = std::make_unique<SqliteConnection>(path);
+    if (!connection->ok()) {
+      error_ = "cannot open " + path + ": " + connection->error();
+      return;
+    }
+    if (i == 0 && !connection->exec(kSchema)) {
+      error_ = "cannot create the tables: " + connection->lastError();
+      return;
+    }
+    idle_.push_back(std::move(connection));
+  }
+}
+
+SqliteStore::~SqliteStore() = default;
+
+SqliteStore::Lease::Lease(SqliteStore& store) : store_(store) {
+  std::unique_lock lock(store.mutex_);
+  store.available_.wait(lock, [&] { return !store.idle_.empty(); });
+  connection_ = std::move(store.idle_.back());
+  store.idle_.pop_back();
+}
+
+SqliteStore::Lease::~Lease() {
+  {
+    std::lock_guard lock(store_.mutex_);
+    store_.idle_.push_back(std::move(connection_));
+  }
+  store_.available_.notify_one();
+}
+
+AddUserResult SqliteStore::addUser(UserId id, std::string_view name, std::string_view nameKey) {
+  Lease db(*this);
+  auto insert = db->prepare(kInsertUser);
+  const int rc = insert.bind(1, id).bind(2, name).bind(3, nameKey).bind(4, nowSeconds()).step();
+  if (rc == SQLITE_DONE) return AddUserResult::Added;
+  if (rc == SQLITE_CONSTRAINT) return AddUserResult::Taken;
+  return AddUserResult::Failed;
+}
+
+std::optional<bool> SqliteStore::userExists(UserId id) {
+  Lease db(*this);
+  auto select = db->prepare(kSelectUser);
+  const int rc = select.bind(1, id).step();
+  if (rc == SQLITE_ROW) return true;
+  if (rc == SQLITE_DONE) return false;
+  return std::nullopt;
+}
+
+RenameResult SqliteStore::renameUser(UserId id, std::string_view name, std::string_view nameKey) {
+  Lease db(*this);
+  auto update = db->prepare(kRenameUser);
+  const int rc = update.bind(1, id).bind(2, name).bind(3, nameKey).step();
+  if (rc == SQLITE_CONSTRAINT) return RenameResult::Taken;
+  if (rc != SQLITE_DONE) return RenameResult::Failed;
+  return db->changes() == 1 ? RenameResult::Accepted : RenameResult::UnknownUser;
+}
+
+std::optional<RaceId> SqliteStore::putRace(const RaceUpload& race) {
+  Lease db(*this);
+  WriteTransaction transaction(*db);
+  if (!transaction.open()) return std::nullopt;
+  {
+    auto remove = db->prepare(kDeleteRace);
+    if (remove.bind(1, race.user).bind(2, race.track).step() != SQLITE_DONE) return std::nullopt;
+  }
+  {
+    auto insert = db->prepare(kInsertRace);
+    insert.bind(1, race.user)
+        .bind(2, race.track)
+        .bind(3, race.laps)
+        .bind(4, race.timerHundredths)
+        .bind(5, race.car);
+    insert.bind(6, race.carType).bind(7, race.carNumber).bind(8, race.startSide).bind(9, nowSeconds());
+    if (insert.step() != SQLITE_DONE) return std::nullopt;
+  }
+  const RaceId id = db->lastInsertId();
+  {
+    auto insert = db->prepare(kInsertRecording);
+    if (insert.bind(1, id).bindBlob(2, race.recording).step() != SQLITE_DONE) return std::nullopt;
+  }
+  if (!transaction.commit()) return std::nullopt;
+  return id;
+}
+
+std::optional<RacePage> SqliteStore::racesOnTrack(int track, long offset, int count) {
+  Lease db(*this);
+  RacePage page;
+  {
+    auto total = db->prepare(kTrackCount);
+    const int rc = total.bind(1, track).step();
+    if (rc == SQLITE_ROW)
+      page.total = static_cast<long>(total.integer(0));
+    else if (rc != SQLITE_DONE)
+      return std::nullopt;
+  }
+  auto select = db->prepare(kTrackPage);
+  select.bind(1, track).bind(2, count).bind(3, offset);
+  int rc;
+  while ((rc = select.step()) == SQLITE_ROW) page.races.push_back(readSummary(select));
+  if (rc != SQLITE_DONE) return std::nullopt;
+  return page;
+}
+
+std::optional<RacePage> SqliteStore::racesOfNames(std::string_view nameKey, long offset, int count) {
+  const std::string upper = std::string(nameKey) + '\xFF';
+  Lease db(*this);
+  RacePage page;
+  {
+    auto total = db->prepare(kNameCount);
+    if (total.bind(1, nameKey).bind(2, upper).step() != SQLITE_ROW) return std::nullopt;
+    page.total = static_cast<long>(total.integer(0));
+  }
+  auto select = db->prepare(kNamePage);
+  select.bind(1, nameKey).bind(2, upper).bind(3, count).bind(4, offset);
+  int rc;
+  while ((rc = select.step()) == SQLITE_ROW) page.races.push_back(readSummary(select));
+  if (rc != SQLITE_DONE) return std::nullopt;
+  return page;
+}
+
+std::optional<RaceStore::Recording> SqliteStore::recording(RaceId id) {
+  Lease db(*this);
+  auto select = db->prepare(kRecording);
+  const int rc = select.bind(1, id).step();
+  if (rc == SQLITE_ROW) return Recording{true, select.blob(0)};
+  if (rc == SQLITE_DONE) return Recording{false, {}};
+  return std::nullopt;
+}
+
+bool SqliteStore::healthy() {
+  Lease db(*this);
+  auto select = db->prepare("SELECT COUNT(*) FROM track_counts");
+  return select.step() == SQLITE_ROW;
+}
+
+}  // namespace dh::server
