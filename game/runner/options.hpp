@@ -1,0 +1,27 @@
+#pragma once
+// The game's command line.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/ads/house_ads.hpp"
+
+namespace dh {
+
+struct GameOptions {
+  bool headless = false;
+  std::filesystem::path assetDir;     // default: "assets" beside the executable
+  std::filesystem::path dataDir;      // default: the user's preference folder
+  std::string serverUrl;              // default: the build setting
+  unsigned seed = 0;
+  bool seeded = false;
+  std::optional<std::filesystem::path> script;  // default: standard input
+  int scale = 1;                      // screenshot scale
+  AdFill adFill = AdFill::Fill;
+  bool leaderboardsFail = false;
+};
+
+// Parses argv; on a bad argument prints a usage line to stderr and returns nothing.
+std::optional<GameOptions> parseGameOptions(int argc, char** argv);
+
+}  // namespace dh

@@ -1,0 +1,61 @@
+#pragma once
+// The advertising service, served from the game's own house adverts: a banner and an
+// interstitial drawn in-game. It answers like an advert network, with events carrying an
+// error flag and a phase, asynchronously on the game clock. What it does is settable so the
+// game can be tried with an advert that comes, never comes, or fails.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/display/stage.hpp"
+#include "platform/motion/timers.hpp"
+
+namespace dh {
+
+enum class AdFill { Fill, None, Fail };
+
+struct AdEvent {
+  bool isError = false;
+  std::string phase;  // "loaded", "shown"
+  std::string type;   // "banner", "interstitial"
+};
+
+class HouseAds {
+ public:
+  static constexpr double kLoadDelayMs = 400;  // how long a house advert takes to "arrive"
+
+  HouseAds(Stage& stage, Group& layer, Timers& timers, AdFill fill);
+  ~HouseAds();
+
+  void init(const std::string& network, const std::string& unitId, std::function<void(const AdEvent&)> listener);
+  void setCurrentProvider(const std::string& network) { provider_ = network; }
+  void load(const std::string& kind, const std::string& unitId);
+  // kind "banner" at (x, y), the top-left corner of the banner; anything else: the interstitial.
+  void show(const std::string& kind, const std::string& unitId, float x = 0, float y = 0);
+  void hide();
+
+  void setFill(AdFill fill) { fill_ = fill; }
+  AdFill fill() const { return fill_; }
+  bool bannerShown() const { return banner_ != nullptr; }
+  bool interstitialShown() const { return interstitial_ != nullptr; }
+  const std::string& provider() const { return provider_; }
+  // Closes the interstitial as its close control does.
+  void closeInterstitial();
+
+ private:
+  void emit(AdEvent e, double delayMs);
+  void drawBanner(float x, float y);
+  void drawInterstitial();
+  Stage& stage_;
+  Group& layer_;
+  Timers& timers_;
+  AdFill fill_;
+  std::function<void(const AdEvent&)> listener_;
+  std::string provider_;
+  bool interstitialLoaded_ = false;
+  Group* banner_ = nullptr;
+  Group* interstitial_ = nullptr;
+  std::shared_ptr<char> life_ = std::make_shared<char>(0);
+};
+
+}  // namespace dh

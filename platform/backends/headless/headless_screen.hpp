@@ -1,0 +1,27 @@
+#pragma once
+// The headless backend's picture of the game: no window and no sound device; the content
+// area is drawn in software only when a screenshot is asked for.
+#include <filesystem>
+#include <memory>
+
+#include "platform/platform.hpp"
+
+namespace dh {
+
+class HeadlessScreen {
+ public:
+  explicit HeadlessScreen(Platform& platform);
+  ~HeadlessScreen();
+  HeadlessScreen(const HeadlessScreen&) = delete;
+  HeadlessScreen& operator=(const HeadlessScreen&) = delete;
+
+  // Writes the content area, scale times 480 x 320 pixels, as a PNG file.
+  bool shot(const std::filesystem::path& file, int scale = 1);
+
+ private:
+  struct Surface;
+  Platform& platform_;
+  std::unique_ptr<Surface> surface_;
+};
+
+}  // namespace dh

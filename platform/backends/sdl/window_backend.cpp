@@ -1,0 +1,192 @@
+#include "platform/backends/sdl/window_backend.hpp"
+
+#include <SDL2/SDL.h>
+
+#include <cmath>
+#include <map>
+
+#include "platform/log/log.hpp"
+#include "platform/render/sdl_canvas.hpp"
+
+namespace dh {
+
+namespace {
+// A press and release this close together, in content units and milliseconds, is a tap.
+constexpr float kTapSlop = 12;
+constexpr Uint32 kTapMaxMs = 800;
+
+const char* deviceKeyName(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+      return "back";
+    case SDLK_F1:
+    case SDLK_MENU:
+      return "menu";
+    case SDLK_VOLUMEUP:
+      return "volumeUp";
+    case SDLK_VOLUMEDOWN:
+      return "volumeDown";
+    default:
+      return nullptr;
+  }
+}
+}  // namespace
+
+struct WindowBackend::Impl {
+  explicit Impl(Platform& p) : platform(p) {}
+  Platform& platform;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  std::unique_ptr<SdlCanvas> canvas;
+  float scale = 2, offsetX = 0, offsetY = 0;
+  struct Press {
+    float x, y;
+    Uint32 at;
+  };
+  std::map<long, Press> presses;
+  bool running = true;
+
+  void layout() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    scale = std::min(static_cast<float>(w) / kContentWidth, static_cast<float>(h) / kContentHeight);
+    offsetX = (static_cast<float>(w) - kContentWidth * scale) / 2;
+    offsetY = (static_cast<float>(h) - kContentHeight * scale) / 2;
+    platform.screenOrigin = {-offsetX / scale, -offsetY / scale};
+  }
+  Point toContent(float px, float py) const { return {(px - offsetX) / scale, (py - offsetY) / scale}; }
+
+  void press(long finger, Point p) {
+    presses[finger] = {p.x, p.y, SDL_GetTicks()};
+    platform.input.pushTouch({TouchPhase::Began, p.x, p.y, static_cast<int>(finger)});
+  }
+  void release(long finger, Point p) {
+    platform.input.pushTouch({TouchPhase::Ended, p.x, p.y, static_cast<int>(finger)});
+    auto it = presses.find(finger);
+    if (it == presses.end()) return;
+    const Press pr = it->second;
+    presses.erase(it);
+    if (std::hypot(p.x - pr.x, p.y - pr.y) <= kTapSlop && SDL_GetTicks() - pr.at <= kTapMaxMs)
+      platform.input.pushTap({p.x, p.y});
+  }
+
+  void handle(const SDL_Event& e) {
+    switch (e.type) {
+      case SDL_QUIT:
+        running = false;
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) layout();
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+          press(1, toContent(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+          release(1, toContent(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERUP: {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        const Point p = toContent(e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h));
+        const long finger = 100 + static_cast<long>(e.tfinger.fingerId % 1000);
+        if (e.type == SDL_FINGERDOWN) press(finger, p);
+        else release(finger, p);
+        break;
+      }
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        TextSink* focus = platform.input.textFocus();
+        if (focus && e.type == SDL_KEYDOWN) {
+          if (e.key.keysym.sym == SDLK_BACKSPACE) focus->backspace();
+          if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) focus->submit();
+        }
+        if (const char* name = deviceKeyName(e.key.keysym.sym); name && e.key.repeat == 0)
+          platform.input.pushKey({name, e.type == SDL_KEYDOWN ? "down" : "up"});
+        break;
+      }
+      case SDL_TEXTINPUT:
+        if (TextSink* focus = platform.input.textFocus()) focus->appendText(e.text.text);
+        break;
+      default:
+        break;
+    }
+  }
+
+  void draw() {
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    drawStage(platform.stage, *canvas, Affine::scaleTranslate(scale, offsetX, offsetY));
+    SDL_RenderPresent(renderer);
+    canvas->trimTextCache();
+  }
+};
+
+WindowBackend::WindowBackend(Platform& platform) : impl_(std::make_unique<Impl>(platform)) {}
+
+WindowBackend::~WindowBackend() {
+  if (!impl_) return;
+  impl_->canvas.reset();
+  if (impl_->renderer) SDL_DestroyRenderer(impl_->renderer);
+  if (impl_->window) SDL_DestroyWindow(impl_->window);
+}
+
+bool WindowBackend::open(int width, int height) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    log::error("window", "SDL video did not start: ", SDL_GetError());
+    return false;
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  impl_->window = SDL_CreateWindow("Durnholt", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!impl_->window) {
+    log::error("window", "cannot open the window: ", SDL_GetError());
+    return false;
+  }
+  impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!impl_->renderer) impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
+  if (!impl_->renderer) {
+    log::error("window", "cannot create a renderer: ", SDL_GetError());
+    return false;
+  }
+  impl_->canvas = std::make_unique<SdlCanvas>(impl_->renderer, impl_->platform.stage.assetDir(), impl_->platform.fonts);
+  impl_->layout();
+  impl_->platform.device.setUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+  return true;
+}
+
+void WindowBackend::run() {
+  Impl& m = *impl_;
+  const double frameMs = FrameClock::kFrameMs;
+  double next = static_cast<double>(SDL_GetTicks64());
+  bool textInput = false;
+  while (m.running && !m.platform.device.quitRequested()) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) m.handle(e);
+    const bool wantText = m.platform.input.textFocus() != nullptr;
+    if (wantText != textInput) {
+      textInput = wantText;
+      if (textInput) SDL_StartTextInput();
+      else SDL_StopTextInput();
+    }
+    // Catch up on the virtual clock at most a few frames at a time after a stall.
+    const double now = static_cast<double>(SDL_GetTicks64());
+    int steps = 0;
+    while (next <= now && steps < 4) {
+      m.platform.runFrame();
+      next += frameMs;
+      ++steps;
+    }
+    if (now - next > 250) next = now;
+    m.platform.device.setKeepAwake(m.platform.device.keepAwake());
+    m.draw();
+    const double wait = next - static_cast<double>(SDL_GetTicks64());
+    if (wait > 1) SDL_Delay(static_cast<Uint32>(wait));
+  }
+}
+
+}  // namespace dh

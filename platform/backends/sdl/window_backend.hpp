@@ -1,0 +1,27 @@
+#pragma once
+// The desktop window: an SDL2 window (960 x 640 by default, resizable) showing the content
+// area with letterbox scaling; the mouse and touch screens act as touches; the frames are
+// paced to the wall clock at 30 a second.
+#include <memory>
+
+#include "platform/platform.hpp"
+
+namespace dh {
+
+class WindowBackend {
+ public:
+  explicit WindowBackend(Platform& platform);
+  ~WindowBackend();
+  WindowBackend(const WindowBackend&) = delete;
+  WindowBackend& operator=(const WindowBackend&) = delete;
+
+  bool open(int width = 960, int height = 640);
+  // Runs until the window is closed or the game quits.
+  void run();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace dh

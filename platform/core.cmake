@@ -1,0 +1,22 @@
+# The platform core: display tree, motion, input, rendering, native dialogs, device,
+# adverts, leaderboards and the two backends.
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_image SDL2_ttf)
+
+file(GLOB_RECURSE core_sources CONFIGURE_DEPENDS
+  ${CMAKE_CURRENT_SOURCE_DIR}/display/*.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/motion/*.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/input/*.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/render/*.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/native/*.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/device/*.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/ads/*.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/leaderboards/*.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/backends/*.cpp)
+add_library(durnholt_platform STATIC ${core_sources} ${CMAKE_CURRENT_SOURCE_DIR}/platform.cpp)
+target_include_directories(durnholt_platform PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(durnholt_platform PUBLIC durnholt_log PRIVATE PkgConfig::SDL2)
+foreach(service durnholt_store durnholt_files durnholt_audio durnholt_net)
+  if(TARGET ${service})
+    target_link_libraries(durnholt_platform PUBLIC ${service})
+  endif()
+endforeach()

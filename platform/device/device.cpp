@@ -1,0 +1,13 @@
+#include "platform/device/device.hpp"
+
+#include "platform/log/log.hpp"
+
+namespace dh {
+
+bool Device::openUrl(const std::string& url) {
+  opened_.push_back(url);
+  log::info("device", "opening ", url);
+  return opener_ ? opener_(url) : true;
+}
+
+}  // namespace dh

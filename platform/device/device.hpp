@@ -1,0 +1,35 @@
+#pragma once
+// Device services: vibration, keep-awake, status bar, opening an address, quitting. On the
+// desktop vibration is only counted (the tests read it) and the status bar does not exist.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace dh {
+
+class Device {
+ public:
+  // How the backend opens an address (SDL_OpenURL in a window; the headless runner only records it).
+  void setUrlOpener(std::function<bool(const std::string&)> opener) { opener_ = std::move(opener); }
+
+  void vibrate() { ++vibrations_; }
+  int vibrations() const { return vibrations_; }
+  void setKeepAwake(bool on) { keepAwake_ = on; }
+  bool keepAwake() const { return keepAwake_; }
+  void setStatusBarHidden(bool hidden) { statusBarHidden_ = hidden; }
+  bool statusBarHidden() const { return statusBarHidden_; }
+  bool openUrl(const std::string& url);
+  const std::vector<std::string>& openedUrls() const { return opened_; }
+  void quit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+ private:
+  std::function<bool(const std::string&)> opener_;
+  std::vector<std::string> opened_;
+  int vibrations_ = 0;
+  bool keepAwake_ = false;
+  bool statusBarHidden_ = false;
+  bool quitRequested_ = false;
+};
+
+}  // namespace dh

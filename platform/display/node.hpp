@@ -1,0 +1,106 @@
+#pragma once
+// The display tree: groups hold children drawn in order (later on top). Every object has a
+// position (its centre unless said otherwise), scale, rotation in degrees clockwise and an
+// opacity; a group's transform and opacity apply to everything in it.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/display/affine.hpp"
+#include "platform/display/canvas.hpp"
+
+namespace dh {
+
+class Group;
+class Stage;
+
+enum class TouchPhase { Began, Ended };
+
+struct TouchEvent {
+  TouchPhase phase = TouchPhase::Began;
+  float x = 0, y = 0;  // content coordinates
+  int id = 1;          // finger
+};
+
+struct TapEvent {
+  float x = 0, y = 0;
+};
+
+class Node {
+ public:
+  Node();
+  virtual ~Node();
+  Node(const Node&) = delete;
+  Node& operator=(const Node&) = delete;
+
+  float x = 0, y = 0;
+  float xScale = 1, yScale = 1;
+  float rotation = 0;
+  float alpha = 1;
+  bool isVisible = true;
+  // False keeps the object and everything in it from taking touches and taps (a scene
+  // that is fading out).
+  bool takesInput = true;
+  std::string name;  // for tests and the runner's object listing
+
+  // A handler makes the object take the event; without one it passes to what lies below.
+  std::function<void(const TapEvent&)> onTap;
+  std::function<void(const TouchEvent&)> onTouch;
+
+  Group* parent() const { return parent_; }
+  void setScale(float s) { xScale = yScale = s; }
+  // Takes the object out of its group; it is destroyed at the end of the frame, so a handler
+  // may remove its own object.
+  void removeSelf();
+
+  Affine localTransform() const { return Affine::translateRotateScale(x, y, rotation, xScale, yScale); }
+  Affine toContent() const;  // local space to content area
+  float effectiveAlpha() const;
+  bool effectivelyVisible() const;
+
+  // Transitions and timers hold this to learn whether the object still exists.
+  std::weak_ptr<void> lifeToken() const { return life_; }
+
+  // Local bounds for hit testing and drawing; groups have none of their own.
+  virtual bool hasBounds() const { return false; }
+  virtual void localBounds(float& x0, float& y0, float& x1, float& y1) const { x0 = y0 = x1 = y1 = 0; }
+  virtual void draw(Canvas& canvas, const Affine& toScreen, float alpha) const = 0;
+  // For the headless runner's listings.
+  virtual const char* kind() const = 0;
+
+ private:
+  friend class Group;
+  Group* parent_ = nullptr;
+  std::shared_ptr<void> life_;
+};
+
+class Group : public Node {
+ public:
+  template <typename T, typename... Args>
+  T* add(Args&&... args) {
+    auto node = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = node.get();
+    insert(std::move(node));
+    return raw;
+  }
+  Node* insert(std::unique_ptr<Node> node);
+  Node* insertAt(size_t index, std::unique_ptr<Node> node);
+  std::unique_ptr<Node> detach(Node* child);
+  void moveToFront(Node* child);
+  void clear();
+
+  const std::vector<std::unique_ptr<Node>>& children() const { return children_; }
+  size_t numChildren() const { return children_.size(); }
+
+  void draw(Canvas& canvas, const Affine& toScreen, float alpha) const override;
+  const char* kind() const override { return "group"; }
+
+  // Set on the root group only, so removeSelf can reach the stage's graveyard.
+  Stage* stage = nullptr;
+
+ private:
+  std::vector<std::unique_ptr<Node>> children_;
+};
+
+}  // namespace dh

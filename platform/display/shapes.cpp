@@ -1,0 +1,123 @@
+#include "platform/display/shapes.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace dh {
+
+void Image::localBounds(float& x0, float& y0, float& x1, float& y1) const {
+  x0 = -width / 2, y0 = -height / 2, x1 = width / 2, y1 = height / 2;
+}
+
+void Image::draw(Canvas& canvas, const Affine& toScreen, float alpha) const {
+  canvas.drawImage(file, {}, -width / 2, -height / 2, width / 2, height / 2, toScreen, alpha);
+}
+
+void Rect::localBounds(float& x0, float& y0, float& x1, float& y1) const {
+  x0 = -width / 2, y0 = -height / 2, x1 = width / 2, y1 = height / 2;
+}
+
+void Rect::draw(Canvas& canvas, const Affine& toScreen, float alpha) const {
+  const float w = width / 2, h = height / 2;
+  if (fill.a > 0) {
+    Color c = fill;
+    c.a *= alpha;
+    canvas.fillRect(-w, -h, w, h, toScreen, c);
+  }
+  if (strokeWidth > 0 && stroke.a > 0) {
+    Color c = stroke;
+    c.a *= alpha;
+    const float s = strokeWidth;
+    canvas.fillRect(-w - s / 2, -h - s / 2, w + s / 2, -h + s / 2, toScreen, c);
+    canvas.fillRect(-w - s / 2, h - s / 2, w + s / 2, h + s / 2, toScreen, c);
+    canvas.fillRect(-w - s / 2, -h + s / 2, -w + s / 2, h - s / 2, toScreen, c);
+    canvas.fillRect(w - s / 2, -h + s / 2, w + s / 2, h - s / 2, toScreen, c);
+  }
+}
+
+Text::Text(TextMeasure& measure, std::string text, float size, Anchor anchor)
+    : anchor(anchor), measure_(measure), text_(std::move(text)) {
+  style_.size = size;
+  size_ = measure_.measure(text_, style_);
+}
+
+void Text::setText(std::string text) {
+  if (text == text_) return;
+  text_ = std::move(text);
+  size_ = measure_.measure(text_, style_);
+}
+
+void Text::setStyle(const TextStyle& style) {
+  style_ = style;
+  size_ = measure_.measure(text_, style_);
+}
+
+void Text::localBounds(float& x0, float& y0, float& x1, float& y1) const {
+  const float w = size_.x;
+  x0 = anchor == Anchor::Left ? 0 : anchor == Anchor::Centre ? -w / 2 : -w;
+  x1 = x0 + w;
+  y0 = -size_.y / 2;
+  y1 = size_.y / 2;
+}
+
+void Text::draw(Canvas& canvas, const Affine& toScreen, float alpha) const {
+  if (text_.empty()) return;
+  float x0, y0, x1, y1;
+  localBounds(x0, y0, x1, y1);
+  canvas.drawText(text_, style_, x0, y0, toScreen, alpha);
+}
+
+Sprite::Sprite(std::string sheet, int frameWidth, int frameHeight, int frameCount,
+               std::vector<SpriteSequence> sequences)
+    : sheet_(std::move(sheet)),
+      frameWidth_(frameWidth),
+      frameHeight_(frameHeight),
+      frameCount_(frameCount),
+      sequences_(std::move(sequences)) {
+  if (sequences_.empty()) sequences_.push_back({"default", 1, frameCount_, 0, 0});
+  current_ = sequences_.front();
+  frame_ = current_.start;
+}
+
+void Sprite::setSequence(const std::string& seqName) {
+  for (const auto& s : sequences_) {
+    if (s.name == seqName) {
+      current_ = s;
+      frame_ = s.start;
+      elapsedMs_ = 0;
+      return;
+    }
+  }
+}
+
+void Sprite::setFrame(int frameInSequence) {
+  frameInSequence = std::clamp(frameInSequence, 1, current_.count);
+  frame_ = current_.start + frameInSequence - 1;
+  elapsedMs_ = current_.count > 0 ? (frameInSequence - 1) * current_.timeMs / current_.count : 0;
+}
+
+void Sprite::advance(double dtMs) {
+  if (!playing_ || current_.count <= 1 || current_.timeMs <= 0) return;
+  elapsedMs_ += dtMs;
+  const double perFrame = current_.timeMs / current_.count;
+  long step = static_cast<long>(std::floor(elapsedMs_ / perFrame + 1e-9));
+  if (current_.loopCount > 0 && step >= static_cast<long>(current_.count) * current_.loopCount) {
+    frame_ = current_.start + current_.count - 1;
+    playing_ = false;
+    return;
+  }
+  frame_ = current_.start + static_cast<int>(step % current_.count);
+}
+
+void Sprite::localBounds(float& x0, float& y0, float& x1, float& y1) const {
+  x0 = -frameWidth_ / 2.0f, y0 = -frameHeight_ / 2.0f, x1 = frameWidth_ / 2.0f, y1 = frameHeight_ / 2.0f;
+}
+
+void Sprite::draw(Canvas& canvas, const Affine& toScreen, float alpha) const {
+  const SourceRect src{static_cast<float>((frame_ - 1) * frameWidth_), 0, static_cast<float>(frameWidth_),
+                       static_cast<float>(frameHeight_)};
+  canvas.drawImage(sheet_, src, -frameWidth_ / 2.0f, -frameHeight_ / 2.0f, frameWidth_ / 2.0f,
+                   frameHeight_ / 2.0f, toScreen, alpha);
+}
+
+}  // namespace dh

@@ -1,0 +1,73 @@
+#pragma once
+// Input from the backend (window or headless runner): touches, taps, device keys and typed
+// text. Events are queued as they arrive and dispatched at the start of the next frame,
+// hit-tested top-down on the stage.
+#include <deque>
+#include <functional>
+#include <string>
+#include <variant>
+
+#include "platform/display/stage.hpp"
+
+namespace dh {
+
+// Device keys by the names the game compares: "back", "menu", "volumeUp", "volumeDown".
+struct KeyEvent {
+  std::string keyName;
+  std::string phase = "down";  // "down" or "up"
+};
+
+// What receives typed text: the focused text field.
+class TextSink {
+ public:
+  virtual ~TextSink() = default;
+  virtual void replaceText(const std::string& text) = 0;
+  virtual void appendText(const std::string& utf8) = 0;
+  virtual void backspace() = 0;
+  virtual void submit() = 0;
+};
+
+class Input {
+ public:
+  explicit Input(Stage& stage) : stage_(stage) {}
+
+  void pushTouch(const TouchEvent& e) { queue_.emplace_back(e); }
+  void pushTap(const TapEvent& e) { queue_.emplace_back(e); }
+  void pushKey(const KeyEvent& e) { queue_.emplace_back(e); }
+
+  // The handler of device keys; it answers whether the key was handled. An unhandled key is
+  // left to the device (on the desktop nothing happens).
+  void setKeyHandler(std::function<bool(const KeyEvent&)> handler) { keyHandler_ = std::move(handler); }
+  // Listeners that see every touch after the objects have (the race's multitouch bookkeeping).
+  long addTouchListener(std::function<void(const TouchEvent&)> fn);
+  void removeTouchListener(long id);
+
+  void setTextFocus(TextSink* sink) { focus_ = sink; }
+  TextSink* textFocus() const { return focus_; }
+  void clearTextFocus(TextSink* sink) {
+    if (focus_ == sink) focus_ = nullptr;
+  }
+
+  // Delivers every queued event; returns how many there were.
+  size_t dispatchQueued();
+  bool pending() const { return !queue_.empty(); }
+  long lastKeyHandled() const { return keysHandled_; }
+
+ private:
+  void dispatch(const TouchEvent& e);
+  void dispatch(const TapEvent& e);
+  void dispatch(const KeyEvent& e);
+  Stage& stage_;
+  std::deque<std::variant<TouchEvent, TapEvent, KeyEvent>> queue_;
+  std::function<bool(const KeyEvent&)> keyHandler_;
+  struct Listener {
+    long id;
+    std::function<void(const TouchEvent&)> fn;
+  };
+  std::vector<Listener> touchListeners_;
+  long nextListener_ = 1;
+  TextSink* focus_ = nullptr;
+  long keysHandled_ = 0;
+};
+
+}  // namespace dh

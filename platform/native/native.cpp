@@ -1,0 +1,159 @@
+#include "platform/native/native.hpp"
+
+#include <algorithm>
+
+#include "platform/native/widgets.hpp"
+
+namespace dh {
+
+Native::Native(Stage& stage, Group& layer, FrameClock& clock) : stage_(stage), layer_(layer), clock_(clock) {}
+
+Native::~Native() {
+  if (spin_) clock_.removeFrameListener(spin_);
+}
+
+void Native::showAlert(const std::string& title, const std::string& message, std::vector<std::string> buttons,
+                       std::function<void(int)> onComplete) {
+  if (buttons.empty()) buttons.push_back("OK");
+  alerts_.push_back({{title, message, std::move(buttons)}, std::move(onComplete)});
+  if (alerts_.size() == 1) present();
+}
+
+std::optional<AlertInfo> Native::currentAlert() const {
+  if (alerts_.empty()) return std::nullopt;
+  return alerts_.front().info;
+}
+
+bool Native::pressAlertButton(const std::string& label) {
+  if (alerts_.empty()) return false;
+  const auto& b = alerts_.front().info.buttons;
+  auto it = std::find(b.begin(), b.end(), label);
+  if (it == b.end()) return false;
+  close(static_cast<int>(it - b.begin()) + 1);
+  return true;
+}
+
+void Native::present() {
+  const AlertInfo& info = alerts_.front().info;
+  alertView_ = stage_.newGroup(layer_);
+  alertView_->name = "alert";
+  widgets::modalShade(stage_, *alertView_, 0.55f);
+  const auto lines = widgets::wrap(stage_.textMeasure(), info.message, 12, 290);
+  const float lineH = 16;
+  const float h = 110 + lineH * static_cast<float>(lines.size());
+  const float cx = kContentWidth / 2, cy = kContentHeight / 2;
+  widgets::panel(stage_, *alertView_, cx, cy, 330, h);
+  float y = cy - h / 2 + 24;
+  Text* title = stage_.newText(*alertView_, info.title, cx, y, 16);
+  TextStyle ts = title->style();
+  ts.bold = true;
+  ts.color = {1.0f, 0.78f, 0.35f, 1};
+  title->setStyle(ts);
+  y += 28;
+  for (const auto& line : lines) {
+    stage_.newText(*alertView_, line, cx, y, 12, Anchor::Centre, {0.93f, 0.93f, 0.9f, 1});
+    y += lineH;
+  }
+  const size_t n = info.buttons.size();
+  const float bw = n == 1 ? 140 : 120, by = cy + h / 2 - 28;
+  for (size_t i = 0; i < n; ++i) {
+    const float bx = n == 1 ? cx : cx + (static_cast<float>(i) - (static_cast<float>(n) - 1) / 2) * (bw + 16);
+    const int index = static_cast<int>(i) + 1;
+    widgets::button(stage_, *alertView_, info.buttons[i], bx, by, bw, 32,
+                    i == 0 ? widgets::kButton : widgets::kButtonSecondary, [this, index] { close(index); });
+  }
+}
+
+void Native::close(int index) {
+  if (alerts_.empty()) return;
+  auto done = std::move(alerts_.front().onComplete);
+  alerts_.erase(alerts_.begin());
+  if (alertView_) alertView_->removeSelf();
+  alertView_ = nullptr;
+  if (!alerts_.empty()) present();
+  if (done) done(index);
+}
+
+void Native::setActivityIndicator(bool on) {
+  if (on == (indicator_ != nullptr)) return;
+  if (!on) {
+    indicator_->removeSelf();
+    indicator_ = nullptr;
+    clock_.removeFrameListener(spin_);
+    spin_ = 0;
+    return;
+  }
+  indicator_ = stage_.newGroup(layer_);
+  indicator_->name = "activity";
+  widgets::modalShade(stage_, *indicator_, 0.35f);
+  Group* wheel = stage_.newGroup(*indicator_);
+  wheel->x = kContentWidth / 2, wheel->y = kContentHeight / 2;
+  for (int i = 0; i < 12; ++i) {
+    Group* arm = stage_.newGroup(*wheel);
+    arm->rotation = static_cast<float>(i) * 30;
+    stage_.newRect(*arm, 0, -16, 4, 10, {1, 1, 1, 0.25f + 0.75f * static_cast<float>(i) / 11});
+  }
+  spin_ = clock_.addFrameListener([wheel] { wheel->rotation += 12; });
+}
+
+TextField::TextField(Stage& stage, Input& input, float width, float height) : input_(input), width_(width) {
+  Rect* box = stage.newRect(*this, 0, 0, width, height, {0.97f, 0.96f, 0.93f, 1});
+  box->stroke = widgets::kPanelEdge;
+  box->strokeWidth = 2;
+  label_ = stage.newText(*this, "", -width / 2 + 8, 0, height * 0.5f, Anchor::Left, {0.1f, 0.1f, 0.1f, 1});
+  caret_ = stage.newRect(*this, -width / 2 + 8, 0, 1.5f, height * 0.6f, {0.1f, 0.1f, 0.1f, 1});
+  caret_->isVisible = false;
+  onTap = [this](const TapEvent&) { focus(); };
+  name = "textfield";
+}
+
+TextField::~TextField() { input_.clearTextFocus(this); }
+
+void TextField::setText(const std::string& text) {
+  text_ = text;
+  refresh();
+}
+
+void TextField::setPlaceholder(const std::string& placeholder) {
+  placeholder_ = placeholder;
+  refresh();
+}
+
+void TextField::focus() {
+  if (focused()) return;
+  input_.setTextFocus(this);
+  refresh();
+  if (onInput) onInput("began", text_);
+}
+
+bool TextField::focused() const { return input_.textFocus() == this; }
+
+void TextField::replaceText(const std::string& text) {
+  text_ = text;
+  refresh();
+  if (onInput) onInput("editing", text_);
+}
+
+void TextField::appendText(const std::string& utf8) { replaceText(text_ + utf8); }
+
+void TextField::backspace() {
+  if (text_.empty()) return;
+  // Drop one whole UTF-8 character.
+  size_t cut = text_.size() - 1;
+  while (cut > 0 && (static_cast<unsigned char>(text_[cut]) & 0xC0) == 0x80) --cut;
+  replaceText(text_.substr(0, cut));
+}
+
+void TextField::submit() {
+  if (onInput) onInput("submitted", text_);
+}
+
+void TextField::refresh() {
+  const bool showPlaceholder = text_.empty() && !placeholder_.empty();
+  label_->setText(showPlaceholder ? placeholder_ : text_);
+  label_->setColor(showPlaceholder ? Color{0.5f, 0.5f, 0.5f, 1} : Color{0.1f, 0.1f, 0.1f, 1});
+  caret_->isVisible = focused();
+  caret_->x = -width_ / 2 + 8 + (showPlaceholder ? 0 : label_->width()) + 1;
+}
+
+}  // namespace dh

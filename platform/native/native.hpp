@@ -1,0 +1,79 @@
+#pragma once
+// The native dialogs, drawn in the game's own style: modal alerts with one or two buttons,
+// the activity indicator (takes every touch; device keys still act) and one-line text fields.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/display/stage.hpp"
+#include "platform/input/input.hpp"
+#include "platform/motion/frame_clock.hpp"
+
+namespace dh {
+
+struct AlertInfo {
+  std::string title, message;
+  std::vector<std::string> buttons;
+};
+
+class Native {
+ public:
+  Native(Stage& stage, Group& layer, FrameClock& clock);
+  ~Native();
+
+  // onComplete gets the 1-based index of the button pressed. A second alert waits behind the first.
+  void showAlert(const std::string& title, const std::string& message, std::vector<std::string> buttons,
+                 std::function<void(int)> onComplete = {});
+  std::optional<AlertInfo> currentAlert() const;
+  // Presses the button with that label of the alert shown; false when there is none.
+  bool pressAlertButton(const std::string& label);
+
+  void setActivityIndicator(bool on);
+  bool activityIndicatorShown() const { return indicator_ != nullptr; }
+
+ private:
+  struct Pending {
+    AlertInfo info;
+    std::function<void(int)> onComplete;
+  };
+  void present();
+  void close(int index);
+  Stage& stage_;
+  Group& layer_;
+  FrameClock& clock_;
+  std::vector<Pending> alerts_;  // front is shown
+  Group* alertView_ = nullptr;
+  Group* indicator_ = nullptr;
+  ListenerId spin_ = 0;
+};
+
+// A one-line text field. The player taps it to type; the headless runner types into the
+// focused field. onInput gets the phases "began", "editing" and "submitted".
+class TextField : public Group, public TextSink {
+ public:
+  TextField(Stage& stage, Input& input, float width, float height);
+  ~TextField() override;
+  std::string text() const { return text_; }
+  void setText(const std::string& text);
+  void setPlaceholder(const std::string& placeholder);
+  void focus();
+  bool focused() const;
+  std::function<void(const std::string& phase, const std::string& text)> onInput;
+
+  void replaceText(const std::string& text) override;
+  void appendText(const std::string& utf8) override;
+  void backspace() override;
+  void submit() override;
+  const char* kind() const override { return "textfield"; }
+
+ private:
+  void refresh();
+  Input& input_;
+  Text* label_;
+  Rect* caret_;
+  std::string text_, placeholder_;
+  float width_;
+};
+
+}  // namespace dh

@@ -1,0 +1,103 @@
+#include "platform/render/sdl_canvas.hpp"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/log/log.hpp"
+
+namespace dh {
+
+SdlCanvas::SdlCanvas(SDL_Renderer* renderer, std::filesystem::path assetDir, TtfFonts& fonts)
+    : renderer_(renderer), assetDir_(std::move(assetDir)), fonts_(fonts) {}
+
+SdlCanvas::~SdlCanvas() {
+  for (auto& [k, v] : images_)
+    if (v.texture) SDL_DestroyTexture(v.texture);
+  for (auto& [k, v] : texts_)
+    if (v.texture) SDL_DestroyTexture(v.texture);
+}
+
+SdlCanvas::Loaded& SdlCanvas::image(const std::string& file) {
+  auto it = images_.find(file);
+  if (it != images_.end()) return it->second;
+  Loaded l;
+  const std::string path = (assetDir_ / file).string();
+  if (SDL_Surface* s = IMG_Load(path.c_str())) {
+    l.texture = SDL_CreateTextureFromSurface(renderer_, s);
+    l.w = s->w, l.h = s->h;
+    SDL_FreeSurface(s);
+    if (l.texture) SDL_SetTextureBlendMode(l.texture, SDL_BLENDMODE_BLEND);
+  }
+  if (!l.texture) log::error("display", "cannot load image file \"", file, "\": ", IMG_GetError());
+  return images_.emplace(file, l).first->second;
+}
+
+void SdlCanvas::quad(SDL_Texture* tex, float u0, float v0, float u1, float v1, float x0, float y0, float x1,
+                     float y1, const Affine& t, Color c) {
+  const SDL_Color col{static_cast<Uint8>(std::lround(std::clamp(c.r, 0.f, 1.f) * 255)),
+                      static_cast<Uint8>(std::lround(std::clamp(c.g, 0.f, 1.f) * 255)),
+                      static_cast<Uint8>(std::lround(std::clamp(c.b, 0.f, 1.f) * 255)),
+                      static_cast<Uint8>(std::lround(std::clamp(c.a, 0.f, 1.f) * 255))};
+  if (col.a == 0) return;
+  const Point p[4] = {t.apply({x0, y0}), t.apply({x1, y0}), t.apply({x1, y1}), t.apply({x0, y1})};
+  const float uv[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+  SDL_Vertex v[4];
+  for (int i = 0; i < 4; ++i) v[i] = {{p[i].x, p[i].y}, col, {uv[i][0], uv[i][1]}};
+  const int idx[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(renderer_, tex, v, 4, idx, 6);
+}
+
+void SdlCanvas::drawImage(const std::string& file, const SourceRect& src, float x0, float y0, float x1, float y1,
+                          const Affine& toScreen, float alpha) {
+  Loaded& l = image(file);
+  if (!l.texture || l.w == 0 || l.h == 0) return;
+  float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+  if (!src.whole()) {
+    u0 = src.x / l.w, v0 = src.y / l.h, u1 = (src.x + src.w) / l.w, v1 = (src.y + src.h) / l.h;
+  }
+  quad(l.texture, u0, v0, u1, v1, x0, y0, x1, y1, toScreen, {1, 1, 1, alpha});
+}
+
+void SdlCanvas::fillRect(float x0, float y0, float x1, float y1, const Affine& toScreen, Color color) {
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  quad(nullptr, 0, 0, 1, 1, x0, y0, x1, y1, toScreen, color);
+}
+
+void SdlCanvas::drawText(const std::string& text, const TextStyle& style, float x0, float y0,
+                         const Affine& toScreen, float alpha) {
+  // Rendered at the pixel size it will have on screen, so it stays sharp at any scale.
+  const int px = std::max(1, static_cast<int>(std::lround(style.size * toScreen.uniformScale())));
+  auto key = std::make_tuple(text, px, style.bold);
+  auto it = texts_.find(key);
+  if (it == texts_.end()) {
+    Loaded l;
+    if (TTF_Font* f = fonts_.font(px, style.bold)) {
+      if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255})) {
+        l.texture = SDL_CreateTextureFromSurface(renderer_, s);
+        l.w = s->w, l.h = s->h;
+        SDL_FreeSurface(s);
+        if (l.texture) SDL_SetTextureBlendMode(l.texture, SDL_BLENDMODE_BLEND);
+      }
+    }
+    it = texts_.emplace(key, l).first;
+  }
+  const Loaded& l = it->second;
+  if (!l.texture) return;
+  const Point size = fonts_.measure(text, style);
+  Color c = style.color;
+  c.a *= alpha;
+  quad(l.texture, 0, 0, 1, 1, x0, y0, x0 + size.x, y0 + size.y, toScreen, c);
+}
+
+void SdlCanvas::trimTextCache() {
+  if (texts_.size() < 512) return;
+  for (auto& [k, v] : texts_)
+    if (v.texture) SDL_DestroyTexture(v.texture);
+  texts_.clear();
+}
+
+}  // namespace dh

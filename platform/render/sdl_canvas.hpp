@@ -1,0 +1,50 @@
+#pragma once
+// The canvas on an SDL renderer: a window's renderer or a software renderer on a surface
+// for screenshots. Image files are loaded once (SDL_image) and kept as textures; a missing
+// file is reported once and drawn as nothing.
+#include <filesystem>
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "platform/display/canvas.hpp"
+#include "platform/render/ttf_text.hpp"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace dh {
+
+class SdlCanvas : public Canvas {
+ public:
+  SdlCanvas(SDL_Renderer* renderer, std::filesystem::path assetDir, TtfFonts& fonts);
+  ~SdlCanvas() override;
+  SdlCanvas(const SdlCanvas&) = delete;
+  SdlCanvas& operator=(const SdlCanvas&) = delete;
+
+  void drawImage(const std::string& file, const SourceRect& source, float x0, float y0, float x1, float y1,
+                 const Affine& toScreen, float alpha) override;
+  void fillRect(float x0, float y0, float x1, float y1, const Affine& toScreen, Color color) override;
+  void drawText(const std::string& text, const TextStyle& style, float x0, float y0, const Affine& toScreen,
+                float alpha) override;
+
+  // Forget cached text textures now and then so an ever-changing clock does not pile them up.
+  void trimTextCache();
+
+ private:
+  struct Loaded {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+  };
+  Loaded& image(const std::string& file);
+  void quad(SDL_Texture* tex, float u0, float v0, float u1, float v1, float x0, float y0, float x1, float y1,
+            const Affine& t, Color c);
+
+  SDL_Renderer* renderer_;
+  std::filesystem::path assetDir_;
+  TtfFonts& fonts_;
+  std::map<std::string, Loaded> images_;
+  std::map<std::tuple<std::string, int, bool>, Loaded> texts_;
+};
+
+}  // namespace dh

@@ -1,0 +1,37 @@
+#pragma once
+// The one application context: the platform, the shared globals and sounds, the scene
+// manager and the source of random numbers. Scenes reach everything through it.
+#include <random>
+#include <string>
+
+#include "platform/platform.hpp"
+#include "shell/globals.hpp"
+#include "shell/profile.hpp"
+#include "shell/scene_manager.hpp"
+#include "shell/sounds.hpp"
+
+namespace dh {
+
+struct AppContext {
+  AppContext(Platform& platform, std::string serverUrl, unsigned seed)
+      : platform(platform), scenes(platform, *this), random(seed), serverUrl(std::move(serverUrl)) {}
+
+  Platform& platform;
+  Globals globals;
+  SharedSounds sounds;
+  SceneManager scenes;
+  std::mt19937 random;
+  std::string serverUrl;
+
+  // The player profile, opened by name as every scene does on entry.
+  Profile profile() { return Profile(platform.store.open(kProfileBox)); }
+  // A whole number from lo to hi, both included.
+  int randomInt(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); }
+
+  // Plays a shared sound only while "SoundOn" is true.
+  void playSound(SharedSound s, int channel = 0);
+  // Opens a scene with the cross-fade.
+  void gotoScene(const std::string& name) { scenes.open(name, "crossfade"); }
+};
+
+}  // namespace dh

@@ -1,0 +1,46 @@
+#include "shell/furniture.hpp"
+
+#include "shell/app_context.hpp"
+#include "shell/shared_functions.hpp"
+
+namespace dh::furniture {
+
+Image* background(AppContext& ctx, Group& parent) {
+  return ctx.platform.stage.newImage(parent, "images/bg.png", 600, 400, kContentWidth / 2, kContentHeight / 2);
+}
+
+Image* title(AppContext& ctx, Group& parent, const std::string& word) {
+  return ctx.platform.stage.newImage(parent, "images/title" + word + ".png", 450, 100, 240, 70);
+}
+
+Image* button(AppContext& ctx, Group& parent, const std::string& name, Point at, std::function<void()> onTap,
+              float width, float height) {
+  Image* img = ctx.platform.stage.newImage(parent, "images/" + name + ".png", width, height, at.x, at.y);
+  img->name = name;
+  if (onTap) img->onTap = [fn = std::move(onTap)](const TapEvent&) { fn(); };
+  return img;
+}
+
+namespace {
+constexpr float kPanelX = 460, kPanelY = 70;
+constexpr float kCoinX = 400;  // 15 right of the panel's left edge (460 - 75)
+constexpr float kTextLeft = kCoinX + 15;
+}  // namespace
+
+CoinPanel::CoinPanel(AppContext& ctx, Group& parent) {
+  Stage& stage = ctx.platform.stage;
+  Image* bg = stage.newImage(parent, "images/moneybg.png", 150, 30, kPanelX, kPanelY);
+  bg->alpha = 0.7f;
+  stage.newImage(parent, "images/coin.png", 15, 15, kCoinX, kPanelY);
+  text_ = stage.newText(parent, "", kTextLeft, kPanelY, 12, Anchor::Left);
+  text_->name = "coins";
+  update(ctx.profile().number("Coins", 0));
+}
+
+void CoinPanel::update(double coins) {
+  text_->setText(comma_value(coins));
+  // Anchored at its left edge, so a longer amount grows to the right.
+  text_->x = kTextLeft;
+}
+
+}  // namespace dh::furniture

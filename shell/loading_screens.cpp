@@ -1,0 +1,38 @@
+// The loading screens "loading" (before a race) and "loading2" (before an online ghost race):
+// a picture of how the race is controlled, then the race two seconds later, whatever the
+// player does.
+#include "shell/adverts.hpp"
+#include "shell/app_context.hpp"
+#include "shell/furniture.hpp"
+
+namespace dh {
+namespace {
+
+class LoadingScreen : public Scene {
+ public:
+  LoadingScreen(AppContext& c, std::string raceScene) : Scene(c), raceScene_(std::move(raceScene)) {}
+
+  void create(Group& view) override {
+    furniture::background(ctx, view);
+    const bool firstLayout = ctx.profile().number("ButConfig", 1) <= 1;
+    ctx.platform.stage.newImage(view, firstLayout ? "images/loading.png" : "images/loading2.png", 300, 150,
+                                kContentWidth / 2, kContentHeight / 2);
+    ctx.globals.backFunc = [] {};
+    after(2000, [this] {
+      ctx.platform.audio->stopAll();
+      HideAds(ctx);
+      ctx.gotoScene(raceScene_);
+    });
+  }
+
+ private:
+  std::string raceScene_;
+};
+
+const SceneRegistration loading{"loading",
+                                [](AppContext& c) { return std::make_unique<LoadingScreen>(c, "game"); }};
+const SceneRegistration loading2{"loading2",
+                                 [](AppContext& c) { return std::make_unique<LoadingScreen>(c, "game2"); }};
+
+}  // namespace
+}  // namespace dh

@@ -1,0 +1,72 @@
+#include "shell/scene_manager.hpp"
+
+#include "platform/log/log.hpp"
+#include "platform/motion/easing.hpp"
+
+namespace dh {
+
+SceneManager::SceneManager(Platform& platform, AppContext& ctx)
+    : platform_(platform), ctx_(ctx), view_(*platform.stage.newGroup(platform.sceneLayer)) {
+  view_.name = "sceneview";
+  platform_.beforeDraw.push_back([this] { applyPending(); });
+}
+
+SceneManager::~SceneManager() { closeAll(); }
+
+void SceneManager::open(const std::string& name, const std::string& transition) {
+  if (!findScene(name)) {
+    log::error("scenes", "no scene is named \"", name, "\"; staying on \"", currentName_, "\"");
+    return;
+  }
+  if (transition != "crossfade") log::warn("scenes", "transition \"", transition, "\" unknown, cross-fading");
+  pending_ = name;
+}
+
+void SceneManager::applyPending() {
+  // A scene may open another from its create(); that one follows at once.
+  for (int guard = 0; pending_ && guard < 8; ++guard) {
+    const std::string name = *pending_;
+    pending_.reset();
+    if (leaving_) finishFade();
+    if (current_) current_->unloadMe();
+    leaving_ = std::move(current_);
+    leavingGroup_ = currentGroup_;
+    if (leavingGroup_) leavingGroup_->takesInput = false;
+
+    currentName_ = name;
+    currentGroup_ = platform_.stage.newGroup(view_);
+    currentGroup_->name = "scene:" + name;
+    current_ = (*findScene(name))(ctx_);
+    current_->create(*currentGroup_);
+    log::info("scenes", "opened \"", name, "\"");
+    if (leavingGroup_) {
+      currentGroup_->alpha = 0;
+      Group* fadingIn = currentGroup_;
+      platform_.transitions.to(*fadingIn, {.alpha = 1.0f},
+                               {.timeMs = kCrossfadeMs, .easing = easing::linear, .onComplete = [this, fadingIn] {
+                                  if (fadingIn == currentGroup_) finishFade();
+                                }});
+    }
+  }
+}
+
+void SceneManager::finishFade() {
+  if (currentGroup_) {
+    platform_.transitions.cancelAll(*currentGroup_);
+    currentGroup_->alpha = 1;
+  }
+  if (leavingGroup_) leavingGroup_->removeSelf();
+  leavingGroup_ = nullptr;
+  leaving_.reset();
+}
+
+void SceneManager::closeAll() {
+  pending_.reset();
+  finishFade();
+  if (current_) current_->unloadMe();
+  if (currentGroup_) currentGroup_->removeSelf();
+  currentGroup_ = nullptr;
+  current_.reset();
+}
+
+}  // namespace dh

@@ -1,0 +1,55 @@
+#include "shell/shared_functions.hpp"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+
+namespace dh {
+
+std::string numberText(double value) {
+  if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e15) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.0f", value);
+    return buf;
+  }
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.14g", value);
+  return buf;
+}
+
+std::string comma_value(std::string_view text) {
+  // Only the leading run of digits (after an optional minus sign) is grouped; whatever
+  // follows it, a fraction for instance, is left as it is.
+  const size_t start = (!text.empty() && text[0] == '-') ? 1 : 0;
+  size_t end = start;
+  while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+  std::string out(text.substr(0, start));
+  const size_t digits = end - start;
+  for (size_t i = 0; i < digits; ++i) {
+    if (i > 0 && (digits - i) % 3 == 0) out += ',';
+    out += text[start + i];
+  }
+  out += text.substr(end);
+  return out;
+}
+
+std::string comma_value(double value) { return comma_value(numberText(value)); }
+
+std::vector<std::string> splitit(std::string_view text, std::string_view separator) {
+  std::vector<std::string> pieces;
+  if (separator.empty()) {
+    if (!text.empty()) pieces.emplace_back(text);
+    return pieces;
+  }
+  size_t pos = 0;
+  for (;;) {
+    const size_t at = text.find(separator, pos);
+    if (at == std::string_view::npos) break;
+    if (!(at == 0 && pos == 0)) pieces.emplace_back(text.substr(pos, at - pos));
+    pos = at + separator.size();
+  }
+  if (pos < text.size()) pieces.emplace_back(text.substr(pos));
+  return pieces;
+}
+
+}  // namespace dh
