@@ -1,0 +1,50 @@
+#include "tests/support/headless_game.hpp"
+
+#include <unistd.h>
+
+#include <atomic>
+
+namespace dh::testing {
+
+std::filesystem::path assetDir() { return DURNHOLT_TEST_ASSET_DIR; }
+
+std::filesystem::path freshDataDir(const std::string& tag) {
+  static std::atomic<int> counter{0};
+  auto dir = std::filesystem::temp_directory_path() /
+             ("durnholt-test-" + tag + "-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+HeadlessGame::HeadlessGame(HeadlessGameOptions o, std::filesystem::path dataDir)
+    : dataDir_(dataDir.empty() ? freshDataDir("game") : std::move(dataDir)) {
+  GameOptions go;
+  go.headless = true;
+  go.assetDir = assetDir();
+  go.dataDir = dataDir_;
+  go.serverUrl = o.serverUrl;
+  go.seed = o.seed;
+  go.seeded = true;
+  go.adFill = o.ads;
+  go.leaderboardsFail = o.leaderboardsFail;
+  session_ = std::make_unique<GameSession>(go);
+  if (o.seedProfile) {
+    Profile p = session_->context().profile();
+    o.seedProfile(p);
+    p.save();
+  }
+  session_->start();
+  screen_ = std::make_unique<HeadlessScreen>(session_->platform());
+  runner_ = std::make_unique<ScriptRunner>(session_->context(), *screen_, 1);
+}
+
+HeadlessGame::~HeadlessGame() {
+  runner_.reset();
+  screen_.reset();
+  session_.reset();
+}
+
+std::string HeadlessGame::run(const std::string& command) { return runner_->execute(command); }
+
+}  // namespace dh::testing
