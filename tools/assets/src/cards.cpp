@@ -1,0 +1,192 @@
+// Pictures of explanation: a heading and a few lines on a dark card, and the loading screens'
+// picture of the race controls.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "draw.hpp"
+#include "icons.hpp"
+#include "style.hpp"
+
+namespace dh::assets {
+namespace {
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  while (true) {
+    const auto nl = text.find('\n', start);
+    out.push_back(text.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
+    if (nl == std::string::npos) break;
+    start = nl + 1;
+  }
+  return out;
+}
+
+void card(cairo_t* cr, double w, double h, Rgb edge) {
+  softShadow(cr, 3, 4, w - 6, h - 7, 9, 2.5, 0.5);
+  cairo_new_path(cr);
+  roundedRect(cr, 2, 2, w - 4, h - 5, 9);
+  fillVertical(cr, hex(0x3a2c1e), hex(0x1c140c), 2, h - 3, 0.92);
+  setColour(cr, edge);
+  cairo_set_line_width(cr, 2);
+  cairo_stroke(cr);
+}
+
+Rgb edgeFor(Role role) {
+  switch (role) {
+    case Role::Back:
+      return hex(0xe2503a);
+    case Role::Gold:
+      return hex(0xffc21a);
+    default:
+      return colours::kPanelEdge;
+  }
+}
+
+}  // namespace
+
+void drawTextCard(cairo_t* cr, const ImageFile& f) {
+  const double w = f.width, h = f.height;
+  const Rgb edge = edgeFor(f.role);
+  card(cr, w, h, edge);
+  const std::vector<std::string> text = lines(f.caption);
+  const bool shortCard = h < 80;
+
+  // Icon in a disc at the left; on a short card it sits at the left end of both lines.
+  const double iconR = shortCard ? h * 0.32 : std::min(22.0, h * 0.16);
+  const double ix = 10 + iconR, iy = shortCard ? h / 2 - 1 : 12 + iconR;
+  if (f.icon != Icon::None) {
+    cairo_new_path(cr);
+    cairo_arc(cr, ix, iy, iconR, 0, 2 * kPi);
+    const RoleColours rc = roleColours(f.role == Role::None ? Role::Primary : f.role);
+    fillVertical(cr, rc.top, rc.bottom, iy - iconR, iy + iconR);
+    setColour(cr, rc.edge);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    drawIcon(cr, f.icon, ix, iy, iconR * 1.3, colours::kCream, rc.edge);
+  }
+  const TextLook heading{hex(0xfff6c8), hex(0xffb020), colours::kInk, 1.2, 1.0};
+  const TextLook body{colours::kCream, colours::kCream, colours::kInk, 0, 0, false};
+  if (shortCard) {
+    const double left = f.icon != Icon::None ? ix + iconR + 8 : 12;
+    const double maxW = w - left - 10;
+    drawText(cr, text[0], left, h * 0.32, fitFontSize(cr, text[0], maxW, h * 0.24, 16), heading, Align::Left);
+    if (text.size() > 1)
+      drawText(cr, text[1], left, h * 0.68, fitFontSize(cr, text[1], maxW, h * 0.18, 11, false), body,
+               Align::Left);
+    return;
+  }
+  // Heading beside the icon, body lines centred under it.
+  const double headLeft = f.icon != Icon::None ? ix + iconR + 8 : 14;
+  drawText(cr, text[0], headLeft, iy, fitFontSize(cr, text[0], w - headLeft - 12, iconR * 0.9, 18), heading,
+           Align::Left);
+  const std::size_t bodyLines = text.size() - 1;
+  if (bodyLines == 0) return;
+  const double top = iy + iconR + 6, bottom = h - 10;
+  const double step = (bottom - top) / bodyLines;
+  double size = std::min(12.5, step * 0.78);
+  for (std::size_t i = 1; i < text.size(); ++i)
+    size = std::min(size, fitFontSize(cr, text[i], w - 28, step * 0.62, 13, false));
+  for (std::size_t i = 1; i < text.size(); ++i)
+    drawText(cr, text[i], w / 2, top + step * (i - 0.5), size, body);
+}
+
+void drawControlsPicture(cairo_t* cr, const ImageFile& f) {
+  const double w = f.width, h = f.height;
+  const bool touchHalves = f.caption == "1";
+  card(cr, w, h, colours::kPanelEdge);
+  drawText(cr, "LOADING RACE...", w / 2, 16, 14, {hex(0xfff6c8), hex(0xffb020), colours::kInk, 1.3, 1.0});
+
+  // A small picture of the phone screen, 480 x 320 scaled down, with the controls on it.
+  const double sx = 12, sy = 32, sw = 162, sh = 108, k = sw / 480.0;
+  cairo_new_path(cr);
+  roundedRect(cr, sx - 4, sy - 4, sw + 8, sh + 8, 7);
+  setColour(cr, hex(0x0a0a0a));
+  cairo_fill(cr);
+  cairo_save(cr);
+  cairo_rectangle(cr, sx, sy, sw, sh);
+  cairo_clip(cr);
+  cairo_rectangle(cr, sx, sy, sw, sh);
+  setColour(cr, hex(0x3d5a2a));
+  cairo_fill(cr);
+  // The track under the car.
+  cairo_new_path(cr);
+  cairo_arc(cr, sx + sw * 0.5, sy + sh * 0.55, sh * 0.62, 0, 2 * kPi);
+  cairo_arc_negative(cr, sx + sw * 0.5, sy + sh * 0.55, sh * 0.32, 2 * kPi, 0);
+  setColour(cr, hex(0x8a5a32));
+  cairo_fill(cr);
+  // The car: a small arrow-shaped marker.
+  cairo_new_path(cr);
+  const double cx = sx + sw * 0.5, cy = sy + sh * 0.12;
+  cairo_move_to(cr, cx - 7, cy);
+  cairo_line_to(cr, cx + 5, cy - 4);
+  cairo_line_to(cr, cx + 5, cy + 4);
+  cairo_close_path(cr);
+  setColour(cr, hex(0xd7261e));
+  cairo_fill(cr);
+  // Heads-up bar.
+  cairo_rectangle(cr, sx, sy, sw, 40 * k);
+  setColour(cr, {0, 0, 0}, 0.5);
+  cairo_fill(cr);
+
+  const TextLook label{colours::kCream, colours::kCream, colours::kInk, 0.9, 0};
+  if (touchHalves) {
+    for (int side = 0; side < 2; ++side) {
+      const double x0 = sx + side * sw / 2;
+      cairo_rectangle(cr, x0 + 2, sy + 50 * k, sw / 2 - 4, sh - 50 * k - 2);
+      setColour(cr, side == 0 ? hex(0x2a7fd4) : hex(0xf26b0f), 0.35);
+      cairo_fill_preserve(cr);
+      setColour(cr, {1, 1, 1}, 0.7);
+      cairo_set_line_width(cr, 1);
+      cairo_stroke(cr);
+      drawIcon(cr, side == 0 ? Icon::ArrowLeft : Icon::ArrowRight, x0 + sw / 4, sy + sh * 0.62, 26,
+               colours::kCream, colours::kInk);
+      drawText(cr, "TOUCH", x0 + sw / 4, sy + sh * 0.86, 8, label);
+    }
+  } else {
+    // Brake and gas on the left, steering on the right, where the race puts them.
+    struct Pad {
+      double x;
+      Role role;
+      Icon icon;
+    };
+    const Pad pads[4] = {{80, Role::Back, Icon::ArrowDown},
+                         {170, Role::Forward, Icon::ArrowUp},
+                         {310, Role::Primary, Icon::ArrowLeft},
+                         {400, Role::Primary, Icon::ArrowRight}};
+    for (const Pad& p : pads) {
+      const RoleColours rc = roleColours(p.role);
+      const double bw = 80 * k, bh = 150 * k, bx = sx + p.x * k - bw / 2, by = sy + 260 * k - bh / 2;
+      cairo_new_path(cr);
+      roundedRect(cr, bx, by, bw, bh, 4);
+      fillVertical(cr, rc.top, rc.bottom, by, by + bh, 0.9);
+      setColour(cr, rc.edge);
+      cairo_set_line_width(cr, 1);
+      cairo_stroke(cr);
+      drawIcon(cr, p.icon, bx + bw / 2, by + bh * 0.35, bw * 0.7, colours::kCream, rc.edge);
+    }
+  }
+  cairo_restore(cr);
+
+  // How to drive, beside the picture.
+  const double tx = sx + sw + 12 + (w - sx - sw - 12) / 2 - 6;
+  const TextLook head{colours::kGold, hex(0xffd970), colours::kInk, 0, 0};
+  const TextLook body{colours::kCream, colours::kCream, colours::kInk, 0, 0, false};
+  if (touchHalves) {
+    drawText(cr, "STEER", tx, 48, 12, head);
+    drawText(cr, "Touch the left or", tx, 64, 9, body);
+    drawText(cr, "right half of", tx, 76, 9, body);
+    drawText(cr, "the screen", tx, 88, 9, body);
+    drawText(cr, "THROTTLE", tx, 108, 12, head);
+    drawText(cr, "Always on", tx, 124, 9, body);
+  } else {
+    drawText(cr, "LEFT HAND", tx, 48, 12, head);
+    drawText(cr, "Brake and gas", tx, 64, 9, body);
+    drawText(cr, "RIGHT HAND", tx, 90, 12, head);
+    drawText(cr, "Steer left", tx, 106, 9, body);
+    drawText(cr, "and right", tx, 118, 9, body);
+  }
+}
+
+}  // namespace dh::assets
