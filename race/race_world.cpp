@@ -1,0 +1,334 @@
+#include "race/race_world.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "race/data/track_data.hpp"
+
+namespace dh::race {
+namespace {
+
+constexpr double kRad = std::numbers::pi / 180;
+
+physics::FixtureDef sensorFixture(const trackdata::SensorRect& r) {
+  physics::FixtureDef fd = physics::defaultFixtureDef();
+  fd.polygon = physics::boxPolygon(r.width, r.height, 0, 0, r.rotation);
+  fd.density = 0;
+  fd.friction = 0;
+  fd.bounce = 0;
+  fd.isSensor = true;
+  return fd;
+}
+
+}  // namespace
+
+void drawOpponentUpgrades(RaceSetup& setup, const RandomInt& random) {
+  for (int i = 0; i < 3; ++i) {
+    setup.opponentEngineUpgrades[i] = random(0, 1) * 10;
+    setup.opponentTyreUpgrades[i] = random(0, 1) * 10;
+  }
+}
+
+RaceWorld::RaceWorld(const RaceSetup& setup, RandomInt random, RaceEvents* events)
+    : setup_(setup), random_(std::move(random)), events_(events ? events : &noEvents_) {
+  const trackdata::TrackPaths& paths = trackdata::paths(setup_.track);
+  points_ = paths.points;
+  buildTrack();
+
+  player_.carIndex = setup_.grid.player.carIndex;
+  player_.slot = setup_.grid.player.slot;
+  player_.lap.myPosition = player_.slot;
+  player_.power = {setup_.carClass->power, playerSpeed(player_.carIndex, setup_.playerEngineUpgrade),
+                   playerHandling(player_.carIndex, setup_.playerTyreUpgrade)};
+  player_.drive.pedal = setup_.butConfig == 1 ? 1 : 0;
+  player_.body = buildCar(player_, true, 270);
+
+  for (int i = 0; i < 3; ++i) {
+    OpponentCar& op = opponents_[i];
+    op.carIndex = setup_.grid.opponents[i].carIndex;
+    op.slot = setup_.grid.opponents[i].slot;
+    op.lap.myPosition = op.slot;
+    op.engineUpgrade = setup_.opponentEngineUpgrades[i];
+    op.tyreUpgrade = setup_.opponentTyreUpgrades[i];
+    op.power = {setup_.carClass->power, opponentSpeed(op.carIndex, op.engineUpgrade, setup_.difficulty),
+                opponentHandling(op.carIndex, op.tyreUpgrade)};
+    op.body = buildCar(op, false, op.heading);
+  }
+  buildLineSensors();
+  buildCheckpoints();
+  world_.setContactHandler([this](const physics::ContactEvent& e) { onContact(e); });
+}
+
+void RaceWorld::buildTrack() {
+  physics::BodyDef def = physics::defaultBodyDef();
+  def.position = {trackdata::kWorldWidth / 2, trackdata::kWorldHeight / 2};
+  def.tag = {"Track", "", 0};
+  trackBody_ = world_.createBody(def);
+  const trackdata::OutlineTable table = trackdata::buildTracks(1);
+  for (const trackdata::Fixture& f : table.get("track" + std::to_string(setup_.track))) {
+    physics::FixtureDef fd = physics::defaultFixtureDef();
+    fd.polygon = physics::flatPolygon(f.shape);
+    fd.density = f.density;
+    fd.friction = f.friction;
+    fd.bounce = f.bounce;
+    fd.categoryBits = static_cast<std::uint16_t>(f.categoryBits);
+    fd.maskBits = static_cast<std::uint16_t>(f.maskBits);
+    world_.addFixture(trackBody_, fd);
+  }
+  // the start/finish marker's sensor belongs to the world built before the cars
+  staticSensor(trackdata::startFinishRect(setup_.track), "CheckPoint", "StartFinish", 0);
+}
+
+physics::BodyId RaceWorld::staticSensor(const trackdata::SensorRect& r, const char* name, const char* type,
+                                        int id) {
+  physics::BodyDef def = physics::defaultBodyDef();
+  def.position = {r.x, r.y};
+  def.tag = {name, type, id};
+  const physics::BodyId body = world_.createBody(def);
+  world_.addFixture(body, sensorFixture(r));
+  if (sensors_.size() <= body.index) sensors_.resize(body.index + 1);
+  SensorInfo& info = sensors_[body.index];
+  info.kind = std::string_view(type) == "StartFinish" ? SensorKind::StartFinish
+              : std::string_view(name) == "Point"     ? SensorKind::Point
+                                                      : SensorKind::CheckPoint;
+  info.id = id;
+  return body;
+}
+
+physics::BodyId RaceWorld::buildCar(const CarBody& car, bool isPlayer, double heading) {
+  const trackdata::GridSlot slot = trackdata::gridSlots(setup_.track)[static_cast<std::size_t>(car.slot - 1)];
+  physics::BodyDef def = physics::defaultBodyDef();
+  def.type = physics::BodyType::Dynamic;
+  def.position = {slot.x, slot.y};
+  def.rotation = heading;
+  def.linearDamping = kCarLinearDamping;
+  def.angularDamping = isPlayer ? kPlayerAngularDamping : kOpponentAngularDamping;
+  def.fixedRotation = !isPlayer;
+  def.tag = {isPlayer ? "myCar" : "opCar", "", car.carIndex};
+  const physics::BodyId body = world_.createBody(def);
+  physics::FixtureDef fd = physics::defaultFixtureDef();
+  for (const CarPoint& p : setup_.carClass->polygon) fd.polygon.push_back({p.x, p.y});
+  fd.density = kCarDensity;
+  fd.friction = kCarFriction;
+  fd.bounce = isPlayer ? kPlayerBounce : kOpponentBounce;
+  world_.addFixture(body, fd);
+  return body;
+}
+
+void RaceWorld::buildLineSensors() {
+  for (int line = 1; line <= 2; ++line) {
+    for (int start = 0; start <= 1; ++start) {
+      for (int point = 1; point <= (start ? 2 : 6); ++point) {
+        const trackdata::SensorRect r = trackdata::pointTriggerRect(setup_.track, line, point, start != 0);
+        const trackdata::TrackPaths& p = trackdata::paths(setup_.track);
+        const bool straight = start ? false : p.checks[line - 1][point - 1].onStraight;
+        const physics::BodyId body = staticSensor(r, "Point", "", point);
+        sensors_[body.index].point = {line, point, straight, start != 0};
+      }
+    }
+  }
+}
+
+void RaceWorld::buildCheckpoints() {
+  const auto rects = trackdata::checkpointRects(setup_.track);
+  for (int k = 1; k <= 7; ++k) staticSensor(rects[k - 1], "CheckPoint", "CheckPoint", k);
+}
+
+DriveResult RaceWorld::frameLogic() {
+  if (clockRunning_) {
+    total_.advance();
+    lapClock_.advance();
+  }
+  if (green_) {
+    for (OpponentCar& op : opponents_) steerOpponent(op);
+  }
+  player_.drive.heading = world_.rotation(player_.body);
+  const DriveResult push = driveFrame(player_.drive, player_.power, green_);
+  world_.setRotation(player_.body, player_.drive.heading);
+  if (push.impulseX != 0 || push.impulseY != 0)
+    world_.applyLinearImpulse(player_.body, {push.impulseX, push.impulseY});
+  if (push.emitDirt) events_->dirt();
+  return push;
+}
+
+void RaceWorld::steerOpponent(OpponentCar& op) {
+  const trackdata::PointRow& target = points_[op.line.pathId - 1][op.line.goToPoint - 1];
+  const physics::Vec2 at = world_.position(op.body);
+  const double b = bearingToward(at.x, at.y, target.x, target.y);
+  op.heading = turnTowardBearing(op.heading, b);
+  world_.setRotation(op.body, op.heading);
+  if (op.lap.raceOver) return;
+  const double strength =
+      (op.line.onStraight ? 1 : op.power.handling) * (op.power.classPower + op.power.speed);
+  world_.applyLinearImpulse(op.body, {std::sin(b * kRad) * strength, -std::cos(b * kRad) * strength});
+}
+
+bool RaceWorld::steerBegan(int direction) {
+  if (!green_ || player_.lap.raceOver) return false;
+  DrivingState& d = player_.drive;
+  d.steering = direction;
+  (direction > 0 ? d.rightRate : d.leftRate) = kMinTurnRate;
+  return true;
+}
+
+bool RaceWorld::steerEnded(int /*direction*/) {
+  if (!green_ || player_.lap.raceOver) return false;
+  player_.drive.steering = 0;
+  return true;
+}
+
+void RaceWorld::pause() {
+  if (paused_) return;
+  paused_ = true;
+  savedVelocities_[0] = world_.linearVelocity(player_.body);
+  world_.setLinearVelocity(player_.body, {0, 0});
+  for (int i = 0; i < 3; ++i) {
+    savedVelocities_[i + 1] = world_.linearVelocity(opponents_[i].body);
+    world_.setLinearVelocity(opponents_[i].body, {0, 0});
+  }
+}
+
+void RaceWorld::resume() {
+  if (!paused_) return;
+  paused_ = false;
+  world_.setLinearVelocity(player_.body, savedVelocities_[0]);
+  for (int i = 0; i < 3; ++i) world_.setLinearVelocity(opponents_[i].body, savedVelocities_[i + 1]);
+}
+
+void RaceWorld::onContact(const physics::ContactEvent& e) {
+  if (e.phase != physics::ContactPhase::Began) return;
+  for (const auto& [car, other] : {std::pair{e.a, e.b}, std::pair{e.b, e.a}}) {
+    const SensorInfo none;
+    const SensorInfo& s = other == trackBody_
+                              ? SensorInfo{SensorKind::Track, 0, {}}
+                              : (other.index < sensors_.size() ? sensors_[other.index] : none);
+    if (car == player_.body) {
+      playerTouched(s, other);
+    } else {
+      for (int i = 0; i < 3; ++i) {
+        if (car == opponents_[i].body) opponentTouched(i, s);
+      }
+    }
+  }
+}
+
+void RaceWorld::playerTouched(const SensorInfo& s, physics::BodyId other) {
+  switch (s.kind) {
+    case SensorKind::StartFinish:
+    case SensorKind::CheckPoint:
+      crossCheckpoint(player_, -1, s.id);
+      break;
+    case SensorKind::Point:
+      player_.drive.onStraight = s.point.onStraight;
+      if (s.point.onStraight) events_->playerReachedStraight();
+      break;
+    case SensorKind::Track:
+      events_->playerHitTrack();
+      break;
+    case SensorKind::None:
+      for (const OpponentCar& op : opponents_) {
+        if (other == op.body) events_->playerHitCar(!player_.lap.raceOver && !op.lap.raceOver);
+      }
+      break;
+  }
+}
+
+void RaceWorld::opponentTouched(int index, const SensorInfo& s) {
+  OpponentCar& op = opponents_[index];
+  if (s.kind == SensorKind::Point) {
+    reachPoint(op.line, s.point, green_, [this] { return random_(1, 2); });
+    events_->opponentOnStraight(index, op.line.onStraight);
+  } else if (s.kind == SensorKind::StartFinish || s.kind == SensorKind::CheckPoint) {
+    crossCheckpoint(op, index, s.id);
+  }
+}
+
+void RaceWorld::crossCheckpoint(CarBody& car, int opponent, int sensorId) {
+  if (sensorId == kStartFinishId && !clockRunning_) {
+    clockRunning_ = true;
+    events_->clockStarted();
+  }
+  if (countLap(car.lap, sensorId)) {
+    if (opponent < 0) {
+      if (car.lap.lap > setup_.laps) {
+        finishPlayer();
+      } else {
+        events_->lapTextChanged(car.lap.lap);
+      }
+      if (car.lap.lap > 1) {
+        const std::string text = lapClock_.text();
+        events_->lastLapChanged(text);
+        const double value = lapClock_.value();
+        if (value < bestLap_) {
+          bestLap_ = value;
+          events_->bestLapChanged(text);
+        }
+      }
+      lapClock_.reset();
+      if (bestLap_ < setup_.storedBestLap) newBestLap_ = true;
+    } else if (car.lap.lap > setup_.laps && !player_.lap.raceOver) {
+      finishOpponent(opponent);
+    }
+  }
+  countSensor(car.lap, sensorId);
+  if (!car.lap.raceOver && clockRunning_) positionsFor(opponent);
+}
+
+Field RaceWorld::field() {
+  return {&player_.lap, {&opponents_[0].lap, &opponents_[1].lap, &opponents_[2].lap}, 3};
+}
+
+void RaceWorld::positionsFor(int opponent) {
+  Field f = field();
+  if (opponent < 0) {
+    updatePositionsForPlayer(f);
+  } else {
+    updatePositionsForOpponent(f, opponent);
+  }
+  events_->positionsChanged();
+}
+
+void RaceWorld::finishPlayer() {
+  positionsFor(-1);
+  finishOrder_.push_back(player_.carIndex);
+  player_.lap.raceOver = true;
+  player_.drive.raceOver = true;
+  player_.drive.steering = 0;
+  // the rest of the field takes the places of their running positions; should two claim the
+  // same place, the one ahead by position keeps it and the other takes the next free one
+  std::vector<const OpponentCar*> racing;
+  for (OpponentCar& op : opponents_) {
+    if (!op.lap.raceOver) {
+      op.lap.raceOver = true;
+      racing.push_back(&op);
+    }
+  }
+  std::stable_sort(racing.begin(), racing.end(), [](const OpponentCar* a, const OpponentCar* b) {
+    return a->lap.myPosition < b->lap.myPosition;
+  });
+  for (const OpponentCar* op : racing) finishOrder_.push_back(op->carIndex);
+  events_->playerFinished();
+}
+
+void RaceWorld::finishOpponent(int index) {
+  OpponentCar& op = opponents_[index];
+  positionsFor(index);
+  if (op.lap.raceOver) return;
+  finishOrder_.push_back(op.carIndex);
+  op.lap.raceOver = true;
+  world_.setSensor(op.body, true);
+  op.isSensor = true;
+  events_->opponentFinished(index, finishedCount());
+}
+
+std::string RaceWorld::resultText() const {
+  std::string out;
+  for (std::size_t i = 0; i < finishOrder_.size(); ++i) {
+    if (i) out += ',';
+    out += std::to_string(finishOrder_[i]);
+  }
+  return out;
+}
+
+}  // namespace dh::race

@@ -1,0 +1,176 @@
+#pragma once
+// One race as a simulation: the track body and its sensors, the player's car and the
+// opponents, the race clocks, lap counting, positions and finish. It knows nothing of
+// drawing, sound or timers: the race scene (and the tests and benchmarks) drive it frame by
+// frame, call the control functions from the touch handlers, and hear what happened through
+// RaceEvents.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/physics/physics_world.hpp"
+#include "race/car_classes.hpp"
+#include "race/data/track_data.hpp"
+#include "race/driving_model.hpp"
+#include "race/lap_counter.hpp"
+#include "race/opponent_driver.hpp"
+#include "race/race_clock.hpp"
+#include "race/race_setup.hpp"
+
+namespace dh::race {
+
+// What the race tells its scene. Every hook runs on the game thread, either inside frame()
+// (clock and driving) or from the contact dispatch after the physics step.
+class RaceEvents {
+ public:
+  virtual ~RaceEvents() = default;
+  virtual void clockStarted() {}
+  virtual void lapTextChanged(int /*lap*/) {}
+  virtual void lastLapChanged(const std::string& /*clockText*/) {}
+  virtual void bestLapChanged(const std::string& /*clockText*/) {}
+  virtual void positionsChanged() {}
+  virtual void playerFinished() {}
+  // opponent 0..2 finished; `finishedCount` cars have finished, this one included
+  virtual void opponentFinished(int /*opponent*/, int /*finishedCount*/) {}
+  virtual void dirt() {}  // the player's car throws dirt this frame
+  // the player's car reached a straight (cancel the straighten timer, stop the skid)
+  virtual void playerReachedStraight() {}
+  virtual void opponentOnStraight(int /*opponent*/, bool /*straight*/) {}
+  // the player's car hit an opponent (`bothRacing`: neither had finished) or the track edge
+  virtual void playerHitCar(bool /*bothRacing*/) {}
+  virtual void playerHitTrack() {}
+};
+
+struct CarBody {
+  physics::BodyId body;
+  int carIndex = 1;
+  int slot = 1;
+  LapState lap;
+  CarPower power;
+};
+
+struct PlayerCar : CarBody {
+  DrivingState drive;
+};
+
+struct OpponentCar : CarBody {
+  OpponentLineState line;
+  double heading = -90;
+  int engineUpgrade = 0;
+  int tyreUpgrade = 0;
+  bool isSensor = false;
+};
+
+struct RaceSetup {
+  int track = 1;
+  int laps = 5;
+  const CarClass* carClass = &kCarClasses[3];
+  Grid grid;
+  int playerEngineUpgrade = 0;
+  int playerTyreUpgrade = 0;
+  std::array<int, 3> opponentEngineUpgrades{};
+  std::array<int, 3> opponentTyreUpgrades{};
+  int difficulty = 2;
+  int butConfig = 1;
+  double storedBestLap = 10000;
+};
+
+// Draws the opponents' upgrades (0 or 10 each, independently) into `setup`.
+void drawOpponentUpgrades(RaceSetup& setup, const RandomInt& random);
+
+class RaceWorld {
+ public:
+  RaceWorld(const RaceSetup& setup, RandomInt random, RaceEvents* events);
+
+  // The race's per-frame work while not paused: the clocks, the opponents, then the player's
+  // car. Returns the player's push of this frame (already applied).
+  DriveResult frameLogic();
+  // The physics step of the frame, followed by the contact handling.
+  void stepPhysics() { world_.step(); }
+  // Both, as one running frame does.
+  void frame() {
+    frameLogic();
+    stepPhysics();
+  }
+
+  void greenLight() { green_ = true; }
+  bool started() const { return green_; }
+  bool clockRunning() const { return clockRunning_; }
+
+  // Controls. Steering is ignored before the green light and after the player's finish;
+  // the pedals act at any time. `direction` is -1 (left) or +1 (right).
+  // Return whether the press or release changed the steering.
+  bool steerBegan(int direction);
+  bool steerEnded(int direction);
+  void pedalBegan(int pedal) { player_.drive.pedal = pedal; }
+  void pedalEnded() { player_.drive.pedal = 0; }
+
+  // Pause keeps every car's velocity and stops it; resume gives it back exactly.
+  void pause();
+  void resume();
+  bool paused() const { return paused_; }
+
+  const PlayerCar& player() const { return player_; }
+  const std::array<OpponentCar, 3>& opponents() const { return opponents_; }
+  physics::Vec2 position(const CarBody& car) const { return world_.position(car.body); }
+  double heading(const CarBody& car) const { return world_.rotation(car.body); }
+  physics::Vec2 velocity(const CarBody& car) const { return world_.linearVelocity(car.body); }
+  physics::PhysicsWorld& physicsWorld() { return world_; }
+
+  const RaceClock& totalClock() const { return total_; }
+  const RaceClock& lapClock() const { return lapClock_; }
+  double bestLap() const { return bestLap_; }  // of this race, 1000 until a lap is done
+  bool newBestLap() const { return newBestLap_; }
+  int laps() const { return setup_.laps; }
+  int track() const { return setup_.track; }
+  const std::vector<int>& finishingOrder() const { return finishOrder_; }
+  int finishedCount() const { return static_cast<int>(finishOrder_.size()); }
+  // The finishing order as "7,3,12,5".
+  std::string resultText() const;
+
+ private:
+  enum class SensorKind { None, StartFinish, CheckPoint, Point, Track };
+  struct SensorInfo {
+    SensorKind kind = SensorKind::None;
+    int id = 0;
+    PointSensor point;
+  };
+
+  void buildTrack();
+  void buildLineSensors();
+  void buildCheckpoints();
+  physics::BodyId buildCar(const CarBody& car, bool isPlayer, double heading);
+  physics::BodyId staticSensor(const trackdata::SensorRect& r, const char* name, const char* type, int id);
+
+  void onContact(const physics::ContactEvent& e);
+  void playerTouched(const SensorInfo& s, physics::BodyId other);
+  void opponentTouched(int index, const SensorInfo& s);
+  void crossCheckpoint(CarBody& car, int opponent, int sensorId);
+  void finishPlayer();
+  void finishOpponent(int index);
+  void positionsFor(int opponent);  // -1 for the player
+  void steerOpponent(OpponentCar& op);
+  Field field();
+
+  RaceSetup setup_;
+  RandomInt random_;
+  RaceEvents* events_;
+  RaceEvents noEvents_;
+  physics::PhysicsWorld world_;
+  physics::BodyId trackBody_;
+  std::vector<SensorInfo> sensors_;  // by body index
+  PlayerCar player_;
+  std::array<OpponentCar, 3> opponents_;
+  std::array<std::array<trackdata::PointRow, 6>, 2> points_{};
+  bool green_ = false;
+  bool clockRunning_ = false;
+  bool paused_ = false;
+  RaceClock total_;
+  RaceClock lapClock_;
+  double bestLap_ = 1000;
+  bool newBestLap_ = false;
+  std::vector<int> finishOrder_;
+  std::array<physics::Vec2, 4> savedVelocities_{};
+};
+
+}  // namespace dh::race

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+
+#include "tests/race/race_runner.hpp"
+
+using namespace dh::race;
+using dh::race::testing::RaceRunner;
+using dh::race::testing::RunOptions;
+
+namespace {
+
+struct Recorder : RaceEvents {
+  std::vector<int> lapTexts;
+  int finishedAtLapText = -1;
+  bool clock = false;
+  void clockStarted() override { clock = true; }
+  void lapTextChanged(int lap) override { lapTexts.push_back(lap); }
+  void playerFinished() override { finishedAtLapText = static_cast<int>(lapTexts.size()); }
+};
+
+RaceSetup setupFor(int track, int laps) {
+  RaceSetup s;
+  s.track = track;
+  s.laps = laps;
+  s.grid.player = {1, 2};
+  s.grid.opponents = {{{5, 1}, {8, 4}, {11, 3}}};
+  return s;
+}
+
+}  // namespace
+
+TEST(RaceWorld, OpponentsStartOnLineOneAimingAtPointFourAndNothingMovesBeforeTheGreenLight) {
+  RaceWorld race(
+      setupFor(1, 3), [](int lo, int) { return lo; }, nullptr);
+  for (const OpponentCar& op : race.opponents()) {
+    EXPECT_EQ(op.line.pathId, 1);
+    EXPECT_EQ(op.line.goToPoint, 4);
+    EXPECT_FALSE(op.line.onStraight);
+    EXPECT_EQ(op.heading, -90);
+  }
+  EXPECT_EQ(race.opponents()[1].slot, 4);
+  EXPECT_NEAR(race.position(race.opponents()[1]).y, 280, 1e-3);
+  const auto start = race.position(race.player());
+  EXPECT_NEAR(start.x, 1200, 1e-3);
+  EXPECT_NEAR(start.y, 200, 1e-3);
+  // steering before the green light does nothing and leaves the rates at 3
+  EXPECT_FALSE(race.steerBegan(-1));
+  for (int i = 0; i < 60; ++i) race.frame();
+  EXPECT_EQ(race.player().drive.steering, 0);
+  EXPECT_EQ(race.player().drive.leftRate, 3);
+  EXPECT_NEAR(race.position(race.player()).x, 1200, 1e-3);
+  EXPECT_NEAR(race.heading(race.player()), 270, 1e-3);
+  EXPECT_FALSE(race.clockRunning());
+  race.greenLight();
+  EXPECT_TRUE(race.steerBegan(-1));
+  for (int i = 0; i < 10; ++i) race.frame();
+  EXPECT_LT(race.position(race.player()).x, 1190);  // layout 1: throttle from the green light on
+}
+
+TEST(RaceWorld, ARaceOfNLapsEndsAtTheNPlusFirstCountedCrossing) {
+  RunOptions o;
+  o.laps = 3;
+  RaceRunner runner(o);
+  const auto r = runner.run();
+  ASSERT_TRUE(r.finished);
+  EXPECT_EQ(runner.world().player().lap.lap, 4);
+  // lap texts 1, 2, 3; none at the finish; three completed lap times, the finishing lap included
+  EXPECT_EQ(r.lapTexts.size(), 3u);
+  EXPECT_EQ(runner.world().bestLap(), r.bestLap);
+  EXPECT_LT(r.bestLap, 1000);
+  EXPECT_TRUE(runner.world().newBestLap());  // no record was stored (10000)
+}
+
+TEST(RaceWorld, LapTextsAndFinishThroughTheEvents) {
+  Recorder rec;
+  RaceSetup setup = setupFor(1, 3);
+  RaceWorld race(
+      setup, [](int lo, int) { return lo; }, &rec);
+  Autopilot pilot(1);
+  for (int frame = 0; frame < 30 * 120 && !race.player().lap.raceOver; ++frame) {
+    if (frame == 150) race.greenLight();
+    const PlayerCar& p = race.player();
+    const auto at = race.position(p);
+    const auto v = race.velocity(p);
+    const int want = pilot.steer(
+        {at.x, at.y, race.heading(p), v.x, v.y, p.drive.steering, p.drive.rightRate, p.drive.leftRate});
+    if (want != p.drive.steering) {
+      if (p.drive.steering) race.steerEnded(p.drive.steering);
+      if (want) race.steerBegan(want);
+    }
+    race.frame();
+  }
+  ASSERT_TRUE(race.player().lap.raceOver);
+  EXPECT_TRUE(rec.clock);
+  EXPECT_EQ(rec.lapTexts, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(rec.finishedAtLapText, 3);
+  EXPECT_EQ(race.finishingOrder().size(), 4u);
+  const std::set<int> cars(race.finishingOrder().begin(), race.finishingOrder().end());
+  EXPECT_EQ(cars, (std::set<int>{1, 5, 8, 11}));
+  // steering after the finish is ignored
+  EXPECT_FALSE(race.steerBegan(1));
+}
+
+TEST(RaceWorld, PauseRestoresVelocitiesExactlyAndNothingMovesMeanwhile) {
+  RunOptions o;
+  o.maxFrames = 400;
+  RaceRunner runner(o);
+  for (int i = 0; i < 400; ++i) runner.frame();
+  RaceWorld& race = runner.world();
+  const auto v0 = race.velocity(race.player());
+  const auto v1 = race.velocity(race.opponents()[0]);
+  const double pitch = race.player().drive.pitch;
+  ASSERT_GT(std::hypot(v0.x, v0.y), 100);
+  race.pause();
+  const auto where = race.position(race.player());
+  for (int i = 0; i < 90; ++i) race.stepPhysics();  // the world keeps stepping while paused
+  EXPECT_NEAR(race.position(race.player()).x, where.x, 1e-9);
+  EXPECT_NEAR(race.position(race.player()).y, where.y, 1e-9);
+  race.resume();
+  const auto w0 = race.velocity(race.player());
+  const auto w1 = race.velocity(race.opponents()[0]);
+  EXPECT_EQ(std::memcmp(&v0, &w0, sizeof v0), 0);
+  EXPECT_EQ(std::memcmp(&v1, &w1, sizeof v1), 0);
+  EXPECT_EQ(race.player().drive.pitch, pitch);
+}
+
+TEST(RaceWorld, EveryTrackRunsAThreeLapRaceWithTheAutopilot) {
+  for (int track = 1; track <= 10; ++track) {
+    RunOptions o;
+    o.track = track;
+    o.laps = 3;
+    o.seed = 100 + static_cast<std::uint32_t>(track);
+    RaceRunner runner(o);
+    const auto r = runner.run();
+    ASSERT_TRUE(r.finished) << "track " << track;
+    const auto& order = runner.world().finishingOrder();
+    EXPECT_EQ(std::set<int>(order.begin(), order.end()).size(), 4u) << track;
+    EXPECT_LT(r.bestLap, 10000) << track;
+    // no opponent stuck: each counted a sensor at least every 10 seconds, and is at most a
+    // lap behind when the player finishes
+    EXPECT_LT(r.longestOpponentStall, 300) << track;
+    for (int laps : r.opponentLaps) EXPECT_GE(laps, 3) << track;
+    std::set<int> places{runner.world().player().lap.myPosition};
+    for (const auto& op : runner.world().opponents()) places.insert(op.lap.myPosition);
+    EXPECT_EQ(places, (std::set<int>{1, 2, 3, 4})) << track;
+  }
+}
+
+TEST(RaceWorld, SeededRaceIsDeterministic) {
+  const auto hashRun = [] {
+    RunOptions o;
+    o.track = 3;
+    o.laps = 2;
+    o.seed = 42;
+    RaceRunner runner(o);
+    std::uint64_t h = 1469598103934665603ull;
+    const auto mix = [&](double v) {
+      std::uint64_t bits;
+      std::memcpy(&bits, &v, sizeof bits);
+      h = (h ^ bits) * 1099511628211ull;
+    };
+    while (!runner.world().player().lap.raceOver) {
+      runner.frame();
+      RaceWorld& w = runner.world();
+      const auto p = w.position(w.player());
+      mix(p.x);
+      mix(p.y);
+      mix(w.heading(w.player()));
+      for (const auto& op : w.opponents()) {
+        const auto q = w.position(op);
+        mix(q.x);
+        mix(q.y);
+      }
+    }
+    return std::pair{h, runner.world().resultText()};
+  };
+  const auto a = hashRun();
+  const auto b = hashRun();
+  EXPECT_EQ(a.first, b.first);
+  EXPECT_EQ(a.second, b.second);
+}
