@@ -57,6 +57,8 @@ std::optional<std::filesystem::path> moveAside(const std::filesystem::path& path
   return std::nullopt;
 }
 
+// Connections are closed with sqlite3_close_v2: a failure path may close while a statement
+// of this scope is still alive, and the connection is then released when it is finalised.
 struct Statement {
   sqlite3_stmt* handle = nullptr;
   Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &handle, nullptr); }
@@ -96,7 +98,7 @@ OpenAttempt tryOpen(const std::filesystem::path& path) {
   auto fail = [&](int failure) {
     attempt.result = isDamage(failure) ? OpenResult::NotABox : OpenResult::Failed;
     attempt.problem = describe(attempt.db, failure);
-    sqlite3_close(attempt.db);
+    sqlite3_close_v2(attempt.db);
     attempt.db = nullptr;
     return std::move(attempt);
   };
@@ -116,7 +118,7 @@ OpenAttempt tryOpen(const std::filesystem::path& path) {
       std::string finding = verdict ? verdict : "no answer";
       if (finding.rfind("*** in database main ***\n", 0) == 0) finding.erase(0, 25);
       attempt.problem = "integrity check: " + finding.substr(0, finding.find('\n'));
-      sqlite3_close(attempt.db);
+      sqlite3_close_v2(attempt.db);
       attempt.db = nullptr;
       attempt.result = OpenResult::NotABox;
       return attempt;
@@ -135,7 +137,7 @@ OpenAttempt tryOpen(const std::filesystem::path& path) {
   if (!select.handle) {
     // Readable, but not laid out as a box (a foreign database): as unusable as a damaged one.
     attempt.problem = describe(attempt.db, sqlite3_errcode(attempt.db));
-    sqlite3_close(attempt.db);
+    sqlite3_close_v2(attempt.db);
     attempt.db = nullptr;
     attempt.result = OpenResult::NotABox;
     return attempt;
@@ -169,7 +171,7 @@ OpenAttempt tryOpen(const std::filesystem::path& path) {
 struct BoxFile::Connection {
   sqlite3* db = nullptr;
   explicit Connection(sqlite3* handle) : db(handle) {}
-  ~Connection() { sqlite3_close(db); }
+  ~Connection() { sqlite3_close_v2(db); }
 };
 
 BoxFile::BoxFile(std::filesystem::path path, std::unique_ptr<Connection> connection, BoxValues loaded)

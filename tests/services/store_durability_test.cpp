@@ -3,6 +3,7 @@
 // kill the profile must open and hold exactly the values of one whole save, never older than
 // the last save the child saw succeed.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -88,14 +89,22 @@ TEST(KeyValueStoreDurability, KilledWhileSavingKeepsOneWholeSave) {
       saveForever(dir.path(), pipeEnds[1]);
     }
     ::close(pipeEnds[1]);
+    double acknowledged = verified;
+    double generation = 0;
+    // Every other round the child is first let through one whole save, so kills land deep in
+    // the save loop however slow the machine; the other rounds may also cut off the opening.
+    if (round % 2 == 1) {
+      pollfd ready{pipeEnds[0], POLLIN, 0};
+      ASSERT_EQ(::poll(&ready, 1, 20000), 1) << "the child made no save in 20 s";
+      ASSERT_EQ(::read(pipeEnds[0], &generation, sizeof generation), static_cast<ssize_t>(sizeof generation));
+      acknowledged = generation;
+    }
     std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
     ::kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child stopped by itself with " << WEXITSTATUS(status);
 
-    double acknowledged = verified;
-    double generation = 0;
     while (::read(pipeEnds[0], &generation, sizeof generation) == sizeof generation)
       acknowledged = generation;
     ::close(pipeEnds[0]);
@@ -117,7 +126,7 @@ TEST(KeyValueStoreDurability, KilledWhileSavingKeepsOneWholeSave) {
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
     EXPECT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos) << entry.path();
   }
-  EXPECT_GT(verified, kKills) << "the child should manage several saves per round";
+  EXPECT_GE(verified, kKills / 2) << "at least the rounds that waited for a save";
   // Proof that the kills did land inside saves, not only between them.
   EXPECT_GT(cutOffMidSave, 0) << "no kill interrupted a save";
   RecordProperty("saves", static_cast<int>(verified));
