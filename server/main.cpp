@@ -40,6 +40,8 @@ int main(int argc, char** argv) {
   serverOptions.port = options->port;
   serverOptions.workerThreads = workers;
   serverOptions.ioThreads = std::clamp(cores / 2, 1, 8);
+  serverOptions.limits.readTimeout = std::chrono::milliseconds(options->timeoutMs);
+  serverOptions.limits.writeTimeout = std::chrono::milliseconds(options->timeoutMs);
   HttpServer server(service, serverOptions);
   if (!server.listen(error)) {
     dh::log::error(kArea, error);

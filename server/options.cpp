@@ -36,6 +36,13 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
       }
       options.workerThreads = static_cast<int>(*threads);
+    } else if (flag == "--timeout") {
+      const auto timeout = format::parseWhole(value);
+      if (!timeout || *timeout < 10 || *timeout > 3'600'000) {
+        error = "--timeout wants milliseconds from 10 to 3600000";
+        return std::nullopt;
+      }
+      options.timeoutMs = static_cast<int>(*timeout);
     } else {
       error = "unknown option " + flag;
       return std::nullopt;

@@ -1,0 +1,74 @@
+// Names on the service: unique without regard to case, the default name, refused characters,
+// and names that look like SQL stored and found as they are.
+#include "tests/server/support/service_fixture.hpp"
+
+namespace dh::test {
+namespace {
+
+using NamesTest = ServiceTest;
+
+TEST_F(NamesTest, NamesAreTakenWithoutRegardToCase) {
+  const auto ann = player("Ann Lee");
+  const auto bob = signUp(client());
+  for (const char* clash : {"Ann Lee", "ann lee", "ANN LEE", "aNn LeE"})
+    EXPECT_NE(changeName(client(), bob.id, clash), "0") << clash;
+  EXPECT_EQ(changeName(client(), bob.id, "Ann Leen"), "0");
+  EXPECT_EQ(changeName(client(), ann.id, "ANN LEE"), "0");  // one's own name in other letters
+  // Other scripts fold too.
+  EXPECT_EQ(changeName(client(), bob.id, "\xc3\x89lodie"), "0");
+  EXPECT_NE(changeName(client(), ann.id, "\xc3\xa9LODIE"), "0");
+}
+
+TEST_F(NamesTest, AnEmptyNameBecomesTheDefaultName) {
+  const auto who = player("Temporary");
+  EXPECT_EQ(changeName(client(), who.id, ""), "0");
+  ASSERT_EQ(upload(who, 1).status, 200);
+  const auto list = raceList(1, 1);
+  ASSERT_EQ(list.entries.size(), 1u);
+  EXPECT_EQ(list.entries[0].userName, "Player" + std::to_string(std::stoll(who.id) + 100));
+  // The name is free again for somebody else.
+  const auto other = signUp(client());
+  EXPECT_EQ(changeName(client(), other.id, "temporary"), "0");
+}
+
+TEST_F(NamesTest, RefusesSeparatorsQuotesAndUnknownIdentities) {
+  const auto who = signUp(client());
+  for (const char* bad : {"a,b", "a/b", "O'Neil", "x\"y", "new\nline"}) {
+    const auto reply =
+        client().post("/marlok2/updatename.php", {{"userid", who.id}, {"game", "User"}, {"username", bad}});
+    EXPECT_NE(reply.body, "0") << bad;
+    EXPECT_EQ(reply.body.find('\n'), std::string::npos);
+  }
+  // An identity the service never handed out changes nothing.
+  EXPECT_NE(changeName(client(), "123456789", "Somebody"), "0");
+  EXPECT_NE(changeName(client(), "0", "Somebody"), "0");
+  EXPECT_EQ(changeName(client(), who.id, "Somebody"), "0");  // still free
+}
+
+TEST_F(NamesTest, SqlLookingNamesAreStoredAndFoundLiterally) {
+  const char* names[] = {"; DROP TABLE races; --", "100%_real", "1 OR 1=1 --", "\\x00 %%"};
+  int track = 1;
+  for (const char* name : names) {
+    const auto who = player(name);
+    ASSERT_EQ(upload(who, track++).status, 200) << name;
+  }
+  int track2 = 1;
+  for (const char* name : names) {
+    const auto list = raceList(track2++, 1);
+    ASSERT_EQ(list.entries.size(), 1u) << name;
+    EXPECT_EQ(list.entries[0].userName, name);
+    const auto found = format::parseRaceList(search(name, 1));
+    ASSERT_EQ(found.entries.size(), 1u) << name;
+    EXPECT_EQ(found.entries[0].userName, name);
+  }
+  // Pattern characters match only themselves.
+  EXPECT_EQ(search("%", 1), "NAN");
+  EXPECT_EQ(search("_", 1), "NAN");
+  const auto percent = format::parseRaceList(search("100%", 1));
+  ASSERT_EQ(percent.entries.size(), 1u);
+  EXPECT_EQ(percent.entries[0].userName, "100%_real");
+  EXPECT_EQ(search("100_", 1), "NAN");
+}
+
+}  // namespace
+}  // namespace dh::test

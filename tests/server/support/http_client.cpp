@@ -1,0 +1,94 @@
+#include "tests/server/support/http_client.hpp"
+
+#include <boost/asio/connect.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/read.hpp>
+#include <boost/asio/write.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <chrono>
+#include <thread>
+
+#include "online/format/split.hpp"
+
+namespace dh::test {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = asio::ip::tcp;
+
+HttpReply HttpClient::exchange(std::string_view method, std::string_view target, std::string body) const {
+  try {
+    asio::io_context io;
+    beast::tcp_stream stream(io);
+    stream.expires_after(std::chrono::seconds(20));
+    stream.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port_));
+    http::request<http::string_body> request{http::string_to_verb(std::string(method)), std::string(target),
+                                             11};
+    request.set(http::field::host, "127.0.0.1");
+    if (method == "POST") request.set(http::field::content_type, "application/x-www-form-urlencoded");
+    request.body() = std::move(body);
+    request.prepare_payload();
+    http::write(stream, request);
+    beast::flat_buffer buffer;
+    http::response_parser<http::string_body> parser;
+    parser.body_limit(64 * 1024 * 1024);
+    http::read(stream, buffer, parser);
+    beast::error_code ignored;
+    stream.socket().shutdown(tcp::socket::shutdown_both, ignored);
+    return {static_cast<int>(parser.get().result_int()), parser.get().body()};
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+HttpReply HttpClient::post(std::string_view path, const format::Form& fields) const {
+  return exchange("POST", path, format::formEncode(fields));
+}
+
+HttpReply HttpClient::postRaw(std::string_view path, std::string body) const {
+  return exchange("POST", path, std::move(body));
+}
+
+HttpReply HttpClient::get(std::string_view target) const {
+  return exchange("GET", target, {});
+}
+
+std::string HttpClient::raw(std::string_view bytes, int waitMs) const {
+  std::string received;
+  try {
+    asio::io_context io;
+    tcp::socket socket(io);
+    socket.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port_));
+    asio::write(socket, asio::buffer(bytes.data(), bytes.size()));
+    socket.non_blocking(true);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    char chunk[4096];
+    while (std::chrono::steady_clock::now() < deadline) {
+      boost::system::error_code ec;
+      const std::size_t n = socket.read_some(asio::buffer(chunk), ec);
+      if (ec == asio::error::would_block) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        continue;
+      }
+      if (ec) break;  // closed by the server
+      received.append(chunk, n);
+    }
+  } catch (const std::exception&) {
+  }
+  return received;
+}
+
+SignUp signUp(const HttpClient& client) {
+  const auto reply = client.post("/marlok2/signup.php", {{"userid", "0"}, {"game", "User"}});
+  const auto pieces = format::splitit(reply.body, ',');
+  if (reply.status != 200 || pieces.size() != 2) return {};
+  return {pieces[0], pieces[1]};
+}
+
+std::string changeName(const HttpClient& client, const std::string& id, const std::string& name) {
+  return client.post("/marlok2/updatename.php", {{"userid", id}, {"game", "User"}, {"username", name}}).body;
+}
+
+}  // namespace dh::test

@@ -1,0 +1,39 @@
+#pragma once
+// A plain blocking HTTP client for the tests, one connection per request, loopback only.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "online/format/form.hpp"
+
+namespace dh::test {
+
+struct HttpReply {
+  int status = 0;  // 0 when the exchange failed
+  std::string body;
+};
+
+class HttpClient {
+ public:
+  explicit HttpClient(unsigned short port) : port_(port) {}
+
+  HttpReply post(std::string_view path, const format::Form& fields) const;
+  HttpReply postRaw(std::string_view path, std::string body) const;
+  HttpReply get(std::string_view target) const;
+  // Sends raw bytes and reads whatever comes back until the server closes (or `waitMs` passes).
+  std::string raw(std::string_view bytes, int waitMs = 3000) const;
+
+ private:
+  HttpReply exchange(std::string_view method, std::string_view target, std::string body) const;
+  unsigned short port_;
+};
+
+// The service's replies the tests read often.
+struct SignUp {
+  std::string id;  // as the service wrote it
+  std::string name;
+};
+SignUp signUp(const HttpClient& client);
+std::string changeName(const HttpClient& client, const std::string& id, const std::string& name);
+
+}  // namespace dh::test

@@ -1,0 +1,33 @@
+#pragma once
+// Makes race recordings the way the game's ghost race writes them, by driving a point at a
+// steady speed through the start/finish line and the checkpoints of a track from the track
+// data. Used to upload races that pass the service's checks, and variants that must not.
+#include <string>
+#include <vector>
+
+#include "online/format/form.hpp"
+#include "online/format/recording.hpp"
+
+namespace dh::test {
+
+struct RaceRoute {
+  int track = 1;
+  int slot = 1;            // start slot the race is recorded from (1 or 2)
+  double speed = 300;      // units per second
+  int laps = 10;           // laps driven after the first crossing of the line
+  int skipCheckpoint = 0;  // 1 to 7: go round that checkpoint instead of through it
+};
+
+struct MadeRace {
+  std::string recording;  // the whole "data.txt"
+  double timer = 0;       // the race time the game would show, seconds
+  std::size_t samples = 0;
+};
+
+MadeRace makeRace(const RaceRoute& route);
+
+// The upload form of a made race, every field as the game sends it.
+format::Form uploadForm(const std::string& userId, int track, const std::string& recording, double timer,
+                        int slot = 1, int car = 7, int carType = 4, int carNumber = 42);
+
+}  // namespace dh::test

@@ -1,0 +1,104 @@
+#include "tests/server/support/server_process.hpp"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace dh::test {
+namespace {
+
+bool waitForExit(pid_t pid, int& status, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (waitpid(pid, &status, WNOHANG) == pid) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+}  // namespace
+
+ServerProcess::ServerProcess() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "durnholt-server-test-XXXXXX").string();
+  if (mkdtemp(pattern.data())) folder_ = pattern;
+}
+
+ServerProcess::~ServerProcess() {
+  if (pid_ > 0) kill();
+  std::error_code ignored;
+  std::filesystem::remove_all(folder_, ignored);
+}
+
+bool ServerProcess::start(const std::vector<std::string>& extra) {
+  if (folder_.empty()) return false;
+  const auto portFile = folder_ / "port";
+  std::filesystem::remove(portFile);
+  std::vector<std::string> args{
+      DURNHOLT_SERVER_BINARY, "--listen",        "127.0.0.1:0", "--db", database().string(),
+      "--port-file",          portFile.string(), "--threads",   "4"};
+  args.insert(args.end(), extra.begin(), extra.end());
+  const auto logFile = (folder_ / "server.log").string();
+  pid_ = fork();
+  if (pid_ == 0) {
+    const int log = open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    if (log >= 0) dup2(log, STDERR_FILENO);
+    std::vector<char*> argv;
+    for (auto& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  if (pid_ < 0) return false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::ifstream in(portFile);
+    unsigned port = 0;
+    if (in >> port && port > 0) {
+      port_ = static_cast<unsigned short>(port);
+      return true;
+    }
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      pid_ = -1;
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+int ServerProcess::terminate() {
+  if (pid_ <= 0) return -1;
+  ::kill(pid_, SIGTERM);
+  int status = 0;
+  const bool ended = waitForExit(pid_, status, std::chrono::seconds(10));
+  if (!ended) {
+    kill();
+    return -1;
+  }
+  pid_ = -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+void ServerProcess::kill() {
+  if (pid_ <= 0) return;
+  ::kill(pid_, SIGKILL);
+  int status = 0;
+  waitpid(pid_, &status, 0);
+  pid_ = -1;
+}
+
+std::string ServerProcess::log() const {
+  std::ifstream in(folder_ / "server.log");
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace dh::test

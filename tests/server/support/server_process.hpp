@@ -1,0 +1,40 @@
+#pragma once
+// The real durnholt-server, started by a test on 127.0.0.1 with a free port and a database in a
+// temporary folder of its own.
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace dh::test {
+
+class ServerProcess {
+ public:
+  // A fresh temporary folder; the database is races.db in it. Call start().
+  ServerProcess();
+  ~ServerProcess();
+  ServerProcess(const ServerProcess&) = delete;
+  ServerProcess& operator=(const ServerProcess&) = delete;
+
+  // Starts the binary (again) on the same database and waits until it listens. Extra arguments
+  // go after the standard ones.
+  bool start(const std::vector<std::string>& extra = {});
+  // SIGTERM and wait; returns the exit status (or -1 when it did not end within 10 s).
+  int terminate();
+  // SIGKILL and wait, leaving the database as a crash leaves it.
+  void kill();
+
+  unsigned short port() const { return port_; }
+  const std::filesystem::path& folder() const { return folder_; }
+  std::filesystem::path database() const { return folder_ / "races.db"; }
+  // Everything the server wrote to standard error so far.
+  std::string log() const;
+
+ private:
+  std::filesystem::path folder_;
+  pid_t pid_ = -1;
+  unsigned short port_ = 0;
+};
+
+}  // namespace dh::test
