@@ -132,6 +132,7 @@ void Audio::update(double nowMs) {
   std::vector<std::pair<std::function<void(bool)>, bool>> due;
   due.swap(dueCompletions_);
   for (auto& [callback, completed] : due) callback(completed);
+  output_->settle();  // a sound started by a completion starts now, not at the next update
 }
 
 }  // namespace dh

@@ -2,7 +2,7 @@
 // Sounds on 32 numbered channels, the way the game thinks of them: a channel plays one sound
 // at a time, once, a number of times or forever, at a settable pitch, and says when it is done.
 // Two outputs share this one class: OpenAL Soft on the sound device, or a silent output for
-// headless runs that plays on the game clock alone (same bookkeeping, same completions).
+// headless runs that plays on the game clock alone (the same bookkeeping).
 #include <array>
 #include <filesystem>
 #include <functional>
@@ -39,7 +39,8 @@ struct ChannelState {
 
 class Audio {
  public:
-  // OpenAL Soft on the default device; if no device opens, one log line and it behaves as
+  // OpenAL Soft on the default device; a play completes when the device has played it out
+  // (seen at the next update()). If no device opens, one log line and it behaves as
   // createSilent().
   static std::unique_ptr<Audio> createDevice();
   // No device (headless): the same channel bookkeeping, completions on the game clock by the
@@ -64,8 +65,10 @@ class Audio {
   ChannelState channel(int n) const;
   static constexpr int channelCount = 32;  // channels 1..32
 
-  // Once per frame on the game thread with the game clock (ms). Detects sounds that ended and
-  // fires the completions due, in the order they happened. Completions are only ever called
+  // Once per frame on the game thread with the game clock (ms), after the frame's logic: what
+  // was called since the previous update() happened at the time given here, so a sound played
+  // during the frame starts at that frame's time. Detects sounds that ended and fires the
+  // completions due, in the order they happened. Completions are only ever called
   // from here: a stop() or a replacing play() delivers its onComplete(false) at the next update.
   // A completion that plays or stops sounds has its own completions delivered one update later.
   void update(double nowMs);

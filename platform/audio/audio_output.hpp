@@ -29,7 +29,10 @@ class AudioOutput {
   virtual void stop(int channel) = 0;
   virtual void setPitch(int channel, float pitch) = 0;
   virtual void advance(double elapsedMs) = 0;  // the game clock moved on by elapsedMs
-  virtual bool finished(int channel) = 0;      // what was started there has run out by itself
+  // The end of an update: what was started or changed since advance() (from completions)
+  // took effect at the time of that advance.
+  virtual void settle() = 0;
+  virtual bool finished(int channel) = 0;  // what was started there has run out by itself
 };
 
 }  // namespace dh

@@ -91,6 +91,7 @@ class OpenAlOutput final : public AudioOutput {
   }
 
   void advance(double) override {}  // the device keeps its own time
+  void settle() override {}
 
   bool finished(int channel) override {
     makeCurrent();

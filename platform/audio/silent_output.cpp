@@ -20,13 +20,26 @@ class SilentOutput final : public AudioOutput {
     p.active = true;
     p.forever = loops < 0;
     p.remainingMs = durationMs * (loops < 0 ? 1 : loops + 1);
-    p.pitch = pitch;
+    p.pitch = p.nextPitch = pitch;
+    p.startsAtNextAdvance = true;
   }
   void stop(int channel) override { channels_[channel].active = false; }
-  void setPitch(int channel, float pitch) override { channels_[channel].pitch = pitch; }
+  void setPitch(int channel, float pitch) override { channels_[channel].nextPitch = pitch; }
+  // Calls made between two advances happen at the end of the span that the second advance
+  // covers (the game calls update() after a frame's logic): a sound started in it has not
+  // played any of that span yet, and a new pitch applies from the end of it on.
   void advance(double elapsedMs) override {
     for (Playing& p : channels_) {
-      if (p.active && !p.forever) p.remainingMs -= elapsedMs * p.pitch;
+      if (!p.active) continue;
+      if (!p.forever && !p.startsAtNextAdvance) p.remainingMs -= elapsedMs * p.pitch;
+      p.startsAtNextAdvance = false;
+      p.pitch = p.nextPitch;
+    }
+  }
+  void settle() override {
+    for (Playing& p : channels_) {
+      p.startsAtNextAdvance = false;
+      p.pitch = p.nextPitch;
     }
   }
   bool finished(int channel) override {
@@ -39,7 +52,9 @@ class SilentOutput final : public AudioOutput {
     bool active = false;
     bool forever = false;
     double remainingMs = 0;  // sound time still to play, at pitch 1
-    float pitch = 1.0f;
+    float pitch = 1.0f;      // over the span the next advance covers
+    float nextPitch = 1.0f;  // from then on
+    bool startsAtNextAdvance = false;
   };
   std::array<Playing, Audio::channelCount + 1> channels_{};
 };

@@ -26,8 +26,8 @@ TEST(AudioWithoutDevice, FallsBackToTheGameClock) {
   SoundHandle go = audio->load(dir.path() / "go.wav");
   ASSERT_TRUE(go.valid());
   int completed = 0;
-  audio->update(0);
   audio->play(go, {.channel = 9, .loops = 0, .onComplete = [&](bool done) { completed += done; }});
+  audio->update(0);
   audio->update(99);
   EXPECT_EQ(completed, 0);
   audio->update(100);

@@ -49,13 +49,17 @@ struct AudioFixture : testing::Test {
     audio->update(now);
   }
 
-  // Runs frames of the game clock until `ms` have passed.
+  // One frame in the order the platform runs it: the clock moves on, the frame's logic runs,
+  // then the audio update.
+  void frame(const std::function<void()>& logic = {}) {
+    now += kFrameMs;
+    if (logic) logic();
+    audio->update(now);
+  }
+  // Frames without logic until `ms` have passed.
   void runFor(double ms) {
     double end = now + ms;
-    while (now + 1e-9 < end) {
-      now += kFrameMs;
-      audio->update(now);
-    }
+    while (now + 1e-9 < end) frame();
   }
 };
 
@@ -68,7 +72,9 @@ TEST_F(AudioFixture, LoadedSoundsKnowTheirLength) {
 }
 
 TEST_F(AudioFixture, PlayShowsOnItsChannelAndEndsByItself) {
-  audio->play(secondSound, {.channel = 7, .loops = 0, .onComplete = completions.record("tone")});
+  frame([&] {
+    audio->play(secondSound, {.channel = 7, .loops = 0, .onComplete = completions.record("tone")});
+  });
   ChannelState state = audio->channel(7);
   EXPECT_TRUE(state.playing);
   EXPECT_EQ(state.file, second.string());
@@ -109,11 +115,13 @@ const TimingCase kTimingCases[] = {
 TEST_F(AudioFixture, CompletionTimingFollowsLengthRepeatsAndPitch) {
   for (const TimingCase& c : kTimingCases) {
     completions.seen.clear();
-    audio->play(c.sound == 0 ? secondSound : quarterSound,
-                {.channel = 4, .loops = c.loops, .onComplete = completions.record(c.name)});
-    audio->setPitch(4, c.pitch);
+    frame([&] {
+      audio->play(c.sound == 0 ? secondSound : quarterSound,
+                  {.channel = 4, .loops = c.loops, .onComplete = completions.record(c.name)});
+      audio->setPitch(4, c.pitch);
+    });
     double start = now;
-    while (completions.seen.empty() && now - start < 10000) runFor(kFrameMs);
+    while (completions.seen.empty() && now - start < 10000) frame();
     ASSERT_EQ(completions.seen.size(), 1u) << c.name;
     EXPECT_TRUE(completions.seen[0].second) << c.name;
     // The first frame at or after the end of the sound.
@@ -122,9 +130,11 @@ TEST_F(AudioFixture, CompletionTimingFollowsLengthRepeatsAndPitch) {
 }
 
 TEST_F(AudioFixture, PitchChangedMidwayChangesTheRestOnly) {
-  audio->play(secondSound, {.channel = 1, .loops = 0, .onComplete = completions.record("engine")});
-  runFor(500);
-  audio->setPitch(1, 2.0f);
+  frame([&] {
+    audio->play(secondSound, {.channel = 1, .loops = 0, .onComplete = completions.record("engine")});
+  });
+  runFor(500 - kFrameMs);
+  frame([&] { audio->setPitch(1, 2.0f); });
   EXPECT_FLOAT_EQ(audio->pitch(1), 2.0f);
   EXPECT_FLOAT_EQ(audio->channel(1).pitch, 2.0f);
   runFor(250 - kFrameMs);
@@ -164,13 +174,18 @@ TEST_F(AudioFixture, LoopingForeverEndsOnlyWhenStopped) {
 }
 
 TEST_F(AudioFixture, PlayReplacesWhatPlaysOnTheChannel) {
-  audio->play(secondSound, {.channel = 8, .loops = 0, .onComplete = completions.record("first")});
+  frame([&] {
+    audio->play(secondSound, {.channel = 8, .loops = 0, .onComplete = completions.record("first")});
+  });
   runFor(500);
   audio->play(quarterSound, {.channel = 8, .loops = 0, .onComplete = completions.record("second")});
   EXPECT_EQ(audio->channel(8).file, quarter.string());
-  audio->update(now);
+  EXPECT_TRUE(completions.seen.empty()) << "completions come only from update()";
+  frame();
   EXPECT_EQ(completions.seen, (std::vector<std::pair<std::string, bool>>{{"first", false}}));
-  runFor(250);
+  runFor(250 - kFrameMs);
+  EXPECT_EQ(completions.seen.size(), 1u);
+  runFor(kFrameMs);
   EXPECT_EQ(completions.seen, (std::vector<std::pair<std::string, bool>>{{"first", false}, {"second", true}}))
       << "the new sound runs its own length from its start";
   runFor(1000);
@@ -192,9 +207,11 @@ TEST_F(AudioFixture, StopAllEndsEveryChannelInOrder) {
 }
 
 TEST_F(AudioFixture, ChannelsAreIndependent) {
-  audio->play(secondSound, {.channel = 1, .loops = -1, .onComplete = completions.record("engine")});
-  audio->play(quarterSound, {.channel = 10, .loops = 0, .onComplete = completions.record("skid")});
-  audio->setPitch(1, 1.5f);
+  frame([&] {
+    audio->play(secondSound, {.channel = 1, .loops = -1, .onComplete = completions.record("engine")});
+    audio->play(quarterSound, {.channel = 10, .loops = 0, .onComplete = completions.record("skid")});
+    audio->setPitch(1, 1.5f);
+  });
   runFor(300);
   EXPECT_EQ(completions.seen, (std::vector<std::pair<std::string, bool>>{{"skid", true}}));
   EXPECT_TRUE(audio->channel(1).playing);
@@ -208,10 +225,14 @@ TEST_F(AudioFixture, ACompletionMayStartTheNextSound) {
     if (completed && ++chained < 3)
       audio->play(quarterSound, {.channel = 5, .loops = 0, .onComplete = again});
   };
-  audio->play(quarterSound, {.channel = 5, .loops = 0, .onComplete = again});
+  frame([&] { audio->play(quarterSound, {.channel = 5, .loops = 0, .onComplete = again}); });
   runFor(250);
   EXPECT_EQ(chained, 1);
   EXPECT_TRUE(audio->channel(5).playing) << "started from inside the completion";
+  runFor(250 - kFrameMs);
+  EXPECT_EQ(chained, 1);
+  runFor(kFrameMs);
+  EXPECT_EQ(chained, 2) << "the chained sound starts when the completion runs, with no gap";
   runFor(1000);
   EXPECT_EQ(chained, 3);
   EXPECT_FALSE(audio->channel(5).playing);
