@@ -1,0 +1,52 @@
+// Draws the pictures of every track into ASSET_DIR/images/trackN/: the eight world tiles,
+// the grass around them, the mini-map and the track-selection thumbnail.
+#include <cairo.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "jpeg_file.hpp"
+#include "race/data/track_data.hpp"
+#include "track_painter.hpp"
+
+namespace {
+
+bool writeTrack(int track, const std::filesystem::path& assets) {
+  using namespace dh::trackart;
+  const std::filesystem::path dir = assets / "images" / ("track" + std::to_string(track));
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  bool ok = !ec;
+  cairo_surface_t* world = paintWorld(track);
+  for (int i = 1; i <= 8; ++i) {
+    const int col = (i - 1) % 4, row = (i - 1) / 4;
+    ok = writeJpeg(world, col * 500, row * 500, 500, 500,
+                   (dir / ("track_0" + std::to_string(i) + ".jpg")).string()) &&
+         ok;
+  }
+  cairo_surface_t* grass = paintGrass(track);
+  ok = writeJpeg(grass, 0, 0, 500, 500, (dir / "grass.jpg").string()) && ok;
+  cairo_surface_t* map = scaled(world, 100, 50);  // 1 : 20
+  ok = cairo_surface_write_to_png(map, (dir / "map.png").c_str()) == CAIRO_STATUS_SUCCESS && ok;
+  cairo_surface_t* thumb = scaled(world, 180, 90);  // as the track selection shows it
+  ok = cairo_surface_write_to_png(thumb, (dir / "track.png").c_str()) == CAIRO_STATUS_SUCCESS && ok;
+  for (cairo_surface_t* s : {world, grass, map, thumb}) cairo_surface_destroy(s);
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s ASSET_DIR\n", argv[0]);
+    return 2;
+  }
+  for (int track = 1; track <= dh::trackdata::kTrackCount; ++track) {
+    if (!writeTrack(track, argv[1])) {
+      std::fprintf(stderr, "error [track-art] could not write the pictures of track %d\n", track);
+      return 1;
+    }
+  }
+  return 0;
+}
