@@ -18,8 +18,9 @@ struct ImageFile {
   std::string caption;
   int index = 0;     // k of a numbered family (car index, place, track), 0 otherwise
   int carClass = 0;  // class index 1 to 4 of the car families, 0 otherwise
-  // Whether the picture has see-through parts; only the backdrop is fully opaque.
-  bool hasAlpha() const { return look != Look::Background; }
+  // Whether the picture has see-through parts; the backdrop and the start/finish strip cover
+  // their whole rectangle.
+  bool hasAlpha() const { return look != Look::Background && look != Look::StartFinish; }
 };
 
 std::vector<ImageFile> allImages();

@@ -76,7 +76,7 @@ enum class Icon {
   Star,
   Info,
   Share,
-  Piston,
+  Bolt,
   Tyre,
   Pedal,
   Steer,
@@ -235,7 +235,7 @@ inline constexpr std::array kImages{
     ImageSpec{"images/carbg.png", 180, 150, Look::Panel},
     ImageSpec{"images/nolaps.png", 160, 40, Look::Banner, Role::Dark, Icon::None, "NUMBER OF LAPS"},
     ImageSpec{"images/nolaps1.png", 160, 40, Look::Banner, Role::Dark, Icon::None, "LAPS PER RACE"},
-    ImageSpec{"images/engine.png", 260, 65, Look::UpgradeRow, Role::None, Icon::Piston, "ENGINE UPGRADE|+10 SPEED FOR ONE RACE"},
+    ImageSpec{"images/engine.png", 260, 65, Look::UpgradeRow, Role::None, Icon::Bolt, "ENGINE UPGRADE|+10 SPEED FOR ONE RACE"},
     ImageSpec{"images/tyre.png", 260, 65, Look::UpgradeRow, Role::None, Icon::Tyre, "TYRE UPGRADE|+10 HANDLING FOR ONE RACE"},
 
     // Results and championship.

@@ -32,10 +32,12 @@ void drawBackground(cairo_t* cr, const ImageFile& f) {
   const double w = f.width, h = f.height, cx = w / 2, cy = h / 2;
   Rng rng(42);
 
-  // Infield grass and the ground around the track.
-  cairo_rectangle(cr, 0, 0, w, h);
-  setColour(cr, hex(0x26301c));
-  cairo_fill(cr);
+  // Infield grass, mown in stripes, and the ground around the track.
+  for (int i = 0; i < 20; ++i) {
+    cairo_rectangle(cr, i * w / 20, 0, w / 20 + 1, h);
+    setColour(cr, i % 2 ? hex(0x26331b) : hex(0x2c3b20));
+    cairo_fill(cr);
+  }
   speckle(cr, rng, w, h, 9000, hex(0x3d4a2a), hex(0x141a0e), 0.7);
 
   // The racing surface: a wide dirt band with a darker groove where the cars run.
@@ -77,11 +79,35 @@ void drawBackground(cairo_t* cr, const ImageFile& f) {
   setColour(cr, hex(0xd8d0c0), 0.35);
   cairo_set_line_width(cr, 3);
   cairo_stroke(cr);
-  // Start/finish line across the top straight.
-  for (int i = 0; i < 14; ++i)
-    for (int j = 0; j < 2; ++j) {
-      cairo_rectangle(cr, cx - 5 + j * 5, cy - outer + i * (outer - inner) / 14.0, 5, (outer - inner) / 14.0);
-      setColour(cr, (i + j) % 2 ? hex(0x101010) : hex(0xf0f0f0), 0.45);
+  // The crowd in the grandstands beyond the wall, top and bottom.
+  for (int side = 0; side < 2; ++side) {
+    for (int row = 0; row < 3; ++row) {
+      const double y = side == 0 ? 6 + row * 6 : h - 8 - row * 6;
+      cairo_rectangle(cr, 40, y - 2.5, w - 80, 5);
+      setColour(cr, hex(0x3a3a44), 0.6);
+      cairo_fill(cr);
+      for (double x = 44; x < w - 44; x += rng.range(2.5, 4.5)) {
+        const Rgb shirt = mix(hex(0x2050c0), hex(0xe04020), rng.unit());
+        cairo_new_path(cr);
+        cairo_arc(cr, x, y + rng.range(-1, 1), 1.3, 0, 2 * kPi);
+        setColour(cr, rng.unit() < 0.3 ? hex(0xe0c8a0) : shirt, 0.55);
+        cairo_fill(cr);
+      }
+    }
+  }
+  // Floodlights at the four corners.
+  for (double fx : {w * 0.06, w * 0.94})
+    for (double fy : {h * 0.08, h * 0.92}) {
+      cairo_pattern_t* lamp = cairo_pattern_create_radial(fx, fy, 0, fx, fy, h * 0.45);
+      cairo_pattern_add_color_stop_rgba(lamp, 0, 1.0, 0.92, 0.7, 0.30);
+      cairo_pattern_add_color_stop_rgba(lamp, 0.2, 1.0, 0.85, 0.55, 0.10);
+      cairo_pattern_add_color_stop_rgba(lamp, 1, 1.0, 0.8, 0.5, 0.0);
+      cairo_set_source(cr, lamp);
+      cairo_paint(cr);
+      cairo_pattern_destroy(lamp);
+      cairo_new_path(cr);
+      cairo_arc(cr, fx, fy, 3, 0, 2 * kPi);
+      setColour(cr, hex(0xfff4d0), 0.9);
       cairo_fill(cr);
     }
 

@@ -83,7 +83,8 @@ void drawButton(cairo_t* cr, const ImageFile& f) {
   const std::string caption = f.caption;
   const auto bar = caption.find('|');
   if (bar == std::string::npos) {
-    const double size = fitFontSize(cr, caption, maxW, b.h * 0.36, b.h * 0.42);
+    // One size for every caption that fits it, so buttons side by side match.
+    const double size = fitFontSize(cr, caption, maxW, b.h * 0.36, b.h * 0.33);
     drawText(cr, caption, cx, cy, size, look);
   } else {
     const std::string small = caption.substr(0, bar), big = caption.substr(bar + 1);

@@ -18,12 +18,12 @@ void arrowPath(cairo_t* cr) {
 }
 
 void chevronPath(cairo_t* cr, double y) {
-  cairo_move_to(cr, 0, y - 0.22);
-  cairo_line_to(cr, 0.38, y + 0.14);
-  cairo_line_to(cr, 0.22, y + 0.28);
-  cairo_line_to(cr, 0, y + 0.08);
-  cairo_line_to(cr, -0.22, y + 0.28);
-  cairo_line_to(cr, -0.38, y + 0.14);
+  cairo_move_to(cr, 0, y - 0.16);
+  cairo_line_to(cr, 0.38, y + 0.12);
+  cairo_line_to(cr, 0.24, y + 0.24);
+  cairo_line_to(cr, 0, y + 0.04);
+  cairo_line_to(cr, -0.24, y + 0.24);
+  cairo_line_to(cr, -0.38, y + 0.12);
   cairo_close_path(cr);
 }
 
@@ -132,11 +132,15 @@ void returnPath(cairo_t* cr) {
   cairo_close_path(cr);
 }
 
-void pistonPath(cairo_t* cr) {
-  roundedRect(cr, -0.26, -0.42, 0.52, 0.36, 0.06);  // crown
-  cairo_rectangle(cr, -0.07, -0.08, 0.14, 0.36);    // rod
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, 0, 0.30, 0.14, 0, 2 * kPi);  // crank end
+void boltPath(cairo_t* cr) {
+  // A lightning bolt: engine power.
+  cairo_move_to(cr, 0.10, -0.46);
+  cairo_line_to(cr, -0.28, 0.06);
+  cairo_line_to(cr, -0.02, 0.06);
+  cairo_line_to(cr, -0.12, 0.46);
+  cairo_line_to(cr, 0.30, -0.08);
+  cairo_line_to(cr, 0.04, -0.08);
+  cairo_close_path(cr);
 }
 
 void tyrePath(cairo_t* cr) {
@@ -184,13 +188,13 @@ void drawIcon(cairo_t* cr, Icon icon, double cx, double cy, double size, Rgb fil
       arrowPath(cr);
       break;
     case Icon::DoubleUp:
-      chevronPath(cr, -0.16);
-      chevronPath(cr, 0.14);
+      chevronPath(cr, -0.20);
+      chevronPath(cr, 0.16);
       break;
     case Icon::DoubleDown:
       cairo_rotate(cr, kPi);
-      chevronPath(cr, -0.16);
-      chevronPath(cr, 0.14);
+      chevronPath(cr, -0.20);
+      chevronPath(cr, 0.16);
       break;
     case Icon::Return:
       returnPath(cr);
@@ -220,8 +224,8 @@ void drawIcon(cairo_t* cr, Icon icon, double cx, double cy, double size, Rgb fil
       sharePath(cr);
       heart = true;
       break;
-    case Icon::Piston:
-      pistonPath(cr);
+    case Icon::Bolt:
+      boltPath(cr);
       break;
     case Icon::Tyre:
       tyrePath(cr);

@@ -1,6 +1,7 @@
 // Word pictures: the game's name, screen titles, banners, the event number and track names.
 // Titles and banners share the lettering: heavy DejaVu Sans Bold with a dark outline, a warm
 // gradient and a soft shadow.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -132,7 +133,7 @@ void drawTitle(cairo_t* cr, const ImageFile& f) {
   const double plateH = h * 0.64, plateY = (h - plateH) / 2;
   titlePlate(cr, w * 0.03, plateY, w * 0.94, plateH);
   const std::string text = f.caption;
-  const double size = fitFontSize(cr, text, w * 0.70, plateH * 0.56, 80);
+  const double size = fitFontSize(cr, text, w * 0.70, plateH * 0.56, plateH * 0.5);
   drawText(cr, text, w / 2, h / 2, size, {hex(0xfff6c8), hex(0xffa400), colours::kInk, 2.6, 2.0});
 }
 
@@ -175,6 +176,10 @@ void drawRoundNumber(cairo_t* cr, const ImageFile& f) {
   useFont(cr, 13);
   const double ofW = textWidth(cr, of);
   const double gap = 4, total = wordW + gap + numW + 2 + ofW;
+  // Squeeze "ROUND 10/10" into the picture rather than cut it.
+  const double squeeze = std::min(1.0, (w - 4) / total);
+  cairo_translate(cr, w / 2 * (1 - squeeze), h / 2 * (1 - squeeze));
+  cairo_scale(cr, squeeze, squeeze);
   double x = (w - total) / 2;
   drawText(cr, word, x, h * 0.5 + 3, 13, small, Align::Left);
   x += wordW + gap;
