@@ -6,7 +6,8 @@
 namespace dh::furniture {
 
 Image* background(AppContext& ctx, Group& parent) {
-  return ctx.platform.stage.newImage(parent, "images/bg.png", 600, 400, kContentWidth / 2, kContentHeight / 2);
+  return ctx.platform.stage.newImage(parent, "images/bg.png", 600, 400, kContentWidth / 2,
+                                     kContentHeight / 2);
 }
 
 Image* title(AppContext& ctx, Group& parent, const std::string& word) {

@@ -37,18 +37,30 @@ void forEachGlobal(Globals& g, F&& f) {
   f("CheckAdTimer", g.CheckAdTimer);
 }
 
-std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+std::string quoted(const std::string& s) {
+  return "\"" + s + "\"";
+}
 
-std::string describe(const std::string& v) { return "text " + quoted(v); }
-std::string describe(double v) { return "number " + numberText(v); }
-std::string describe(bool v) { return std::string("boolean ") + (v ? "true" : "false"); }
-std::string describe(long v) { return "number " + std::to_string(v); }
+std::string describe(const std::string& v) {
+  return "text " + quoted(v);
+}
+std::string describe(double v) {
+  return "number " + numberText(v);
+}
+std::string describe(bool v) {
+  return std::string("boolean ") + (v ? "true" : "false");
+}
+std::string describe(long v) {
+  return "number " + std::to_string(v);
+}
 std::string describe(const std::vector<std::string>& v) {
   std::string out = "list ";
   for (size_t i = 0; i < v.size(); ++i) out += (i ? "," : "") + quoted(v[i]);
   return out;
 }
-std::string describe(const std::function<void()>& f) { return f ? "function" : "absent"; }
+std::string describe(const std::function<void()>& f) {
+  return f ? "function" : "absent";
+}
 template <typename T>
 std::string describe(const std::optional<T>& v) {
   return v ? describe(*v) : "absent";
@@ -81,7 +93,9 @@ bool parse(const std::string& type, const std::string& value, std::vector<std::s
   out = splitit(value, ",");
   return true;
 }
-bool parse(const std::string&, const std::string&, std::function<void()>&) { return false; }
+bool parse(const std::string&, const std::string&, std::function<void()>&) {
+  return false;
+}
 template <typename T>
 bool parse(const std::string& type, const std::string& value, std::optional<T>& out) {
   if (type == "absent") {

@@ -16,10 +16,18 @@ struct DefaultValue {
   bool boolean = false;
   std::string_view text = {};
 };
-constexpr DefaultValue num(double v) { return {DefaultValue::Kind::Number, v}; }
-constexpr DefaultValue yes() { return {DefaultValue::Kind::Boolean, 0, true}; }
-constexpr DefaultValue no() { return {DefaultValue::Kind::Boolean, 0, false}; }
-constexpr DefaultValue emptyText() { return {DefaultValue::Kind::Text, 0, false, ""}; }
+constexpr DefaultValue num(double v) {
+  return {DefaultValue::Kind::Number, v};
+}
+constexpr DefaultValue yes() {
+  return {DefaultValue::Kind::Boolean, 0, true};
+}
+constexpr DefaultValue no() {
+  return {DefaultValue::Kind::Boolean, 0, false};
+}
+constexpr DefaultValue emptyText() {
+  return {DefaultValue::Kind::Text, 0, false, ""};
+}
 
 // One key, or a family: `prefix` followed by first..last.
 struct DefaultEntry {

@@ -23,6 +23,10 @@ SceneRegistration::SceneRegistration(const char* name, SceneFactory factory) {
   sceneTable()[name] = std::move(factory);
 }
 
+void registerScene(const std::string& name, SceneFactory factory, bool replace) {
+  if (replace || !sceneTable().count(name)) sceneTable()[name] = std::move(factory);
+}
+
 std::vector<std::string> registeredScenes() {
   std::vector<std::string> names;
   for (const auto& [name, f] : sceneTable()) names.push_back(name);

@@ -11,7 +11,9 @@ SceneManager::SceneManager(Platform& platform, AppContext& ctx)
   platform_.beforeDraw.push_back([this] { applyPending(); });
 }
 
-SceneManager::~SceneManager() { closeAll(); }
+SceneManager::~SceneManager() {
+  closeAll();
+}
 
 void SceneManager::open(const std::string& name, const std::string& transition) {
   if (!findScene(name)) {
@@ -42,10 +44,11 @@ void SceneManager::applyPending() {
     if (leavingGroup_) {
       currentGroup_->alpha = 0;
       Group* fadingIn = currentGroup_;
-      platform_.transitions.to(*fadingIn, {.alpha = 1.0f},
-                               {.timeMs = kCrossfadeMs, .easing = easing::linear, .onComplete = [this, fadingIn] {
-                                  if (fadingIn == currentGroup_) finishFade();
-                                }});
+      platform_.transitions.to(
+          *fadingIn, {.alpha = 1.0f},
+          {.timeMs = kCrossfadeMs, .easing = easing::linear, .onComplete = [this, fadingIn] {
+             if (fadingIn == currentGroup_) finishFade();
+           }});
     }
   }
 }

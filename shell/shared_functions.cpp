@@ -33,7 +33,9 @@ std::string comma_value(std::string_view text) {
   return out;
 }
 
-std::string comma_value(double value) { return comma_value(numberText(value)); }
+std::string comma_value(double value) {
+  return comma_value(numberText(value));
+}
 
 std::vector<std::string> splitit(std::string_view text, std::string_view separator) {
   std::vector<std::string> pieces;

@@ -8,7 +8,8 @@ namespace dh {
 
 std::vector<LeaderboardInfo> trackLeaderboards() {
   std::vector<LeaderboardInfo> boards;
-  for (int n = 1; n <= 10; ++n) boards.push_back({settings::leaderboardId(n), "Speedway " + std::to_string(n)});
+  for (int n = 1; n <= 10; ++n)
+    boards.push_back({settings::leaderboardId(n), "Speedway " + std::to_string(n)});
   return boards;
 }
 
@@ -32,6 +33,8 @@ GameSession::~GameSession() {
   platform_.reset();
 }
 
-void GameSession::start() { startGame(*context_); }
+void GameSession::start() {
+  startGame(*context_);
+}
 
 }  // namespace dh

@@ -10,8 +10,9 @@ namespace dh {
 
 namespace {
 void usage() {
-  std::cerr << "usage: durnholt [--headless] [--assets DIR] [--data-dir DIR] [--server URL] [--seed N]\n"
-               "                [--script FILE] [--scale K] [--ads fill|none|fail] [--leaderboards ok|error]\n";
+  std::cerr
+      << "usage: durnholt [--headless] [--assets DIR] [--data-dir DIR] [--server URL] [--seed N]\n"
+         "                [--script FILE] [--scale K] [--ads fill|none|fail] [--leaderboards ok|error]\n";
 }
 }  // namespace
 
@@ -35,23 +36,32 @@ std::optional<GameOptions> parseGameOptions(int argc, char** argv) {
       usage();
       return std::nullopt;
     }
-    if (a == "--assets") o.assetDir = *v;
-    else if (a == "--data-dir") o.dataDir = *v;
-    else if (a == "--server") o.serverUrl = *v;
-    else if (a == "--script") o.script = *v;
+    if (a == "--assets")
+      o.assetDir = *v;
+    else if (a == "--data-dir")
+      o.dataDir = *v;
+    else if (a == "--server")
+      o.serverUrl = *v;
+    else if (a == "--script")
+      o.script = *v;
     else if (a == "--seed") {
       o.seed = static_cast<unsigned>(std::strtoul(v->c_str(), nullptr, 10));
       o.seeded = true;
-    } else if (a == "--scale") o.scale = std::max(1, std::atoi(v->c_str()));
+    } else if (a == "--scale")
+      o.scale = std::max(1, std::atoi(v->c_str()));
     else if (a == "--ads") {
-      if (*v == "fill") o.adFill = AdFill::Fill;
-      else if (*v == "none") o.adFill = AdFill::None;
-      else if (*v == "fail") o.adFill = AdFill::Fail;
+      if (*v == "fill")
+        o.adFill = AdFill::Fill;
+      else if (*v == "none")
+        o.adFill = AdFill::None;
+      else if (*v == "fail")
+        o.adFill = AdFill::Fail;
       else {
         usage();
         return std::nullopt;
       }
-    } else if (a == "--leaderboards") o.leaderboardsFail = (*v == "error");
+    } else if (a == "--leaderboards")
+      o.leaderboardsFail = (*v == "error");
     else {
       usage();
       return std::nullopt;

@@ -10,13 +10,13 @@ namespace dh {
 
 struct GameOptions {
   bool headless = false;
-  std::filesystem::path assetDir;     // default: "assets" beside the executable
-  std::filesystem::path dataDir;      // default: the user's preference folder
-  std::string serverUrl;              // default: the build setting
+  std::filesystem::path assetDir;  // default: "assets" beside the executable
+  std::filesystem::path dataDir;   // default: the user's preference folder
+  std::string serverUrl;           // default: the build setting
   unsigned seed = 0;
   bool seeded = false;
   std::optional<std::filesystem::path> script;  // default: standard input
-  int scale = 1;                      // screenshot scale
+  int scale = 1;                                // screenshot scale
   AdFill adFill = AdFill::Fill;
   bool leaderboardsFail = false;
 };

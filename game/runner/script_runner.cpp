@@ -1,6 +1,7 @@
 #include "game/runner/script_runner.hpp"
 
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <sstream>
 
@@ -17,9 +18,13 @@ bool toNumber(const std::string& s, double& out) {
   return *end == '\0';
 }
 
-std::string fmt(float v) { return numberText(std::round(static_cast<double>(v) * 100) / 100); }
+std::string fmt(float v) {
+  return numberText(std::round(static_cast<double>(v) * 100) / 100);
+}
 
-std::string quote(const std::string& s) { return "\"" + s + "\""; }
+std::string quote(const std::string& s) {
+  return "\"" + s + "\"";
+}
 
 }  // namespace
 
@@ -96,8 +101,8 @@ std::string ScriptRunner::runCommand(const std::vector<std::string>& w) {
   }
   if (cmd == "touch") {
     double id = 1;
-    if ((n != 4 && n != 5) || (w[1] != "began" && w[1] != "ended") || !toNumber(w[2], a) || !toNumber(w[3], b) ||
-        (n == 5 && !toNumber(w[4], id)))
+    if ((n != 4 && n != 5) || (w[1] != "began" && w[1] != "ended") || !toNumber(w[2], a) ||
+        !toNumber(w[3], b) || (n == 5 && !toNumber(w[4], id)))
       return bad("usage: touch began|ended X Y [ID]");
     p.input.pushTouch({w[1] == "began" ? TouchPhase::Began : TouchPhase::Ended, static_cast<float>(a),
                        static_cast<float>(b), static_cast<int>(id)});
@@ -146,10 +151,14 @@ std::string ScriptRunner::runCommand(const std::vector<std::string>& w) {
   if (cmd == "set") {
     if (n != 4) return bad("usage: set KEY number|boolean|text VALUE");
     Profile profile = ctx_.profile();
-    if (w[2] == "number" && toNumber(w[3], a)) profile.setNumber(w[1], a);
-    else if (w[2] == "boolean" && (w[3] == "true" || w[3] == "false")) profile.setFlag(w[1], w[3] == "true");
-    else if (w[2] == "text") profile.setText(w[1], w[3]);
-    else return bad("cannot store " + w[3] + " as " + w[2]);
+    if (w[2] == "number" && toNumber(w[3], a))
+      profile.setNumber(w[1], a);
+    else if (w[2] == "boolean" && (w[3] == "true" || w[3] == "false"))
+      profile.setFlag(w[1], w[3] == "true");
+    else if (w[2] == "text")
+      profile.setText(w[1], w[3]);
+    else
+      return bad("cannot store " + w[3] + " as " + w[2]);
     return profile.save() ? "ok" : bad("the profile could not be saved");
   }
   if (cmd == "remove") {
@@ -245,7 +254,11 @@ std::string ScriptRunner::listSounds() const {
   for (int c = 1; c <= Audio::channelCount; ++c) {
     const ChannelState s = ctx_.platform.audio->channel(c);
     if (!s.playing) continue;
-    out << (first ? "" : " | ") << "channel " << c << " " << s.file << (s.looping ? " looping" : " once")
+    // Files are named as the game names them, from the asset folder.
+    std::string file = std::filesystem::path(s.file).lexically_normal().string();
+    const std::string root = ctx_.platform.stage.assetDir().lexically_normal().string();
+    if (file.rfind(root, 0) == 0) file = std::filesystem::path(file).lexically_relative(root).string();
+    out << (first ? "" : " | ") << "channel " << c << " " << file << (s.looping ? " looping" : " once")
         << " pitch " << fmt(s.pitch);
     first = false;
   }

@@ -85,7 +85,8 @@ void HouseAds::drawBanner(float x, float y) {
   TextStyle s = t->style();
   s.bold = true;
   t->setStyle(s);
-  stage_.newText(*banner_, "Tap to see the full game in the store", 0, 10, 9, Anchor::Centre, {0.8f, 0.85f, 1, 1});
+  stage_.newText(*banner_, "Tap to see the full game in the store", 0, 10, 9, Anchor::Centre,
+                 {0.8f, 0.85f, 1, 1});
 }
 
 void HouseAds::drawInterstitial() {
@@ -102,10 +103,12 @@ void HouseAds::drawInterstitial() {
   head->setStyle(s);
   stage_.newText(*interstitial_, "Night racing under the lights.", kContentWidth / 2, 140, 13);
   stage_.newText(*interstitial_, "Coming soon from the makers of Durnholt.", kContentWidth / 2, 162, 13);
-  widgets::button(stage_, *interstitial_, "LEARN MORE", kContentWidth / 2, 215, 150, 34, widgets::kButton, [] {});
+  widgets::button(stage_, *interstitial_, "LEARN MORE", kContentWidth / 2, 215, 150, 34, widgets::kButton,
+                  [] {});
   // The close control of the advert itself, at its top-right corner.
-  Group* close = widgets::button(stage_, *interstitial_, "X", kContentWidth / 2 + 172, kContentHeight / 2 - 102,
-                                 28, 28, widgets::kButtonSecondary, [this] { closeInterstitial(); });
+  Group* close =
+      widgets::button(stage_, *interstitial_, "X", kContentWidth / 2 + 172, kContentHeight / 2 - 102, 28, 28,
+                      widgets::kButtonSecondary, [this] { closeInterstitial(); });
   close->name = "ad:close";
 }
 

@@ -27,7 +27,8 @@ class HouseAds {
   HouseAds(Stage& stage, Group& layer, Timers& timers, AdFill fill);
   ~HouseAds();
 
-  void init(const std::string& network, const std::string& unitId, std::function<void(const AdEvent&)> listener);
+  void init(const std::string& network, const std::string& unitId,
+            std::function<void(const AdEvent&)> listener);
   void setCurrentProvider(const std::string& network) { provider_ = network; }
   void load(const std::string& kind, const std::string& unitId);
   // kind "banner" at (x, y), the top-left corner of the banner; anything else: the interstitial.

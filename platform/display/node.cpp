@@ -39,7 +39,9 @@ bool Node::effectivelyVisible() const {
   return true;
 }
 
-Node* Group::insert(std::unique_ptr<Node> node) { return insertAt(children_.size(), std::move(node)); }
+Node* Group::insert(std::unique_ptr<Node> node) {
+  return insertAt(children_.size(), std::move(node));
+}
 
 Node* Group::insertAt(size_t index, std::unique_ptr<Node> node) {
   if (node->parent_) {

@@ -64,14 +64,15 @@ struct SpriteSequence {
   std::string name;
   int start = 1;
   int count = 1;
-  double timeMs = 0;   // for the whole run; 0 shows the first frame only
-  int loopCount = 0;   // 0 repeats for ever, n plays n times and stops on the last frame
+  double timeMs = 0;  // for the whole run; 0 shows the first frame only
+  int loopCount = 0;  // 0 repeats for ever, n plays n times and stops on the last frame
 };
 
 // A sprite sheet: one row of equal frames in an image file, shown at frame size times scale.
 class Sprite : public Node {
  public:
-  Sprite(std::string sheet, int frameWidth, int frameHeight, int frameCount, std::vector<SpriteSequence> sequences);
+  Sprite(std::string sheet, int frameWidth, int frameHeight, int frameCount,
+         std::vector<SpriteSequence> sequences);
   void setSequence(const std::string& name);
   void play() { playing_ = true; }
   void pause() { playing_ = false; }

@@ -12,7 +12,9 @@ Stage::Stage(std::filesystem::path assetDir, TextMeasure& measure)
   root_.name = "root";
 }
 
-Group* Stage::newGroup(Group& parent) { return parent.add<Group>(); }
+Group* Stage::newGroup(Group& parent) {
+  return parent.add<Group>();
+}
 
 Image* Stage::newImage(Group& parent, const std::string& file, float width, float height, float x, float y) {
   checkAsset(file);
@@ -35,8 +37,8 @@ Text* Stage::newText(Group& parent, const std::string& text, float x, float y, f
   return t;
 }
 
-Sprite* Stage::newSprite(Group& parent, const std::string& sheet, int frameWidth, int frameHeight, int frameCount,
-                         std::vector<SpriteSequence> sequences) {
+Sprite* Stage::newSprite(Group& parent, const std::string& sheet, int frameWidth, int frameHeight,
+                         int frameCount, std::vector<SpriteSequence> sequences) {
   checkAsset(sheet);
   return parent.add<Sprite>(sheet, frameWidth, frameHeight, frameCount, std::move(sequences));
 }
@@ -45,13 +47,15 @@ void Stage::checkAsset(const std::string& file) {
   if (!checked_.insert(file).second) return;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(assetDir_ / file, ec)) {
-    log::error("display", "missing image file \"", file, "\" (looked in ", assetDir_.string(), "); drawing nothing");
+    log::error("display", "missing image file \"", file, "\" (looked in ", assetDir_.string(),
+               "); drawing nothing");
   }
 }
 
 namespace {
 
-void collectHits(Group& group, const Affine& parentToContent, float parentAlpha, Point p, std::vector<Node*>& out) {
+void collectHits(Group& group, const Affine& parentToContent, float parentAlpha, Point p,
+                 std::vector<Node*>& out) {
   // Children later in the list are drawn on top, so they are tested first.
   const auto& kids = group.children();
   for (auto it = kids.rbegin(); it != kids.rend(); ++it) {

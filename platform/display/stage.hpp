@@ -24,10 +24,11 @@ class Stage {
 
   // Factories, in the vocabulary the scenes use. Each adds the object on top of `parent`.
   Group* newGroup(Group& parent);
-  Image* newImage(Group& parent, const std::string& file, float width, float height, float x = 0, float y = 0);
+  Image* newImage(Group& parent, const std::string& file, float width, float height, float x = 0,
+                  float y = 0);
   Rect* newRect(Group& parent, float x, float y, float width, float height, Color fill = colors::white);
-  Text* newText(Group& parent, const std::string& text, float x, float y, float size, Anchor anchor = Anchor::Centre,
-                Color color = colors::white);
+  Text* newText(Group& parent, const std::string& text, float x, float y, float size,
+                Anchor anchor = Anchor::Centre, Color color = colors::white);
   Sprite* newSprite(Group& parent, const std::string& sheet, int frameWidth, int frameHeight, int frameCount,
                     std::vector<SpriteSequence> sequences);
 

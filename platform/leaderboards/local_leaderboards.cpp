@@ -38,16 +38,21 @@ void LocalLeaderboards::answer(const std::string& type, Listener onAnswer) {
       life_);
 }
 
-void LocalLeaderboards::init(Listener onAnswer) { answer("init", std::move(onAnswer)); }
+void LocalLeaderboards::init(Listener onAnswer) {
+  answer("init", std::move(onAnswer));
+}
 
 void LocalLeaderboards::login(bool /*userInitiated*/, Listener onAnswer) {
   if (!failing_) loggedIn_ = true;
   answer("login", std::move(onAnswer));
 }
 
-void LocalLeaderboards::loadLocalPlayer(Listener onAnswer) { answer("loadLocalPlayer", std::move(onAnswer)); }
+void LocalLeaderboards::loadLocalPlayer(Listener onAnswer) {
+  answer("loadLocalPlayer", std::move(onAnswer));
+}
 
 void LocalLeaderboards::setHighScore(const std::string& id, double value, Listener onAnswer) {
+  submissions_.push_back({id, value});
   if (!failing_) {
     auto it = best_.find(id);
     if (it == best_.end() || value < it->second) {

@@ -30,7 +30,8 @@ class LocalLeaderboards {
   using Listener = std::function<void(const LeaderboardEvent&)>;
   static constexpr double kAnswerDelayMs = 100;
 
-  LocalLeaderboards(Stage& stage, Group& layer, Timers& timers, Files& files, std::vector<LeaderboardInfo> boards);
+  LocalLeaderboards(Stage& stage, Group& layer, Timers& timers, Files& files,
+                    std::vector<LeaderboardInfo> boards);
 
   void init(Listener onAnswer);
   void login(bool userInitiated, Listener onAnswer);
@@ -43,6 +44,8 @@ class LocalLeaderboards {
   void setFailing(bool failing) { failing_ = failing; }
   // Best (lowest: these are lap times in milliseconds) score of a board, or 0 when none.
   double best(const std::string& leaderboardId) const;
+  // Every score sent, in order (board, value), for the game's own checks.
+  const std::vector<std::pair<std::string, double>>& submissions() const { return submissions_; }
 
  private:
   void answer(const std::string& type, Listener onAnswer);
@@ -54,6 +57,7 @@ class LocalLeaderboards {
   Files& files_;
   std::vector<LeaderboardInfo> boards_;
   std::map<std::string, double> best_;
+  std::vector<std::pair<std::string, double>> submissions_;
   bool failing_ = false;
   bool loggedIn_ = false;
   Group* view_ = nullptr;

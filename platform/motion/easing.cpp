@@ -4,7 +4,9 @@
 
 namespace dh::easing {
 
-double linear(double p) { return p <= 0 ? 0 : p >= 1 ? 1 : p; }
+double linear(double p) {
+  return p <= 0 ? 0 : p >= 1 ? 1 : p;
+}
 
 double inOutExpo(double p) {
   if (p <= 0) return 0;

@@ -6,14 +6,16 @@ namespace dh {
 
 namespace {
 constexpr double kEpsilonMs = 1e-6;
-bool ownerGone(const std::weak_ptr<void>& owner, bool owned) { return owned && owner.expired(); }
+bool ownerGone(const std::weak_ptr<void>& owner, bool owned) {
+  return owned && owner.expired();
+}
 }  // namespace
 
 TimerId Timers::add(double delayMs, double periodMs, int remaining, std::function<void()> fn,
                     std::weak_ptr<void> owner) {
   const bool owned = !owner.expired();
-  entries_.push_back({next_, now_ + std::max(0.0, delayMs), periodMs, remaining, std::move(fn), std::move(owner),
-                      owned});
+  entries_.push_back(
+      {next_, now_ + std::max(0.0, delayMs), periodMs, remaining, std::move(fn), std::move(owner), owned});
   return next_++;
 }
 
@@ -22,7 +24,8 @@ TimerId Timers::after(double delayMs, std::function<void()> fn, std::weak_ptr<vo
 }
 
 TimerId Timers::every(double periodMs, std::function<void()> fn, int iterations, std::weak_ptr<void> owner) {
-  return add(periodMs, std::max(periodMs, 1.0), iterations > 0 ? iterations : -1, std::move(fn), std::move(owner));
+  return add(periodMs, std::max(periodMs, 1.0), iterations > 0 ? iterations : -1, std::move(fn),
+             std::move(owner));
 }
 
 void Timers::cancel(TimerId id) {
@@ -49,7 +52,8 @@ void Timers::runDue(double nowMs) {
     for (size_t i = 0; i < entries_.size(); ++i) {
       const Entry& e = entries_[i];
       if (e.cancelled || e.dueMs > nowMs + kEpsilonMs) continue;
-      if (best < 0 || e.dueMs < entries_[static_cast<size_t>(best)].dueMs - kEpsilonMs) best = static_cast<long>(i);
+      if (best < 0 || e.dueMs < entries_[static_cast<size_t>(best)].dueMs - kEpsilonMs)
+        best = static_cast<long>(i);
     }
     if (best < 0) break;
     Entry& e = entries_[static_cast<size_t>(best)];

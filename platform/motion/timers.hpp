@@ -14,7 +14,8 @@ class Timers {
   // Fires once, delayMs after now.
   TimerId after(double delayMs, std::function<void()> fn, std::weak_ptr<void> owner = {});
   // Fires every periodMs; iterations 0 means for ever.
-  TimerId every(double periodMs, std::function<void()> fn, int iterations = 0, std::weak_ptr<void> owner = {});
+  TimerId every(double periodMs, std::function<void()> fn, int iterations = 0,
+                std::weak_ptr<void> owner = {});
   void cancel(TimerId id);
   bool pending(TimerId id) const;
   size_t count() const;
@@ -37,7 +38,8 @@ class Timers {
     bool owned;
     bool cancelled = false;
   };
-  TimerId add(double delayMs, double periodMs, int remaining, std::function<void()> fn, std::weak_ptr<void> owner);
+  TimerId add(double delayMs, double periodMs, int remaining, std::function<void()> fn,
+              std::weak_ptr<void> owner);
   std::vector<Entry> entries_;
   TimerId next_ = 1;
   double now_ = 0;

@@ -5,8 +5,15 @@
 namespace dh {
 
 TransitionId Transitions::to(Node& node, const TransitionTarget& target, TransitionParams params) {
-  Active a{next_,           &node,          node.lifeToken(), {}, target, now_ + std::max(0.0, params.delayMs),
-           params.timeMs,   params.easing ? params.easing : easing::linear, std::move(params.onComplete)};
+  Active a{next_,
+           &node,
+           node.lifeToken(),
+           {},
+           target,
+           now_ + std::max(0.0, params.delayMs),
+           params.timeMs,
+           params.easing ? params.easing : easing::linear,
+           std::move(params.onComplete)};
   active_.push_back(std::move(a));
   return next_++;
 }

@@ -107,7 +107,9 @@ TextField::TextField(Stage& stage, Input& input, float width, float height) : in
   name = "textfield";
 }
 
-TextField::~TextField() { input_.clearTextFocus(this); }
+TextField::~TextField() {
+  input_.clearTextFocus(this);
+}
 
 void TextField::setText(const std::string& text) {
   text_ = text;
@@ -126,7 +128,9 @@ void TextField::focus() {
   if (onInput) onInput("began", text_);
 }
 
-bool TextField::focused() const { return input_.textFocus() == this; }
+bool TextField::focused() const {
+  return input_.textFocus() == this;
+}
 
 void TextField::replaceText(const std::string& text) {
   text_ = text;
@@ -134,7 +138,9 @@ void TextField::replaceText(const std::string& text) {
   if (onInput) onInput("editing", text_);
 }
 
-void TextField::appendText(const std::string& utf8) { replaceText(text_ + utf8); }
+void TextField::appendText(const std::string& utf8) {
+  replaceText(text_ + utf8);
+}
 
 void TextField::backspace() {
   if (text_.empty()) return;

@@ -51,8 +51,8 @@ void SdlCanvas::quad(SDL_Texture* tex, float u0, float v0, float u1, float v1, f
   SDL_RenderGeometry(renderer_, tex, v, 4, idx, 6);
 }
 
-void SdlCanvas::drawImage(const std::string& file, const SourceRect& src, float x0, float y0, float x1, float y1,
-                          const Affine& toScreen, float alpha) {
+void SdlCanvas::drawImage(const std::string& file, const SourceRect& src, float x0, float y0, float x1,
+                          float y1, const Affine& toScreen, float alpha) {
   Loaded& l = image(file);
   if (!l.texture || l.w == 0 || l.h == 0) return;
   float u0 = 0, v0 = 0, u1 = 1, v1 = 1;

@@ -26,7 +26,8 @@ TtfFonts::TtfFonts() {
   regular_ = firstExisting({"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"});
   bold_ = firstExisting({"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"});
   if (bold_.empty()) bold_ = regular_;
-  if (regular_.empty()) log::error("text", "the system font DejaVu Sans is missing (package fonts-dejavu-core)");
+  if (regular_.empty())
+    log::error("text", "the system font DejaVu Sans is missing (package fonts-dejavu-core)");
   ok_ = !regular_.empty();
 }
 

@@ -6,7 +6,9 @@
 
 namespace dh::testing {
 
-std::filesystem::path assetDir() { return DURNHOLT_TEST_ASSET_DIR; }
+std::filesystem::path assetDir() {
+  return DURNHOLT_TEST_ASSET_DIR;
+}
 
 std::filesystem::path freshDataDir(const std::string& tag) {
   static std::atomic<int> counter{0};
@@ -45,6 +47,31 @@ HeadlessGame::~HeadlessGame() {
   session_.reset();
 }
 
-std::string HeadlessGame::run(const std::string& command) { return runner_->execute(command); }
+std::string HeadlessGame::run(const std::string& command) {
+  return runner_->execute(command);
+}
 
+}  // namespace dh::testing
+
+namespace dh::testing {
+namespace {
+class BlankScene : public Scene {
+ public:
+  using Scene::Scene;
+  void create(Group&) override {
+    ctx.globals.backFunc = [] {};
+  }
+};
+}  // namespace
+
+std::vector<std::string> placeholderScenes(const std::vector<std::string>& names) {
+  std::vector<std::string> filled;
+  for (const auto& n : names) {
+    if (findScene(n)) continue;
+    registerScene(
+        n, [](AppContext& c) { return std::make_unique<BlankScene>(c); }, false);
+    filled.push_back(n);
+  }
+  return filled;
+}
 }  // namespace dh::testing

@@ -30,14 +30,16 @@ bool HeadlessScreen::shot(const std::filesystem::path& file, int scale) {
   if (!surface_ || surface_->scale != scale) {
     surface_ = std::make_unique<Surface>();
     surface_->scale = scale;
-    surface_->surface = SDL_CreateRGBSurfaceWithFormat(0, 480 * scale, 320 * scale, 32, SDL_PIXELFORMAT_RGBA32);
+    surface_->surface =
+        SDL_CreateRGBSurfaceWithFormat(0, 480 * scale, 320 * scale, 32, SDL_PIXELFORMAT_RGBA32);
     if (surface_->surface) surface_->renderer = SDL_CreateSoftwareRenderer(surface_->surface);
     if (!surface_->renderer) {
       log::error("headless", "cannot create the software renderer: ", SDL_GetError());
       surface_.reset();
       return false;
     }
-    surface_->canvas = std::make_unique<SdlCanvas>(surface_->renderer, platform_.stage.assetDir(), platform_.fonts);
+    surface_->canvas =
+        std::make_unique<SdlCanvas>(surface_->renderer, platform_.stage.assetDir(), platform_.fonts);
   }
   SDL_SetRenderDrawColor(surface_->renderer, 0, 0, 0, 255);
   SDL_RenderClear(surface_->renderer);

@@ -93,8 +93,10 @@ struct WindowBackend::Impl {
         SDL_GetRendererOutputSize(renderer, &w, &h);
         const Point p = toContent(e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h));
         const long finger = 100 + static_cast<long>(e.tfinger.fingerId % 1000);
-        if (e.type == SDL_FINGERDOWN) press(finger, p);
-        else release(finger, p);
+        if (e.type == SDL_FINGERDOWN)
+          press(finger, p);
+        else
+          release(finger, p);
         break;
       }
       case SDL_KEYDOWN:
@@ -147,13 +149,15 @@ bool WindowBackend::open(int width, int height) {
     log::error("window", "cannot open the window: ", SDL_GetError());
     return false;
   }
-  impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  impl_->renderer =
+      SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!impl_->renderer) impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
   if (!impl_->renderer) {
     log::error("window", "cannot create a renderer: ", SDL_GetError());
     return false;
   }
-  impl_->canvas = std::make_unique<SdlCanvas>(impl_->renderer, impl_->platform.stage.assetDir(), impl_->platform.fonts);
+  impl_->canvas =
+      std::make_unique<SdlCanvas>(impl_->renderer, impl_->platform.stage.assetDir(), impl_->platform.fonts);
   impl_->layout();
   impl_->platform.device.setUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
   return true;
@@ -170,8 +174,10 @@ void WindowBackend::run() {
     const bool wantText = m.platform.input.textFocus() != nullptr;
     if (wantText != textInput) {
       textInput = wantText;
-      if (textInput) SDL_StartTextInput();
-      else SDL_StopTextInput();
+      if (textInput)
+        SDL_StartTextInput();
+      else
+        SDL_StopTextInput();
     }
     // Catch up on the virtual clock at most a few frames at a time after a stall.
     const double now = static_cast<double>(SDL_GetTicks64());

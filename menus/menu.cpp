@@ -1,0 +1,284 @@
+// The main menu "menu": the hub of the game. Three sets of controls take turns on screen (the
+// front set, the race set and the settings panel); the fixed column leads to more games, the
+// store page and the info screen. It also sends the best laps to the leaderboards.
+#include <array>
+
+#include "build_settings.hpp"
+#include "menus/leaderboard_scores.hpp"
+#include "menus/menu_layout.hpp"
+#include "shell/app_context.hpp"
+#include "shell/furniture.hpp"
+
+namespace dh {
+namespace {
+
+using namespace menu;
+
+class Menu : public Scene {
+ public:
+  using Scene::Scene;
+
+  void create(Group& view) override {
+    Stage& stage = ctx.platform.stage;
+    Profile profile = ctx.profile();
+    soundOn_ = profile.flag("SoundOn", true);
+    vibeOn_ = profile.flag("VibeOn", true);
+    difficulty_ = static_cast<int>(profile.number("Difficulty", 2));
+    camera_ = static_cast<int>(profile.number("Camera", 2));
+
+    if (soundOn_) startMusic();
+
+    furniture::background(ctx, view);
+    stage.newImage(view, "images/title.png", 360, 80, 200, 90);
+    coins_ = std::make_unique<furniture::CoinPanel>(ctx, view);
+
+    buildFrontSet(view);
+    buildRaceSet(view);
+    buildFixed(view);
+    buildSettingsPanel(view);
+
+    after(500, [this] { signIn(); });
+    ctx.globals.backFunc = [this] { askExit(); };
+  }
+
+ private:
+  // --- building -------------------------------------------------------------------------
+  Image* place(Group& parent, const Control& c, bool home, std::function<void()> onTap) {
+    Image* img = furniture::button(ctx, parent, std::string(c.image), {home ? c.homeX : c.awayX, c.homeY},
+                                   std::move(onTap), c.width, c.height);
+    return img;
+  }
+
+  void buildFrontSet(Group& view) {
+    front_[kSingle] = place(view, kFrontSet[kSingle], true, [this] { showRaceSet(); });
+    front_[kMulti] = place(view, kFrontSet[kMulti], true, [this] {
+      ctx.gotoScene(ctx.profile().number("UserID", 0) == 0 ? "signup" : "multi");
+    });
+    front_[kShop] = place(view, kFrontSet[kShop], true, [this] {
+      ctx.globals.GameType = "Shop";
+      ctx.gotoScene("selectcar");
+    });
+    front_[kSettings] = place(view, kFrontSet[kSettings], true, [this] { showSettings(); });
+    front_[kLeader] = place(view, kFrontSet[kLeader], true, [this] { showLeaderboards(); });
+  }
+
+  void buildRaceSet(Group& view) {
+    race_[kChampionship] = place(view, kRaceSet[kChampionship], false, [this] {
+      ctx.globals.GameType = "Champ";
+      ctx.gotoScene("startchamp");
+    });
+    race_[kSingleRace] = place(view, kRaceSet[kSingleRace], false, [this] {
+      ctx.globals.GameType = "Single";
+      ctx.gotoScene("selectcar");
+    });
+    race_[kRaceBack] = place(view, kRaceSet[kRaceBack], false, [this] { raceSetBack(); });
+  }
+
+  void buildFixed(Group& view) {
+    place(view, kFixed[kMore], true, [this] { ctx.gotoScene("more"); });
+    place(view, kFixed[kRate], true, [this] { ctx.platform.device.openUrl(settings::storeUrl); });
+    place(view, kFixed[kInfo], true, [this] { ctx.gotoScene("info"); });
+  }
+
+  void buildSettingsPanel(Group& view) {
+    Stage& stage = ctx.platform.stage;
+    panel_ = stage.newGroup(view);
+    panel_->name = "settings";
+    panel_->x = kAway;
+
+    Image* sound =
+        furniture::button(ctx, *panel_, "butsoundon", {kSoundX, kSoundY}, [this] { toggleSound(); });
+    (void)sound;
+    soundOff_ = stage.newImage(*panel_, "images/butsoundoff.png", 180, 60, kSoundX, kSoundY);
+    soundOff_->alpha = soundOn_ ? 0 : 1;
+
+    furniture::button(ctx, *panel_, "butvibeon", {kVibeX, kVibeY}, [this] { toggleVibration(); });
+    vibeOff_ = stage.newImage(*panel_, "images/butvibeoff.png", 180, 60, kVibeX, kVibeY);
+    vibeOff_->alpha = vibeOn_ ? 0 : 1;
+
+    // In each stack only the lowest image has the handler; the others let taps through, and
+    // stay at 0.01 rather than 0 so the stack stays tappable whichever value shows.
+    for (int i = 0; i < 3; ++i) {
+      const std::string dif = "butdif" + std::to_string(i + 1);
+      difficulty_images_[static_cast<size_t>(i)] =
+          i == 0 ? furniture::button(ctx, *panel_, dif, {kDifficultyX, kDifficultyY},
+                                     [this] { stepDifficulty(); })
+                 : stage.newImage(*panel_, "images/" + dif + ".png", 180, 60, kDifficultyX, kDifficultyY);
+    }
+    for (int i = 0; i < 3; ++i) {
+      const std::string cam = "camera" + std::to_string(i + 1);
+      camera_images_[static_cast<size_t>(i)] =
+          i == 0 ? furniture::button(ctx, *panel_, cam, {kCameraX, kCameraY}, [this] { stepCamera(); })
+                 : stage.newImage(*panel_, "images/" + cam + ".png", 180, 60, kCameraX, kCameraY);
+    }
+    showStack(difficulty_images_, difficulty_);
+    showStack(camera_images_, camera_);
+
+    furniture::button(ctx, *panel_, "butback", {kPanelBackX, kPanelBackY}, [this] { settingsBack(); });
+  }
+
+  static void showStack(std::array<Image*, 3>& stack, int value) {
+    for (int i = 0; i < 3; ++i) stack[static_cast<size_t>(i)]->alpha = (i + 1 == value) ? 1.0f : 0.01f;
+  }
+
+  // --- slides ---------------------------------------------------------------------------
+  void slide(Node& node, float x, bool comingIn) {
+    ctx.platform.transitions.to(node, {.x = x},
+                                {.timeMs = kSlideMs,
+                                 .delayMs = comingIn ? kComeInDelayMs : 0.0,
+                                 .easing = easing::inOutExpo,
+                                 .onComplete = {}});
+  }
+  void frontSetTo(bool home, bool comingIn) {
+    for (size_t i = 0; i < kFrontSet.size(); ++i)
+      slide(*front_[i], home ? kFrontSet[i].homeX : kFrontSet[i].awayX, comingIn);
+  }
+  void raceSetTo(bool home, bool comingIn) {
+    for (size_t i = 0; i < kRaceSet.size(); ++i)
+      slide(*race_[i], home ? kRaceSet[i].homeX : kRaceSet[i].awayX, comingIn);
+  }
+  void showRaceSet() {
+    frontSetTo(false, false);
+    raceSetTo(true, true);
+  }
+  void raceSetBack() {
+    raceSetTo(false, false);
+    frontSetTo(true, true);
+  }
+  void showSettings() {
+    frontSetTo(false, false);
+    slide(*panel_, 0, true);
+  }
+  void settingsBack() {
+    slide(*panel_, kAway, false);
+    frontSetTo(true, true);
+  }
+
+  // --- settings -------------------------------------------------------------------------
+  void startMusic() {
+    // Coming back to the menu lets the music play on rather than start it over.
+    const ChannelState music = ctx.platform.audio->channel(2);
+    if (music.playing && music.file.find("music") != std::string::npos) return;
+    ctx.sounds.play(*ctx.platform.audio, SharedSound::MenuMusic, 2);
+  }
+
+  void toggleSound() {
+    Profile profile = ctx.profile();
+    if (soundOn_) {
+      soundOff_->alpha = 1;
+      soundOn_ = false;
+      ctx.platform.audio->stopAll();
+    } else {
+      soundOff_->alpha = 0;
+      soundOn_ = true;
+      startMusic();
+    }
+    profile.setFlag("SoundOn", soundOn_);
+    profile.save();
+  }
+
+  void toggleVibration() {
+    Profile profile = ctx.profile();
+    vibeOn_ = !vibeOn_;
+    vibeOff_->alpha = vibeOn_ ? 0 : 1;
+    profile.setFlag("VibeOn", vibeOn_);
+    if (vibeOn_) ctx.platform.device.vibrate();
+    profile.save();
+  }
+
+  static int next(int value) { return value >= 3 ? 1 : value + 1; }
+
+  void stepDifficulty() {
+    difficulty_ = next(difficulty_);
+    Profile profile = ctx.profile();
+    profile.setNumber("Difficulty", difficulty_);
+    profile.save();
+    showStack(difficulty_images_, difficulty_);
+  }
+
+  void stepCamera() {
+    camera_ = next(camera_);
+    Profile profile = ctx.profile();
+    profile.setNumber("Camera", camera_);
+    profile.save();
+    showStack(camera_images_, camera_);
+  }
+
+  // --- leaderboards ---------------------------------------------------------------------
+  // The sign-in's answers may arrive after the menu is gone, so they reach only the
+  // application context, never the scene.
+  void signIn() {
+    AppContext& c = ctx;
+    if (c.globals.GoogleInit) {
+      requestLocalPlayer(c);
+      return;
+    }
+    c.platform.leaderboards.init([&c](const LeaderboardEvent& e) {
+      c.globals.GoogleInit = true;
+      if (e.isError) return;
+      c.platform.leaderboards.login(true, [&c](const LeaderboardEvent& answer) {
+        requestLocalPlayer(c);
+        c.globals.EventLog = answer.type;
+      });
+    });
+  }
+
+  static void requestLocalPlayer(AppContext& c) {
+    c.platform.leaderboards.loadLocalPlayer([&c](const LeaderboardEvent& e) {
+      c.globals.EventLog = e.type;
+      sendScores(c, kNoLapScoreOnEntry, nullptr);
+    });
+  }
+
+  static void sendScores(AppContext& c, double noLapScore, std::function<void()> afterLast) {
+    Profile profile = c.profile();
+    for (int n = 1; n <= kTrackCount; ++n) {
+      const double score =
+          leaderboardScore(profile.number("BestLap" + std::to_string(n), kNoLapRecord), noLapScore);
+      LocalLeaderboards::Listener onAnswer;
+      if (n == kTrackCount && afterLast) onAnswer = [afterLast](const LeaderboardEvent&) { afterLast(); };
+      c.platform.leaderboards.setHighScore(settings::leaderboardId(n), score, onAnswer);
+    }
+  }
+
+  void showLeaderboards() {
+    Globals& g = ctx.globals;
+    if (!g.GoogleInit || g.EventLog == "login") {
+      ctx.platform.native.showAlert("Login Required!",
+                                    "Please close the app and reopen it to enable Google Play Game Services",
+                                    {"Dismiss"});
+      return;
+    }
+    ctx.platform.native.setActivityIndicator(true);
+    AppContext& c = ctx;
+    sendScores(c, kNoLapScoreFromButton, [&c] {
+      c.platform.native.setActivityIndicator(false);
+      c.platform.leaderboards.showLeaderboards();
+    });
+  }
+
+  // --- leaving --------------------------------------------------------------------------
+  void askExit() {
+    AppContext& c = ctx;
+    ctx.platform.native.showAlert("Exit Game?", "Are you sure you would like to exit this game?",
+                                  {"OK", "Cancel"}, [&c](int index) {
+                                    if (index == 1) c.platform.device.quit();
+                                  });
+  }
+
+  std::unique_ptr<furniture::CoinPanel> coins_;
+  std::array<Image*, 5> front_{};
+  std::array<Image*, 3> race_{};
+  Group* panel_ = nullptr;
+  Image* soundOff_ = nullptr;
+  Image* vibeOff_ = nullptr;
+  std::array<Image*, 3> difficulty_images_{};
+  std::array<Image*, 3> camera_images_{};
+  bool soundOn_ = true, vibeOn_ = true;
+  int difficulty_ = 2, camera_ = 2;
+};
+
+const SceneRegistration registration{"menu", [](AppContext& c) { return std::make_unique<Menu>(c); }};
+
+}  // namespace
+}  // namespace dh
