@@ -88,7 +88,9 @@ bool isDamage(int code) {
 }
 
 std::string describe(sqlite3* db, int code) {
-  return std::string(sqlite3_errstr(code)) + (db ? std::string(" (") + sqlite3_errmsg(db) + ")" : "");
+  std::string general = sqlite3_errstr(code);
+  std::string detail = db ? sqlite3_errmsg(db) : "";
+  return detail.empty() || detail == general ? general : general + " (" + detail + ")";
 }
 
 // One try at opening the database and reading the whole box.
