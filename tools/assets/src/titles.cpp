@@ -181,11 +181,13 @@ void drawRoundNumber(cairo_t* cr, const ImageFile& f) {
   cairo_translate(cr, w / 2 * (1 - squeeze), h / 2 * (1 - squeeze));
   cairo_scale(cr, squeeze, squeeze);
   double x = (w - total) / 2;
-  drawText(cr, word, x, h * 0.5 + 3, 13, small, Align::Left);
+  // The small words share the big number's baseline.
+  const double lift = (30 - 13) * 0.729 / 2;
+  drawText(cr, word, x, h * 0.5 + lift, 13, small, Align::Left);
   x += wordW + gap;
   drawText(cr, number, x, h * 0.5, 30, big, Align::Left);
   x += numW + 2;
-  drawText(cr, of, x, h * 0.5 + 3, 13, small, Align::Left);
+  drawText(cr, of, x, h * 0.5 + lift, 13, small, Align::Left);
 }
 
 void drawTrackName(cairo_t* cr, const ImageFile& f) {

@@ -49,7 +49,7 @@ std::vector<float> engineLoop() {
   for (int pass = 0; pass < 2; ++pass) {
     for (std::size_t i = 0; i < kLength; ++i) {
       const double gate = 0.5 + 0.5 * std::cos(kTwoPi * static_cast<double>(i % kCycle) / kCycle);
-      const double s = wave[i] + 0.45 * band(hiss[i]) * gate;
+      const double s = wave[i] + 0.3 * band(hiss[i]) * gate;
       const double y = tone(std::tanh(s * 0.9));
       if (pass == 1) out[i] = static_cast<float>(y);
     }

@@ -135,15 +135,15 @@ std::vector<float> musicLoop() {
       if (note <= 0) continue;
       int len = 1;
       while (e + len < 8 && line[static_cast<std::size_t>(e + len)] == 0) ++len;
-      pluck(mix, barStart + e * kEighth, midiToHz(note), len * kEighth / kRate + 0.05, 0.22, 9, 0.75, 0.35);
+      pluck(mix, barStart + e * kEighth, midiToHz(note), len * kEighth / kRate + 0.05, 0.30, 9, 0.75, 0.35);
     }
 
     // Drums: kick on one and three, snare on two and four, hats on the eighths.
     kick(mix, barStart, 0.55);
     kick(mix, barStart + 2 * kBeat, 0.5);
-    snare(mix, barStart + kBeat, 0.22, rng);
-    snare(mix, barStart + 3 * kBeat, 0.22, rng);
-    if (lastBar) snare(mix, barStart + 3 * kBeat + kEighth, 0.16, rng);
+    snare(mix, barStart + kBeat, 0.15, rng);
+    snare(mix, barStart + 3 * kBeat, 0.15, rng);
+    if (lastBar) snare(mix, barStart + 3 * kBeat + kEighth, 0.11, rng);
     for (int e = 0; e < 8; ++e) hat(mix, barStart + e * kEighth, e % 2 == 0 ? 0.10 : 0.06, rng);
   }
 
