@@ -1,5 +1,4 @@
-// Pictures made of the top-down cars: the race sprite sheets, the garage pictures and the
-// class badge.
+// Pictures made of the top-down cars: the race sprite sheets and the class badge.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -45,17 +44,6 @@ void drawCarSheet(cairo_t* cr, const ImageFile& f) {
     drawTopDownCar(cr, f.carClass, f.index, kFrames[static_cast<std::size_t>(i)]);
     cairo_restore(cr);
   }
-}
-
-void drawShopCar(cairo_t* cr, const ImageFile& f) {
-  const CarSize s = carSize(f.carClass);
-  const double scale = std::min((f.width - 8) / s.length, (f.height - 6) / s.width);
-  cairo_save(cr);
-  cairo_translate(cr, f.width / 2.0, f.height / 2.0);
-  cairo_scale(cr, scale, scale);
-  cairo_rotate(cr, kPi / 2);  // nose to the right
-  drawTopDownCar(cr, f.carClass, f.index, {0, 0, 0, -90});
-  cairo_restore(cr);
 }
 
 void drawClassBadge(cairo_t* cr, const ImageFile& f) {

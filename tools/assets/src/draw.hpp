@@ -44,7 +44,8 @@ void drawMapDot(cairo_t* cr, const ImageFile& f);
 void drawHelmet(cairo_t* cr, const ImageFile& f);
 // car_pictures.cpp
 void drawCarSheet(cairo_t* cr, const ImageFile& f);
-void drawShopCar(cairo_t* cr, const ImageFile& f);
 void drawClassBadge(cairo_t* cr, const ImageFile& f);
+// car_side.cpp
+void drawShopCar(cairo_t* cr, const ImageFile& f);
 
 }  // namespace dh::assets
