@@ -32,7 +32,11 @@ SdlCanvas::Loaded& SdlCanvas::image(const std::string& file) {
     SDL_FreeSurface(s);
     if (l.texture) SDL_SetTextureBlendMode(l.texture, SDL_BLENDMODE_BLEND);
   }
-  if (!l.texture) log::error("display", "cannot load image file \"", file, "\": ", IMG_GetError());
+  // A file that is missing was reported when it was first asked for; here only one that is
+  // there but cannot be read.
+  std::error_code ec;
+  if (!l.texture && std::filesystem::exists(path, ec))
+    log::error("display", "cannot read image file \"", file, "\": ", IMG_GetError());
   return images_.emplace(file, l).first->second;
 }
 
