@@ -178,6 +178,11 @@ bool RaceWorld::steerEnded(int /*direction*/) {
   return true;
 }
 
+void RaceWorld::detachEvents() {
+  events_ = &noEvents_;
+  world_.setContactHandler(nullptr);
+}
+
 void RaceWorld::pause() {
   if (paused_) return;
   paused_ = true;

@@ -94,6 +94,8 @@ class RaceWorld {
   }
 
   void greenLight() { green_ = true; }
+  // The race is over for its scene: no more events, no more contact handling.
+  void detachEvents();
   bool started() const { return green_; }
   bool clockRunning() const { return clockRunning_; }
 
@@ -122,6 +124,7 @@ class RaceWorld {
   double bestLap() const { return bestLap_; }  // of this race, 1000 until a lap is done
   bool newBestLap() const { return newBestLap_; }
   int laps() const { return setup_.laps; }
+  const RaceSetup& setup() const { return setup_; }
   int track() const { return setup_.track; }
   const std::vector<int>& finishingOrder() const { return finishOrder_; }
   int finishedCount() const { return static_cast<int>(finishOrder_.size()); }

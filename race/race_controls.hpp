@@ -1,0 +1,41 @@
+#pragma once
+// The race's touch controls in the three layouts of "ButConfig": touch areas or buttons for
+// steering left and right, throttle and brake. Each reacts to the phases "began" and "ended"
+// only; the race decides what a touch means.
+#include <functional>
+
+#include "platform/display/shapes.hpp"
+
+namespace dh {
+class Stage;
+}
+
+namespace dh::race {
+
+enum class Control { Left, Right, Throttle, Brake };
+
+struct ControlPlace {
+  float x = 0;
+  float y = 0;
+};
+
+class RaceControls {
+ public:
+  // `layout` is 1, 2 or 3; `screenTop` the top of the visible screen in content units.
+  RaceControls(Stage& stage, Group& layer, int layout, float screenTop,
+               std::function<void(Control, bool began)> onTouch);
+
+  // Paused: the controls' handlers are off, touches on them do nothing.
+  void setActive(bool active) { active_ = active; }
+  bool active() const { return active_; }
+  int layout() const { return layout_; }
+  // Where a finger presses a control (for the autopilot); the middle of it.
+  ControlPlace place(Control c) const;
+
+ private:
+  int layout_;
+  bool active_ = true;
+  ControlPlace places_[4];
+};
+
+}  // namespace dh::race

@@ -1,0 +1,74 @@
+#pragma once
+// The heads-up display of the race: place list with helmets and flags, the countdown images,
+// the top bar with its texts and pause button, the finish flag, and the pause panel.
+#include <array>
+#include <functional>
+
+#include "platform/display/shapes.hpp"
+#include "race/race_world.hpp"
+
+namespace dh {
+struct AppContext;
+}
+
+namespace dh::race {
+
+struct PausePanelActions {
+  std::function<void()> resume;
+  std::function<void()> sound;
+  std::function<void()> vibration;
+  std::function<void()> camera;
+  std::function<void()> endRace;
+};
+
+class RaceHud {
+ public:
+  RaceHud(AppContext& ctx, Group& layer, const RaceWorld& race);
+
+  // The pause panel, built on `layer` (above the controls).
+  void buildPausePanel(Group& layer, const PausePanelActions& actions, bool soundOn, bool vibeOn, int camera);
+
+  void startCountdown(const std::function<bool()>& greenLightCame);
+  void clockStarted();
+  void setLap(int lap);
+  void setLastLap(const std::string& clockText);
+  void setBestLap(const std::string& clockText);
+  void setTotalTime(const std::string& clockText);
+  void updatePositions(const RaceWorld& race);
+  void showRowFlag(int row);
+  void playerFinished();
+  void showPausePanel(bool shown);
+  bool pausePanelShown() const;
+  void setSoundOff(bool off);
+  void setVibeOff(bool off);
+  void setCamera(int camera);
+  Image& pauseButton() { return *pause_; }
+
+ private:
+  float rowY(int position) const { return 100.0f + 20.0f * static_cast<float>(position); }
+  void blink(const std::function<bool()>& greenLightCame, bool toDim);
+  // keeps a text's centre where it was when its content changes
+  static void keepCentre(Text* text, const std::string& content);
+
+  AppContext& ctx_;
+  int laps_;
+  Image* playerHelmet_ = nullptr;
+  std::array<Image*, 3> opponentHelmets_{};
+  std::array<Image*, 4> rowFlags_{};
+  Image* getReady_ = nullptr;
+  Image* go_ = nullptr;
+  Image* pause_ = nullptr;
+  Image* finishFlag_ = nullptr;
+  Text* bestLap_ = nullptr;
+  Text* lastLap_ = nullptr;
+  Text* totalTime_ = nullptr;
+  Text* lap_ = nullptr;
+  Text* position_ = nullptr;
+  bool countdownOver_ = false;
+  Group* panel_ = nullptr;
+  Image* soundOff_ = nullptr;
+  Image* vibeOff_ = nullptr;
+  std::array<Image*, 3> cameras_{};
+};
+
+}  // namespace dh::race

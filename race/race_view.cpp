@@ -1,0 +1,162 @@
+#include "race/race_view.hpp"
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "platform/display/stage.hpp"
+#include "race/data/track_data.hpp"
+
+namespace dh::race {
+namespace {
+
+constexpr float kGrassX[] = {-248, 252, 752, 1252, 1752, 2252};
+
+std::string carSheet(int carIndex, const CarClass& c) {
+  return "images/car" + std::to_string(carIndex) + std::string(c.code) + ".png";
+}
+
+}  // namespace
+
+void CarSprite::show(const char* sequence) {
+  sequence_ = sequence;
+  const std::string_view s = sequence;
+  frames_ = s == "turnleft"   ? std::array<int, 3>{5, 6, 7}
+            : s == "driving2" ? std::array<int, 3>{6, 5, 1}
+                              : std::array<int, 3>{1, 1, 1};
+  next_ = 0;
+  advance();
+}
+
+void CarSprite::advance() {
+  // the three frames of a run take 100 ms, one per game frame; the last one holds
+  if (next_ >= 3 || !sprite_) return;
+  sprite_->setFrame(frames_[static_cast<std::size_t>(next_++)]);
+}
+
+CameraSetting cameraSetting(int camera) {
+  if (camera == 1) return {1, 0, 0};
+  if (camera == 3) return {0.5f, 480 * 0.5f / 2, 320 * 0.5f / 2};
+  return {0.75f, 480 * 0.75f / 6, static_cast<float>(320 * 0.75 / 6.3)};
+}
+
+RaceView::RaceView(Stage& stage, Transitions& transitions, Group& camera, Group& hud, const RaceWorld& race,
+                   const std::function<int(int, int)>& random)
+    : stage_(stage), transitions_(transitions), camera_(camera) {
+  const int track = race.track();
+  const std::string folder = "images/track" + std::to_string(track) + "/";
+  world_ = stage.newGroup(camera);
+  world_->name = "world";
+  // 16 grass tiles around the world, overlapping it and each other by 2 units
+  const std::string grass = folder + "grass.jpg";
+  for (float x : kGrassX) stage.newImage(*world_, grass, 500, 500, x, -248);
+  for (float y : {250.0f, 750.0f}) stage.newImage(*world_, grass, 500, 500, -248, y);
+  for (float y : {250.0f, 750.0f}) stage.newImage(*world_, grass, 500, 500, 2248, y);
+  for (float x : kGrassX) stage.newImage(*world_, grass, 500, 500, x, 1248);
+  for (int i = 1; i <= 8; ++i) {
+    stage.newImage(*world_, folder + "track_0" + std::to_string(i) + ".jpg", 500, 500,
+                   static_cast<float>(250 + 500 * ((i - 1) % 4)),
+                   static_cast<float>(250 + 500 * ((i - 1) / 4)));
+  }
+  const trackdata::SensorRect line = trackdata::startFinishRect(track);
+  Image* marker = stage.newImage(*world_, "images/startfinish.png", 15, 250, static_cast<float>(line.x),
+                                 static_cast<float>(line.y));
+  marker->alpha = 0.2f;
+
+  for (int i = 0; i < 50; ++i) {
+    Rect* r = stage.newRect(*world_, 0, 0, static_cast<float>(random(1, 5)), static_cast<float>(random(1, 5)),
+                            colors::black);
+    r->alpha = 0;
+    dirt_.push_back(r);
+  }
+
+  const CarClass& cls = *race.setup().carClass;
+  const auto makeCar = [&](const CarBody& car, double heading) {
+    Sprite* s = stage.newSprite(*world_, carSheet(car.carIndex, cls), 150, 210, 7,
+                                {SpriteSequence{"sheet", 1, 7, 0, 1}});
+    s->setSequence("sheet");
+    s->setScale(static_cast<float>(cls.spriteScale));
+    const auto at = race.position(car);
+    s->x = static_cast<float>(at.x);
+    s->y = static_cast<float>(at.y);
+    s->rotation = static_cast<float>(heading);
+    s->name = &car == &race.player() ? "myCar" : "opCar";
+    return CarSprite(s);
+  };
+  player_ = makeCar(race.player(), 270);
+  player_.show("driving");
+  for (int i = 0; i < 3; ++i) {
+    opponents_[static_cast<std::size_t>(i)] = makeCar(race.opponents()[i], -90);
+    opponents_[static_cast<std::size_t>(i)].show("driving");
+  }
+
+  // the mini-map: a 1 : 20 picture of the world, one dot per car at its grid slot
+  stage.newImage(hud, folder + "map.png", 100, 50, 50, 80);
+  const float dotTop = track == 6 ? 62 : 63;
+  const auto dot = [&](const CarBody& car, float size) {
+    return stage.newImage(hud, "images/dot" + std::to_string(car.carIndex) + ".png", size, size, 60,
+                          dotTop + 2.0f * static_cast<float>(car.slot - 1));
+  };
+  for (int i = 0; i < 3; ++i) dots_[static_cast<std::size_t>(i + 1)] = dot(race.opponents()[i], 3);
+  dots_[0] = dot(race.player(), 5);
+
+  playerStart_ = race.position(race.player());
+  lastPos_[0] = playerStart_;
+  for (int i = 0; i < 3; ++i) lastPos_[static_cast<std::size_t>(i + 1)] = race.position(race.opponents()[i]);
+  world_->x = static_cast<float>(240 - playerStart_.x);
+  world_->y = static_cast<float>(160 - playerStart_.y);
+}
+
+void RaceView::applyCamera(int camera) {
+  const CameraSetting c = cameraSetting(camera);
+  camera_.setScale(c.zoom);
+  camera_.x = c.offsetX;
+  camera_.y = c.offsetY;
+}
+
+void RaceView::sync(const RaceWorld& race) {
+  const auto place = [&](CarSprite& sprite, const CarBody& car, std::size_t index, double heading) {
+    const auto at = race.position(car);
+    sprite.sprite()->x = static_cast<float>(at.x);
+    sprite.sprite()->y = static_cast<float>(at.y);
+    sprite.sprite()->rotation = static_cast<float>(heading);
+    sprite.advance();
+    // the dots move by each car's own displacement, a twentieth of it
+    dots_[index]->x += static_cast<float>((at.x - lastPos_[index].x) / 20);
+    dots_[index]->y += static_cast<float>((at.y - lastPos_[index].y) / 20);
+    lastPos_[index] = at;
+  };
+  place(player_, race.player(), 0, race.heading(race.player()));
+  for (int i = 0; i < 3; ++i) {
+    const OpponentCar& op = race.opponents()[i];
+    place(opponents_[static_cast<std::size_t>(i)], op, static_cast<std::size_t>(i + 1), op.heading);
+  }
+  // the world slides under the car, which stays at (240, 160) of the camera group
+  world_->x = static_cast<float>(240 - lastPos_[0].x);
+  world_->y = static_cast<float>(160 - lastPos_[0].y);
+}
+
+void RaceView::emitDirt(const RaceWorld& race, const std::function<int(int, int)>& random) {
+  Rect* r = dirt_[nextDirt_];
+  nextDirt_ = (nextDirt_ + 1) % dirt_.size();
+  transitions_.cancelAll(*r);
+  const auto at = race.position(race.player());
+  const double h = race.heading(race.player()) * std::numbers::pi / 180;
+  r->x = static_cast<float>(at.x);
+  r->y = static_cast<float>(at.y);
+  r->alpha = 0.4f;
+  r->setScale(0.7f);
+  // thrown to the car's right-hand side: the outside of a left turn
+  TransitionTarget thrown;
+  thrown.x = static_cast<float>(at.x + 50 * std::cos(h));
+  thrown.y = static_cast<float>(at.y + 50 * std::sin(h));
+  thrown.alpha = 0.0f;
+  thrown.xScale = 1.2f;
+  thrown.yScale = 1.2f;
+  thrown.rotation = static_cast<float>(random(-900, 900));
+  TransitionParams halfSecond;
+  halfSecond.timeMs = 500;
+  transitions_.to(*r, thrown, halfSecond);
+}
+
+}  // namespace dh::race

@@ -1,0 +1,74 @@
+#pragma once
+// What the race world looks like: the grass and track tiles, the start/finish marker, the
+// dirt particles and the car sprites inside a world group that the camera moves and scales,
+// and the mini-map dots. It reads the race and draws it; it decides nothing.
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "platform/display/shapes.hpp"
+#include "platform/motion/transitions.hpp"
+#include "race/race_world.hpp"
+
+namespace dh {
+class Stage;
+}
+
+namespace dh::race {
+
+// A car sprite and the frame run it is playing: the sheet's seven frames are shown one at a
+// time so that "driving2" (frames 6, 5, 1) can run as the sheet has it.
+class CarSprite {
+ public:
+  CarSprite() = default;
+  explicit CarSprite(Sprite* sprite) : sprite_(sprite) {}
+  void show(const char* sequence);  // "driving", "driving2" or "turnleft"
+  const char* sequence() const { return sequence_; }
+  void advance();  // one game frame
+  Sprite* sprite() const { return sprite_; }
+
+ private:
+  Sprite* sprite_ = nullptr;
+  const char* sequence_ = "driving";
+  std::array<int, 3> frames_{1, 1, 1};
+  int next_ = 3;
+};
+
+struct CameraSetting {
+  float zoom;
+  float offsetX;
+  float offsetY;
+};
+// The three cameras of "Camera" 1 to 3.
+CameraSetting cameraSetting(int camera);
+
+class RaceView {
+ public:
+  // Builds the world layers into `camera` and the mini-map into `hud` (which the caller
+  // places above the world).
+  RaceView(Stage& stage, Transitions& transitions, Group& camera, Group& hud, const RaceWorld& race,
+           const std::function<int(int, int)>& random);
+
+  void applyCamera(int camera);
+  // After every physics step: cars, camera and mini-map dots follow the bodies.
+  void sync(const RaceWorld& race);
+  void emitDirt(const RaceWorld& race, const std::function<int(int, int)>& random);
+  CarSprite& playerSprite() { return player_; }
+  CarSprite& opponentSprite(int i) { return opponents_[static_cast<std::size_t>(i)]; }
+  Group& world() { return *world_; }
+
+ private:
+  Stage& stage_;
+  Transitions& transitions_;
+  Group& camera_;
+  Group* world_ = nullptr;
+  CarSprite player_;
+  std::array<CarSprite, 3> opponents_;
+  std::vector<Rect*> dirt_;
+  std::size_t nextDirt_ = 0;
+  std::array<Image*, 4> dots_{};            // player first
+  std::array<physics::Vec2, 4> lastPos_{};  // of each car at the previous sync
+  physics::Vec2 playerStart_{};
+};
+
+}  // namespace dh::race
