@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "car_body.hpp"
 #include "draw.hpp"
 #include "icons.hpp"
 #include "style.hpp"
@@ -116,15 +117,13 @@ void drawControlsPicture(cairo_t* cr, const ImageFile& f) {
   cairo_arc_negative(cr, sx + sw * 0.5, sy + sh * 0.55, sh * 0.32, 2 * kPi, 0);
   setColour(cr, hex(0x8a5a32));
   cairo_fill(cr);
-  // The car: a small arrow-shaped marker.
-  cairo_new_path(cr);
-  const double cx = sx + sw * 0.5, cy = sy + sh * 0.12;
-  cairo_move_to(cr, cx - 7, cy);
-  cairo_line_to(cr, cx + 5, cy - 4);
-  cairo_line_to(cr, cx + 5, cy + 4);
-  cairo_close_path(cr);
-  setColour(cr, hex(0xd7261e));
-  cairo_fill(cr);
+  // The player's car on the top straight, heading left as on the grid.
+  cairo_save(cr);
+  cairo_translate(cr, sx + sw * 0.5, sy + sh * 0.24);
+  cairo_scale(cr, 0.11, 0.11);
+  cairo_rotate(cr, -kPi / 2);
+  drawTopDownCar(cr, 4, 1, {0, 0, 0, 90});
+  cairo_restore(cr);
   // Heads-up bar.
   cairo_rectangle(cr, sx, sy, sw, 40 * k);
   setColour(cr, {0, 0, 0}, 0.5);
