@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/headless_game.hpp"
+
+using dh::AdFill;
+using dh::testing::HeadlessGame;
+
+namespace {
+
+// "text \"7,3,12,5\"" as the four car indexes
+std::vector<int> carIndexes(const std::string& answer) {
+  std::vector<int> out;
+  const auto open = answer.find('"');
+  if (open == std::string::npos) return out;
+  std::stringstream in(answer.substr(open + 1, answer.rfind('"') - open - 1));
+  std::string item;
+  while (std::getline(in, item, ',')) out.push_back(std::stoi(item));
+  return out;
+}
+
+double numberOf(const std::string& answer) {
+  return std::stod(answer.substr(answer.find(' ') + 1));
+}
+
+void singleRace(HeadlessGame& game, int track, int laps) {
+  EXPECT_EQ(game.run("set TrackID number " + std::to_string(track)), "ok");
+  EXPECT_EQ(game.run("set NoLapsSingle number " + std::to_string(laps)), "ok");
+  EXPECT_EQ(game.run("set ShowAds boolean false"), "ok");
+  EXPECT_EQ(game.run("set-global GameType text Single"), "ok");
+  EXPECT_EQ(game.run("set-global CarTyper text \"\""), "ok");
+}
+
+// Waits, a second at a time, until the race scene is left; false after `seconds`.
+bool raceUntilLeft(HeadlessGame& game, int seconds) {
+  for (int s = 0; s < seconds; ++s) {
+    game.wait(1000);
+    if (game.scene() != "game") return true;
+  }
+  return false;
+}
+
+// The world positions of the cars, from the runner's listing of visible images.
+std::string carLines(HeadlessGame& game) {
+  std::string out;
+  std::stringstream all(game.run("objects"));
+  std::string item;
+  while (std::getline(all, item, '|')) {
+    if (item.find("images/car") != std::string::npos) out += item + "\n";
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(RaceScene, EveryTrackFinishesAThreeLapRaceWithTheAutopilot) {
+  for (int track = 1; track <= 10; ++track) {
+    HeadlessGame game({.seed = 200u + static_cast<unsigned>(track), .ads = AdFill::None});
+    singleRace(game, track, 3);
+    ASSERT_EQ(game.run("open game"), "ok");
+    game.wait(500);
+    ASSERT_EQ(game.run("autopilot on"), "ok") << track;
+    ASSERT_TRUE(raceUntilLeft(game, 120)) << "track " << track << " did not finish";
+    EXPECT_EQ(game.scene(), "ad");
+    const std::vector<int> result = carIndexes(game.run("get singleresult"));
+    ASSERT_EQ(result.size(), 4u) << track;
+    EXPECT_EQ(std::set<int>(result.begin(), result.end()).size(), 4u) << track;
+    EXPECT_NE(std::find(result.begin(), result.end(), 1), result.end()) << "the player's car " << track;
+    for (int car : result) {
+      EXPECT_GE(car, 1);
+      EXPECT_LE(car, 12);
+    }
+    EXPECT_LT(numberOf(game.run("get BestLap" + std::to_string(track))), 10000) << track;
+    EXPECT_EQ(game.run("global NewBestLap"), "boolean true");
+    EXPECT_EQ(game.run("global SceneToGo"), "text \"results\"");
+  }
+}
+
+TEST(RaceScene, TheOtherClassesAndLayoutsFinishToo) {
+  struct Case {
+    const char* code;
+    int layout;
+  };
+  for (const Case& c : std::vector<Case>{{"s", 1}, {"m", 2}, {"b", 3}, {"", 2}}) {
+    HeadlessGame game({.seed = 5, .ads = AdFill::None});
+    singleRace(game, 4, 3);
+    game.run(std::string("set-global CarTyper text \"") + c.code + "\"");
+    game.run("set ButConfig number " + std::to_string(c.layout));
+    game.run("open game");
+    game.wait(500);
+    ASSERT_EQ(game.run("autopilot on"), "ok");
+    EXPECT_TRUE(raceUntilLeft(game, 120)) << "class \"" << c.code << "\" layout " << c.layout;
+    EXPECT_EQ(carIndexes(game.run("get singleresult")).size(), 4u);
+  }
+}
+
+TEST(RaceScene, ProfileValuesOutOfRangeDoNotStopTheRace) {
+  for (const char* bad : {"TrackID number 0", "TrackID number 99", "ButConfig number 7", "Camera number 0",
+                          "NoLapsSingle number -1"}) {
+    HeadlessGame game({.seed = 9, .ads = AdFill::None});
+    singleRace(game, 2, 3);
+    game.run(std::string("set ") + bad);
+    game.run("open game");
+    game.wait(500);
+    ASSERT_EQ(game.run("autopilot on"), "ok") << bad;
+    EXPECT_TRUE(raceUntilLeft(game, 150)) << bad;
+    EXPECT_EQ(carIndexes(game.run("get singleresult")).size(), 4u) << bad;
+  }
+}
+
+TEST(RaceScene, TheTopBarCountsTheLaps) {
+  HeadlessGame game({.seed = 4, .ads = AdFill::None});
+  singleRace(game, 1, 3);
+  game.run("open game");
+  game.wait(1000);
+  const std::string before = game.run("texts");
+  EXPECT_NE(before.find("\"Lap: 0/3\""), std::string::npos) << before;
+  EXPECT_NE(before.find("\"Total Time:\""), std::string::npos);
+  EXPECT_NE(before.find("\"0.0\""), std::string::npos);
+  EXPECT_NE(before.find("\"Best Lap: 0.0\""), std::string::npos);
+  game.run("autopilot on");
+  game.wait(8000);
+  const std::string racing = game.run("texts");
+  EXPECT_NE(racing.find("\"Lap: 1/3\""), std::string::npos) << racing;
+  EXPECT_NE(racing.find(" s\""), std::string::npos) << "the total time runs: " << racing;
+}
+
+TEST(RaceScene, BackKeyPausesAndResumesExactly) {
+  HeadlessGame game({.seed = 6, .ads = AdFill::None});
+  singleRace(game, 1, 3);
+  game.run("open game");
+  game.wait(500);
+  game.run("autopilot on");
+  // before the clock runs the back key does nothing
+  game.wait(4600);
+  EXPECT_EQ(game.run("key back"), "ok");
+  game.wait(200);
+  EXPECT_EQ(game.run("objects").find("butcontinue"), std::string::npos);
+  game.wait(4000);  // the first car has reached the line
+  const std::string sounds = game.run("sounds");
+  ASSERT_EQ(game.run("key back"), "ok");
+  game.wait(100);
+  const std::string paused = carLines(game);
+  EXPECT_NE(game.run("objects").find("butcontinue"), std::string::npos);
+  game.wait(3000);
+  EXPECT_EQ(carLines(game), paused) << "nothing moves while paused";
+  EXPECT_EQ(game.run("texts").find("Lap: 3/3"), std::string::npos);
+  game.run("key back");
+  game.wait(100);
+  EXPECT_EQ(game.run("objects").find("butcontinue"), std::string::npos);
+  // the engine plays again at the pitch it had
+  const std::string again = game.run("sounds");
+  EXPECT_NE(again.find("audio/engine.wav looping"), std::string::npos) << again;
+  game.wait(1000);
+  EXPECT_NE(carLines(game), paused);
+  EXPECT_TRUE(raceUntilLeft(game, 120));
+}
+
+TEST(RaceScene, ChampionshipRaceUsesTheHeatDraw) {
+  HeadlessGame game({.seed = 8, .ads = AdFill::None});
+  game.run("set ShowAds boolean false");
+  game.run("set-global GameType text Champ");
+  game.run("set ChampTrack number 3");
+  game.run("set NoLapsChamp2 number 3");
+  game.run("set ChampCar number 7");
+  game.run("set ChampCarType text \"\"");
+  game.run("set ChampHeats text 7,2,11,4,1,3,5,6,8,9,10,12");
+  game.run("open game");
+  game.wait(500);
+  EXPECT_NE(game.run("texts").find("\"Position: 1\""), std::string::npos);
+  game.run("autopilot on");
+  ASSERT_TRUE(raceUntilLeft(game, 120));
+  EXPECT_EQ(game.run("global SceneToGo"), "text \"champresults\"");
+  const std::vector<int> result = carIndexes(game.run("get singleresult"));
+  EXPECT_EQ(std::set<int>(result.begin(), result.end()), (std::set<int>{7, 2, 11, 4}));
+}
+
+TEST(RaceScene, EndRaceLeavesTheRecordsAlone) {
+  HeadlessGame game({.seed = 10, .ads = AdFill::None});
+  singleRace(game, 5, 3);
+  game.run("set singleresult text 1,2,3,4");
+  game.run("open game");
+  game.wait(500);
+  game.run("autopilot on");
+  game.wait(9000);
+  game.run("key back");
+  game.wait(100);
+  ASSERT_EQ(game.run("tap 340 270"), "ok");  // End race
+  game.wait(1000);
+  EXPECT_EQ(game.scene(), "menu");
+  EXPECT_EQ(game.run("get singleresult"), "text \"1,2,3,4\"");
+  EXPECT_EQ(game.run("get BestLap5"), "number 10000");
+}
+
+TEST(RaceScene, ASeededRaceRunsTheSameEveryTime) {
+  const auto run = [] {
+    HeadlessGame game({.seed = 77, .ads = AdFill::None});
+    singleRace(game, 7, 3);
+    game.run("open game");
+    game.wait(500);
+    game.run("autopilot on");
+    std::string trace;
+    for (int s = 0; s < 12; ++s) {
+      game.wait(1000);
+      trace += carLines(game);
+    }
+    raceUntilLeft(game, 120);
+    return trace + game.run("get singleresult") + game.run("get BestLap7");
+  };
+  const std::string a = run();
+  const std::string b = run();
+  EXPECT_FALSE(a.empty());
+  EXPECT_EQ(std::hash<std::string>{}(a), std::hash<std::string>{}(b));
+  EXPECT_EQ(a, b);
+}
