@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
   serverOptions.host = options->host;
   serverOptions.port = options->port;
   serverOptions.workerThreads = workers;
-  serverOptions.ioThreads = std::clamp(cores / 2, 1, 8);
+  serverOptions.ioThreads = std::clamp(cores, 2, 16);
   serverOptions.limits.readTimeout = std::chrono::milliseconds(options->timeoutMs);
   serverOptions.limits.writeTimeout = std::chrono::milliseconds(options->timeoutMs);
   HttpServer server(service, serverOptions);

@@ -68,8 +68,12 @@ void Session::onRead(beast::error_code ec) {
   if (ec) return refuse(http::status::bad_request, "malformed HTTP request");
   started_ = std::chrono::steady_clock::now();
   Request request = parser_->release();
-  // The protocol work (storage, verification) runs on the worker pool so a slow commit never
-  // stalls the I/O threads; the reply comes back to this connection's strand.
+  // Uploads and the other writes (verification, a commit that waits for the disk) run on the
+  // bounded worker pool so they never stall the I/O threads; the reply comes back to this
+  // connection's strand. Reads take microseconds and are answered right here.
+  const std::string_view target(request.target().data(), request.target().size());
+  const std::string_view method(request.method_string().data(), request.method_string().size());
+  if (!RaceService::writesToStore({method, target, {}})) return serve(std::move(request));
   asio::post(workers_, [self = shared_from_this(), request = std::move(request)]() mutable {
     self->serve(std::move(request));
   });
@@ -83,14 +87,15 @@ void Session::serve(Request request) {
   response.set(http::field::server, "durnholt-server");
   response.set(http::field::content_type, "text/plain; charset=utf-8");
   response.keep_alive(request.keep_alive());
-  response.body() = std::move(reply.body);
+  response.body() = reply.sharedBody ? std::move(reply.sharedBody)
+                                     : std::make_shared<const std::string>(std::move(reply.body));
   response.prepare_payload();
-  if (request.method() == http::verb::head) response.body().clear();
   const bool closeAfter = !request.keep_alive();
-  asio::post(stream_.get_executor(), [self = shared_from_this(), response = std::move(response), closeAfter,
-                                      method, target, note = std::move(reply.note)]() mutable {
-    self->write(std::move(response), closeAfter, method, pathOf(target), std::move(note));
-  });
+  asio::dispatch(stream_.get_executor(),
+                 [self = shared_from_this(), response = std::move(response), closeAfter, method, target,
+                  note = std::move(reply.note)]() mutable {
+                   self->write(std::move(response), closeAfter, method, pathOf(target), std::move(note));
+                 });
 }
 
 void Session::refuse(http::status status, std::string_view reason) {
@@ -99,7 +104,7 @@ void Session::refuse(http::status status, std::string_view reason) {
   response.set(http::field::server, "durnholt-server");
   response.set(http::field::content_type, "text/plain; charset=utf-8");
   response.keep_alive(false);
-  response.body() = "error: " + std::string(reason);
+  response.body() = std::make_shared<const std::string>("error: " + std::string(reason));
   response.prepare_payload();
   // When the headers were read the log line can still name the request.
   std::string method = "-";

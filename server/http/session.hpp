@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "server/http/http_server.hpp"
+#include "server/http/shared_body.hpp"
 
 namespace dh::server {
 
@@ -23,7 +24,7 @@ class Session : public std::enable_shared_from_this<Session> {
 
  private:
   using Request = boost::beast::http::request<boost::beast::http::string_body>;
-  using Response = boost::beast::http::response<boost::beast::http::string_body>;
+  using Response = boost::beast::http::response<SharedTextBody>;
 
   void readRequest();
   void onRead(boost::beast::error_code ec);

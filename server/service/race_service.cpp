@@ -22,7 +22,11 @@ constexpr int kServerError = 500;
 constexpr int kUnavailable = 503;
 
 ServiceReply reply(int status, std::string body, std::string note = {}) {
-  return {status, std::move(body), std::move(note)};
+  ServiceReply made;
+  made.status = status;
+  made.body = std::move(body);
+  made.note = std::move(note);
+  return made;
 }
 
 ServiceReply error(int status, std::string reason) {
@@ -94,6 +98,12 @@ UserId RandomIdentities::next() {
   return static_cast<UserId>(kLow + bits % kSpan);
 }
 
+bool RaceService::writesToStore(const ServiceRequest& request) {
+  const std::string_view path = request.target.substr(0, request.target.find('?'));
+  return request.method == "POST" && (path == "/marlok2/signup.php" || path == "/marlok2/updatename.php" ||
+                                      path == "/marlok2/create.php");
+}
+
 ServiceReply RaceService::handle(const ServiceRequest& request) {
   const auto question = request.target.find('?');
   const std::string_view path = request.target.substr(0, question);
@@ -119,7 +129,7 @@ ServiceReply RaceService::handle(const ServiceRequest& request) {
     return (this->*route.handler)(request.body);
   }
   if (path == "/marlok2/download.php" || path == kHealthPath) {
-    if (request.method != "GET" && request.method != "HEAD") return error(kMethodNotAllowed, "use GET");
+    if (request.method != "GET") return error(kMethodNotAllowed, "use GET");
     return path == kHealthPath ? health() : download(query);
   }
   return error(kNotFound, "no such path");
@@ -229,7 +239,9 @@ ServiceReply RaceService::download(std::string_view query) {
   auto recording = store_.recording(*id);
   if (!recording) return storageFailed();
   if (!recording->found) return reply(kNotFound, std::string(format::kNothingFound), "no such race");
-  return reply(kOk, std::move(recording->bytes));
+  ServiceReply found = reply(kOk, {});
+  found.sharedBody = std::move(recording->bytes);
+  return found;
 }
 
 ServiceReply RaceService::health() {

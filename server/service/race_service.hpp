@@ -1,6 +1,7 @@
 #pragma once
 // The protocol of the online race service, apart from HTTP: a request (method, target, body)
 // in, a plain-text reply out. The HTTP layer only carries these.
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,8 @@ struct ServiceRequest {
 struct ServiceReply {
   int status = 200;
   std::string body;
+  // Instead of `body` when set: a body shared with the store's cache (a downloaded recording).
+  std::shared_ptr<const std::string> sharedBody;
   // For the request's log line: why a request was refused (never the recording, never an identity).
   std::string note;
 };
@@ -42,6 +45,10 @@ class RaceService {
       : store_(store), pathCheck_(pathCheck), identities_(identities) {}
 
   ServiceReply handle(const ServiceRequest& request);
+
+  // Requests that write to the store (sign-up, name change, upload) wait for the disk; the
+  // HTTP layer runs those on its worker pool and the quick reads where they arrive.
+  static bool writesToStore(const ServiceRequest& request);
 
   static constexpr std::string_view kHealthPath = "/health";
 

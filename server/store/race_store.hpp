@@ -3,6 +3,7 @@
 // recordings. One interface, so the service does not care which database holds them; SQLite
 // is the embedded default (sqlite_store.hpp).
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,7 +70,7 @@ class RaceStore {
 
   struct Recording {
     bool found = false;
-    std::string bytes;
+    std::shared_ptr<const std::string> bytes;  // shared: the same recording goes to many players
   };
   virtual std::optional<Recording> recording(RaceId id) = 0;
 

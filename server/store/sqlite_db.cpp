@@ -57,7 +57,10 @@ SqliteConnection::SqliteConnection(const std::string& path) {
   // WAL lets the readers go on while one upload commits; FULL makes every commit reach the
   // disk before the reply that says the race is stored.
   if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=FULL") ||
-      !exec("PRAGMA foreign_keys=ON")) {
+      !exec("PRAGMA foreign_keys=ON") ||
+      // Reads of the recordings go straight from the mapped file; a larger page cache keeps
+      // the list index in memory.
+      !exec("PRAGMA mmap_size=1073741824") || !exec("PRAGMA cache_size=-16384")) {
     error_ = lastError();
     sqlite3_close(db_);
     db_ = nullptr;

@@ -43,16 +43,19 @@ constexpr const char* kSelectUser = "SELECT 1 FROM users WHERE id = ?1";
 constexpr const char* kInsertUser =
     "INSERT INTO users(id, name, name_key, created_at) VALUES(?1, ?2, ?3, ?4)";
 constexpr const char* kRenameUser = "UPDATE users SET name = ?2, name_key = ?3 WHERE id = ?1";
-constexpr const char* kDeleteRace = "DELETE FROM races WHERE user_id = ?1 AND track = ?2";
+constexpr const char* kFindRace = "SELECT id FROM races WHERE user_id = ?1 AND track = ?2";
+constexpr const char* kDeleteRace = "DELETE FROM races WHERE id = ?1";
 constexpr const char* kInsertRace =
     "INSERT INTO races(user_id, track, laps, timer_cs, car, car_type, car_number, start_side, uploaded_at) "
     "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)";
 constexpr const char* kInsertRecording = "INSERT INTO recordings(race_id, data) VALUES(?1, ?2)";
 constexpr const char* kTrackCount = "SELECT races FROM track_counts WHERE track = ?1";
+// The page's ids come from the index alone, so the rows skipped by OFFSET cost an index step
+// each instead of a table row and a join.
 constexpr const char* kTrackPage =
     "SELECT r.id, r.track, r.laps, r.timer_cs, r.car, r.car_type, r.car_number, r.start_side, u.name "
-    "FROM races r JOIN users u ON u.id = r.user_id WHERE r.track = ?1 "
-    "ORDER BY r.timer_cs, r.id LIMIT ?2 OFFSET ?3";
+    "FROM (SELECT id FROM races WHERE track = ?1 ORDER BY timer_cs, id LIMIT ?2 OFFSET ?3) AS page "
+    "CROSS JOIN races r ON r.id = page.id JOIN users u ON u.id = r.user_id ORDER BY r.timer_cs, r.id";
 // Names beginning with the key are the keys from the key itself up to (not including) the key
 // followed by the byte 0xFF, which never occurs in UTF-8 text; this keeps the search on the
 // index of name_key without any pattern syntax.
@@ -173,9 +176,18 @@ std::optional<RaceId> SqliteStore::putRace(const RaceUpload& race) {
   Lease db(*this);
   WriteTransaction transaction(*db);
   if (!transaction.open()) return std::nullopt;
+  std::optional<RaceId> replaced;
   {
+    auto find = db->prepare(kFindRace);
+    const int rc = find.bind(1, race.user).bind(2, race.track).step();
+    if (rc == SQLITE_ROW)
+      replaced = find.integer(0);
+    else if (rc != SQLITE_DONE)
+      return std::nullopt;
+  }
+  if (replaced) {
     auto remove = db->prepare(kDeleteRace);
-    if (remove.bind(1, race.user).bind(2, race.track).step() != SQLITE_DONE) return std::nullopt;
+    if (remove.bind(1, *replaced).step() != SQLITE_DONE) return std::nullopt;
   }
   {
     auto insert = db->prepare(kInsertRace);
@@ -193,6 +205,7 @@ std::optional<RaceId> SqliteStore::putRace(const RaceUpload& race) {
     if (insert.bind(1, id).bindBlob(2, race.recording).step() != SQLITE_DONE) return std::nullopt;
   }
   if (!transaction.commit()) return std::nullopt;
+  if (replaced) recordings_.erase(*replaced);
   return id;
 }
 
@@ -233,12 +246,15 @@ std::optional<RacePage> SqliteStore::racesOfNames(std::string_view nameKey, long
 }
 
 std::optional<RaceStore::Recording> SqliteStore::recording(RaceId id) {
+  if (auto cached = recordings_.find(id)) return Recording{true, std::move(cached)};
   Lease db(*this);
   auto select = db->prepare(kRecording);
   const int rc = select.bind(1, id).step();
-  if (rc == SQLITE_ROW) return Recording{true, select.blob(0)};
-  if (rc == SQLITE_DONE) return Recording{false, {}};
-  return std::nullopt;
+  if (rc == SQLITE_DONE) return Recording{false, nullptr};
+  if (rc != SQLITE_ROW) return std::nullopt;
+  auto bytes = std::make_shared<const std::string>(select.blob(0));
+  recordings_.insert(id, bytes);
+  return Recording{true, std::move(bytes)};
 }
 
 bool SqliteStore::healthy() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "server/store/race_store.hpp"
+#include "server/store/recording_cache.hpp"
 #include "server/store/sqlite_db.hpp"
 
 namespace dh::server {
@@ -48,6 +49,7 @@ class SqliteStore final : public RaceStore {
   };
 
   std::string error_;
+  RecordingCache recordings_{64 * 1024 * 1024};
   std::mutex mutex_;
   std::condition_variable available_;
   std::vector<std::unique_ptr<SqliteConnection>> idle_;

@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# Benchmark of the race service: wrk on loopback against a database of 100,000 races, the race
+# list and the download of a 30 KB recording, side by side with nginx serving the same 30 KB
+# as a static file. Usage: bench/server/run.sh BUILD_DIR
+# Settings: RACES (100000), SECONDS_PER_RUN (5), CONNECTIONS (64), WRK_THREADS (4).
+set -euo pipefail
+build=$(cd "${1:-build}" && pwd)
+races=${RACES:-100000}
+seconds=${SECONDS_PER_RUN:-5}
+connections=${CONNECTIONS:-64}
+wrk_threads=${WRK_THREADS:-4}
+recording_bytes=30720
+
+for tool in wrk nginx; do
+  command -v "$tool" >/dev/null || { echo "bench/server: $tool is not installed (scripts/packages.txt)"; exit 1; }
+done
+[ -x "$build/durnholt-server" ] && [ -x "$build/server_bench_seed" ] || {
+  echo "bench/server: build durnholt-server and server_bench_seed in $build first"; exit 1; }
+
+work=$(mktemp -d /tmp/durnholt-bench-server.XXXXXX)
+server_pid=""; nginx_pid=""
+cleanup() {
+  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null || true
+  [ -n "$nginx_pid" ] && kill "$nginx_pid" 2>/dev/null && wait "$nginx_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A loopback port nobody answers on.
+free_port() {
+  local port
+  while true; do
+    port=$((20000 + RANDOM % 40000))
+    (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null || { echo "$port"; return; }
+  done
+}
+wait_port() { for _ in $(seq 200); do (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null && return 0; sleep 0.05; done; return 1; }
+
+echo "seeding $races races with ${recording_bytes}-byte recordings..."
+seed_start=$(date +%s.%N)
+race_id=$("$build/server_bench_seed" "$work/races.db" "$races" "$recording_bytes")
+printf 'seeded in %s s (database %s)\n' "$(awk -v a="$seed_start" -v b="$(date +%s.%N)" 'BEGIN {printf "%.1f", b - a}')" \
+  "$(du -h "$work/races.db" | cut -f1)"
+
+"$build/durnholt-server" --listen 127.0.0.1:0 --db "$work/races.db" --port-file "$work/port" 2>/dev/null &
+server_pid=$!
+for _ in $(seq 200); do [ -s "$work/port" ] && break; sleep 0.05; done
+server_port=$(cat "$work/port")
+
+mkdir -p "$work/www" "$work/nginx"
+cp "$work/races.db.recording" "$work/www/race.txt"
+chmod 755 "$work" "$work/www"; chmod 644 "$work/www/race.txt"
+nginx_port=$(free_port)
+cat > "$work/nginx/nginx.conf" <<CONF
+daemon off;
+worker_processes auto;
+pid $work/nginx/nginx.pid;
+error_log $work/nginx/error.log;
+events { worker_connections 4096; }
+http {
+  access_log /dev/null;
+  sendfile on;
+  tcp_nopush on;
+  keepalive_requests 1000000;
+  client_body_temp_path $work/nginx/body;
+  proxy_temp_path $work/nginx/proxy;
+  fastcgi_temp_path $work/nginx/fastcgi;
+  uwsgi_temp_path $work/nginx/uwsgi;
+  scgi_temp_path $work/nginx/scgi;
+  types { text/plain txt; }
+  server { listen 127.0.0.1:$nginx_port; root $work/www; }
+}
+CONF
+nginx -p "$work/nginx" -c "$work/nginx/nginx.conf" &
+nginx_pid=$!
+wait_port "$server_port"; wait_port "$nginx_port"
+
+# Both serve the same bytes.
+cmp -s <(curl -s "http://127.0.0.1:$server_port/marlok2/download.php?RaceID=$race_id") "$work/www/race.txt" ||
+  { echo "bench/server: the service's download differs from the file"; exit 1; }
+
+cat > "$work/list.lua" <<'LUA'
+wrk.method = "POST"
+wrk.headers["Content-Type"] = "application/x-www-form-urlencoded"
+wrk.body = "CarType=4&CurrentTrack=3&NumLaps=10&Page=1"
+LUA
+cat > "$work/list-pages.lua" <<'LUA'
+wrk.method = "POST"
+wrk.headers["Content-Type"] = "application/x-www-form-urlencoded"
+request = function()
+  local body = "CarType=4&CurrentTrack=" .. math.random(1, 10) .. "&NumLaps=10&Page=" .. math.random(1, 2000)
+  return wrk.format(nil, nil, nil, body)
+end
+LUA
+
+# Runs wrk and prints "requests/s p99" for one case.
+measure() {
+  local out
+  out=$(wrk -t"$wrk_threads" -c"$connections" -d"${seconds}s" --latency "$@")
+  local rps p99 errors
+  rps=$(awk '/^Requests\/sec:/ {print $2}' <<<"$out")
+  p99=$(awk '$1 == "99%" {print $2}' <<<"$out")
+  errors=$(grep -E 'Non-2xx|Socket errors' <<<"$out" | tr -s ' ' | paste -sd';' - || true)
+  echo "$rps $p99 ${errors:-}"
+}
+
+printf '\nwrk %s threads, %s connections, %s s per run, loopback, %s races stored\n' \
+  "$wrk_threads" "$connections" "$seconds" "$races"
+printf '%-44s %12s %10s\n' "case" "requests/s" "p99"
+report() { read -r rps p99 rest <<<"$2"; printf '%-44s %12s %10s %s\n' "$1" "$rps" "$p99" "$rest"; }
+list=$(measure -s "$work/list.lua" "http://127.0.0.1:$server_port/marlok2/getraces.php")
+report "race list, track 3 page 1 (service)" "$list"
+pages=$(measure -s "$work/list-pages.lua" "http://127.0.0.1:$server_port/marlok2/getraces.php")
+report "race list, random track and page (service)" "$pages"
+download=$(measure "http://127.0.0.1:$server_port/marlok2/download.php?RaceID=$race_id")
+report "download of the 30 KB recording (service)" "$download"
+static=$(measure "http://127.0.0.1:$nginx_port/race.txt")
+report "the same 30 KB as a static file (nginx)" "$static"
+read -r download_rps _ <<<"$download"; read -r static_rps _ <<<"$static"
+awk -v a="$download_rps" -v b="$static_rps" 'BEGIN {printf "download / nginx throughput: %.2f\n", a / b}'

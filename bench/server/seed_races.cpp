@@ -1,0 +1,126 @@
+// Fills a fresh race database quickly: players with a race on every track, all in one
+// transaction, each with a recording of about the size a 230-second race writes.
+//   server_bench_seed FILE RACES RECORDING_BYTES
+// Prints the id of one race whose recording is exactly RECORDING_BYTES long, and writes that
+// recording to FILE.recording for the static-file comparison.
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "online/format/recording.hpp"
+#include "server/store/sqlite_store.hpp"
+
+namespace {
+
+// A recording of driving samples, closed with "/" and exactly `bytes` long: the last sample
+// stands still with a rotation of as many digits as the length needs.
+std::string makeRecording(std::size_t bytes, std::mt19937& random) {
+  std::uniform_real_distribution<double> step(-9.99, 9.99);
+  std::string text;
+  double heading = -90;
+  while (true) {
+    heading += step(random) / 4;
+    const auto sample = dh::format::formatSample({step(random), step(random), heading});
+    if (text.size() + sample.size() + 1 + 30 > bytes) break;
+    text += sample;
+  }
+  std::size_t left = bytes - 1 - text.size();
+  while (left > 30) {
+    text += "0,0,0,";
+    left -= 6;
+  }
+  text += "0,0," + std::string(left - 5, '1') + ",/";
+  return text;
+}
+
+bool exec(sqlite3* db, const char* sql) {
+  char* error = nullptr;
+  if (sqlite3_exec(db, sql, nullptr, nullptr, &error) == SQLITE_OK) return true;
+  std::fprintf(stderr, "seed: %s\n", error ? error : "?");
+  sqlite3_free(error);
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: server_bench_seed FILE RACES RECORDING_BYTES\n");
+    return 2;
+  }
+  const std::string path = argv[1];
+  const long races = std::stol(argv[2]);
+  const std::size_t bytes = std::stoul(argv[3]);
+  {
+    dh::server::SqliteStore store(path, 1);  // creates the tables exactly as the server does
+    if (!store.ok()) {
+      std::fprintf(stderr, "seed: %s\n", store.error().c_str());
+      return 1;
+    }
+  }
+  sqlite3* db = nullptr;
+  if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) return 1;
+  // A throw-away database for measuring: no need to wait for the disk while filling it.
+  exec(db, "PRAGMA synchronous=OFF");
+  exec(db, "PRAGMA journal_mode=OFF");  // written once, straight into the file
+  if (!exec(db, "BEGIN")) return 1;
+  sqlite3_stmt* user = nullptr;
+  sqlite3_stmt* race = nullptr;
+  sqlite3_stmt* recording = nullptr;
+  sqlite3_prepare_v2(db, "INSERT INTO users(id, name, name_key, created_at) VALUES(?1, ?2, lower(?2), 0)", -1,
+                     &user, nullptr);
+  sqlite3_prepare_v2(
+      db,
+      "INSERT INTO races(user_id, track, laps, timer_cs, car, car_type, car_number, start_side, "
+      "uploaded_at) VALUES(?1, ?2, 10, ?3, ?4, 4, ?5, ?6, 0)",
+      -1, &race, nullptr);
+  sqlite3_prepare_v2(db, "INSERT INTO recordings(race_id, data) VALUES(?1, ?2)", -1, &recording, nullptr);
+  std::mt19937 random(2024);
+  // A few dozen distinct recordings are enough to keep the pages realistic without spending
+  // the seeding time on text generation.
+  std::vector<std::string> recordings;
+  for (int i = 0; i < 32; ++i) recordings.push_back(makeRecording(bytes, random));
+  std::uniform_int_distribution<int> timer(6000, 29999);
+  std::uniform_int_distribution<int> car(1, 12);
+  const long players = (races + 9) / 10;
+  long stored = 0;
+  long sampleRace = 0;
+  for (long p = 0; p < players && stored < races; ++p) {
+    const std::int64_t id = (std::int64_t(1) << 32) + p * 7919;
+    const std::string name = "Player" + std::to_string(100 + id);
+    sqlite3_bind_int64(user, 1, id);
+    sqlite3_bind_text(user, 2, name.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(user) != SQLITE_DONE) return 1;
+    sqlite3_reset(user);
+    for (int track = 1; track <= 10 && stored < races; ++track, ++stored) {
+      sqlite3_bind_int64(race, 1, id);
+      sqlite3_bind_int(race, 2, track);
+      sqlite3_bind_int(race, 3, timer(random));
+      sqlite3_bind_int(race, 4, car(random));
+      sqlite3_bind_int(race, 5, 1 + static_cast<int>(p % 99));
+      sqlite3_bind_int(race, 6, 1 + static_cast<int>(stored % 2));
+      if (sqlite3_step(race) != SQLITE_DONE) return 1;
+      sqlite3_reset(race);
+      const auto raceId = sqlite3_last_insert_rowid(db);
+      const auto& data = recordings[static_cast<std::size_t>(stored) % recordings.size()];
+      sqlite3_bind_int64(recording, 1, raceId);
+      sqlite3_bind_blob(recording, 2, data.data(), static_cast<int>(data.size()), SQLITE_STATIC);
+      if (sqlite3_step(recording) != SQLITE_DONE) return 1;
+      sqlite3_reset(recording);
+      if (stored == races / 2) sampleRace = raceId;
+    }
+  }
+  sqlite3_finalize(user);
+  sqlite3_finalize(race);
+  sqlite3_finalize(recording);
+  if (!exec(db, "COMMIT")) return 1;
+  exec(db, "PRAGMA journal_mode=WAL");  // as the server keeps it
+  sqlite3_close(db);
+  std::ofstream(path + ".recording", std::ios::binary)
+      << recordings[static_cast<std::size_t>(races / 2) % recordings.size()];
+  std::printf("%ld\n", sampleRace);
+  return 0;
+}

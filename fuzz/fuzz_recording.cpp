@@ -1,0 +1,36 @@
+// Recordings and their Base64 as an upload carries them: the parsers never fail badly, and a
+// recording that parses writes back to text that parses to the same samples.
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "online/format/base64.hpp"
+#include "online/format/recording.hpp"
+
+namespace {
+
+void checkRecording(std::string_view text) {
+  const auto parsed = dh::format::parseRecording(text, 4000);
+  if (!parsed.ok()) {
+    if (!parsed.samples.empty()) std::abort();
+    return;
+  }
+  for (const auto& s : parsed.samples) {
+    if (!std::isfinite(s.dx) || !std::isfinite(s.dy) || !std::isfinite(s.rotation)) std::abort();
+  }
+  const auto again = dh::format::parseRecording(dh::format::formatRecording(parsed.samples), 4000);
+  if (!again.ok() || again.samples.size() != parsed.samples.size()) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  checkRecording(text);
+  if (const auto decoded = dh::format::base64Decode(text)) {
+    if (dh::format::base64Encode(*decoded) != text) std::abort();  // one text per byte string
+    checkRecording(*decoded);
+  }
+  return 0;
+}
