@@ -22,9 +22,11 @@ inline constexpr double kWorldWidth = 2000;
 inline constexpr double kWorldHeight = 1000;
 
 // Fastest speed any car reaches on its own power, in content units per second, with a
-// margin; a recording that moves faster than this was not driven. Measured with the fastest
-// car (sprint car index 12 with both upgrades) holding a corner at full handling factor.
-inline constexpr double kFastestCarTopSpeed = 900;
+// margin; a recording that moves faster than this was not driven. The fastest car (sprint car
+// index 12 with both upgrades) tops out at 544 on a straight; holding a corner at its full
+// handling factor could sustain 693 at most; races with the autopilot on all ten tracks never
+// went above 565. 750 leaves room for a push from another car.
+inline constexpr double kFastestCarTopSpeed = 750;
 
 // One fixture of the static "Track" body.
 struct Fixture {

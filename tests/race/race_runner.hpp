@@ -20,6 +20,8 @@ struct RunOptions {
   int playerCar = 1;
   const CarClass* carClass = &kCarClasses[3];
   int difficulty = 2;
+  int engineUpgrade = 0;
+  int tyreUpgrade = 0;
   std::uint32_t seed = 1;
   int maxFrames = 30 * 600;
   bool autopilot = true;
@@ -52,6 +54,8 @@ class RaceRunner {
     setup.laps = o.laps;
     setup.carClass = o.carClass;
     setup.difficulty = o.difficulty;
+    setup.playerEngineUpgrade = o.engineUpgrade;
+    setup.playerTyreUpgrade = o.tyreUpgrade;
     const RandomInt random = [this](int lo, int hi) {
       return std::uniform_int_distribution<int>(lo, hi)(rng_);
     };
