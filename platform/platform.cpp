@@ -23,6 +23,7 @@ Platform::Platform(const PlatformOptions& o)
       ads(stage, adLayer, timers, o.adFill),
       leaderboards(stage, nativeLayer, timers, files, o.leaderboards) {
   leaderboards.setFailing(o.leaderboardsFail);
+  pollers.push_back([this, wait = o.waitForNetwork] { net.deliver(wait && net.inFlight() > 0); });
 }
 
 Platform::~Platform() = default;

@@ -17,6 +17,7 @@
 #include "platform/motion/timers.hpp"
 #include "platform/motion/transitions.hpp"
 #include "platform/native/native.hpp"
+#include "platform/net/http_client.hpp"
 #include "platform/render/ttf_text.hpp"
 #include "platform/store/key_value_store.hpp"
 
@@ -30,6 +31,9 @@ struct PlatformOptions {
   AdFill adFill = AdFill::Fill;
   bool leaderboardsFail = false;
   std::vector<LeaderboardInfo> leaderboards;
+  // Headless: each frame first waits for the requests under way, so a reply always comes on
+  // the frame after its request and a scripted run does not depend on the machine's speed.
+  bool waitForNetwork = false;
 };
 
 class Platform {
@@ -56,6 +60,7 @@ class Platform {
   Native native;
   HouseAds ads;
   LocalLeaderboards leaderboards;
+  HttpClient net;
 
   // Run once a frame after input, before timers: where network replies are delivered.
   std::vector<std::function<void()>> pollers;

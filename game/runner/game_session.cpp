@@ -3,13 +3,14 @@
 #include "build_settings.hpp"
 #include "platform/backends/paths.hpp"
 #include "shell/startup.hpp"
+#include "shell/track_names.hpp"
 
 namespace dh {
 
 std::vector<LeaderboardInfo> trackLeaderboards() {
   std::vector<LeaderboardInfo> boards;
   for (int n = 1; n <= 10; ++n)
-    boards.push_back({settings::leaderboardId(n), "Speedway " + std::to_string(n)});
+    boards.push_back({settings::leaderboardId(n), std::to_string(n) + ".  " + std::string(trackName(n))});
   return boards;
 }
 
@@ -19,6 +20,7 @@ GameSession::GameSession(const GameOptions& o) {
   po.documentsDir = o.dataDir.empty() ? defaultDocumentsFolder() : o.dataDir;
   po.temporaryDir = o.dataDir.empty() ? defaultTemporaryFolder() : o.dataDir / "tmp";
   po.deviceAudio = !o.headless;
+  po.waitForNetwork = o.headless;
   po.adFill = o.adFill;
   po.leaderboardsFail = o.leaderboardsFail;
   po.leaderboards = trackLeaderboards();

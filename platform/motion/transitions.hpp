@@ -14,14 +14,14 @@ using TransitionId = long;
 
 // The end values; properties left empty do not change.
 struct TransitionTarget {
-  std::optional<float> x, y, alpha, xScale, yScale, rotation;
+  std::optional<float> x{}, y{}, alpha{}, xScale{}, yScale{}, rotation{};
 };
 
 struct TransitionParams {
   double timeMs = 500;
   double delayMs = 0;
   Easing easing = easing::linear;
-  std::function<void()> onComplete;
+  std::function<void()> onComplete = nullptr;
 };
 
 class Transitions {
