@@ -188,6 +188,9 @@ void RaceWorld::pause() {
   paused_ = true;
   savedVelocities_[0] = world_.linearVelocity(player_.body);
   world_.setLinearVelocity(player_.body, {0, 0});
+  // a knock may have set the player's car spinning; it must not turn on while paused either
+  savedSpin_ = world_.angularVelocity(player_.body);
+  world_.setAngularVelocity(player_.body, 0);
   for (int i = 0; i < 3; ++i) {
     savedVelocities_[i + 1] = world_.linearVelocity(opponents_[i].body);
     world_.setLinearVelocity(opponents_[i].body, {0, 0});
@@ -198,6 +201,7 @@ void RaceWorld::resume() {
   if (!paused_) return;
   paused_ = false;
   world_.setLinearVelocity(player_.body, savedVelocities_[0]);
+  world_.setAngularVelocity(player_.body, savedSpin_);
   for (int i = 0; i < 3; ++i) world_.setLinearVelocity(opponents_[i].body, savedVelocities_[i + 1]);
 }
 

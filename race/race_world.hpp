@@ -174,6 +174,7 @@ class RaceWorld {
   bool newBestLap_ = false;
   std::vector<int> finishOrder_;
   std::array<physics::Vec2, 4> savedVelocities_{};
+  double savedSpin_ = 0;
 };
 
 }  // namespace dh::race

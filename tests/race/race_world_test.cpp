@@ -113,12 +113,16 @@ TEST(RaceWorld, PauseRestoresVelocitiesExactlyAndNothingMovesMeanwhile) {
   const auto v1 = race.velocity(race.opponents()[0]);
   const double pitch = race.player().drive.pitch;
   ASSERT_GT(std::hypot(v0.x, v0.y), 100);
+  race.physicsWorld().setAngularVelocity(race.player().body, 40);  // as a knock would
+  const double heading = race.heading(race.player());
   race.pause();
   const auto where = race.position(race.player());
   for (int i = 0; i < 90; ++i) race.stepPhysics();  // the world keeps stepping while paused
   EXPECT_NEAR(race.position(race.player()).x, where.x, 1e-9);
   EXPECT_NEAR(race.position(race.player()).y, where.y, 1e-9);
+  EXPECT_NEAR(race.heading(race.player()), heading, 1e-9);
   race.resume();
+  EXPECT_NEAR(race.physicsWorld().angularVelocity(race.player().body), 40, 1e-4);
   const auto w0 = race.velocity(race.player());
   const auto w1 = race.velocity(race.opponents()[0]);
   EXPECT_EQ(std::memcmp(&v0, &w0, sizeof v0), 0);
