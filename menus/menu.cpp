@@ -188,21 +188,16 @@ class Menu : public Scene {
 
   static int next(int value) { return value >= 3 ? 1 : value + 1; }
 
-  void stepDifficulty() {
-    difficulty_ = next(difficulty_);
+  // Difficulty and camera: each tap adds one, 3 goes round to 1; stored and shown at once.
+  void stepSetting(const char* key, int& value, std::array<Image*, 3>& stack) {
+    value = next(value);
     Profile profile = ctx.profile();
-    profile.setNumber("Difficulty", difficulty_);
+    profile.setNumber(key, value);
     profile.save();
-    showStack(difficulty_images_, difficulty_);
+    showStack(stack, value);
   }
-
-  void stepCamera() {
-    camera_ = next(camera_);
-    Profile profile = ctx.profile();
-    profile.setNumber("Camera", camera_);
-    profile.save();
-    showStack(camera_images_, camera_);
-  }
+  void stepDifficulty() { stepSetting("Difficulty", difficulty_, difficulty_images_); }
+  void stepCamera() { stepSetting("Camera", camera_, camera_images_); }
 
   // --- leaderboards ---------------------------------------------------------------------
   // The sign-in's answers may arrive after the menu is gone, so they reach only the
