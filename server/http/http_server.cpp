@@ -48,13 +48,15 @@ struct HttpServer::Impl {
     });
   }
 
+  // Declared in this order so that the sessions still queued in the contexts, destroyed with
+  // them, find the counter and the worker pool alive.
   RaceService& service;
   HttpServerOptions options;
-  std::vector<std::unique_ptr<asio::io_context>> contexts;
+  std::atomic<std::size_t> connections{0};
   asio::thread_pool workers;
+  std::vector<std::unique_ptr<asio::io_context>> contexts;
   std::optional<tcp::acceptor> acceptor;
   std::size_t nextContext = 0;
-  std::atomic<std::size_t> connections{0};
 };
 
 HttpServer::HttpServer(RaceService& service, HttpServerOptions options)

@@ -1,5 +1,7 @@
 // The whole round trip of the online mode against the real server.
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "online/format/split.hpp"
 #include "tests/server/support/service_fixture.hpp"
@@ -88,8 +90,16 @@ TEST_F(ProtocolTest, LogsOneLinePerRequestWithoutIdentityOrRecording) {
   EXPECT_EQ(log.find("userid"), std::string::npos);
 }
 
-TEST_F(ProtocolTest, SigtermStopsCleanly) {
+TEST_F(ProtocolTest, SigtermStopsCleanlyWithAClientStillConnected) {
+  // A keep-alive connection that stays open must not hold the shutdown up.
+  std::string answered;
+  std::thread idle([&] { answered = client().raw("GET /health HTTP/1.1\r\nHost: x\r\n\r\n", 5000); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const auto started = std::chrono::steady_clock::now();
   EXPECT_EQ(server.terminate(), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+  idle.join();
+  EXPECT_EQ(answered.rfind("HTTP/1.1 200", 0), 0u) << answered;
   EXPECT_NE(server.log().find("stopped"), std::string::npos);
 }
 
