@@ -41,6 +41,7 @@ void startGame(AppContext& ctx) {
   g.SceneToGo = "menu";
   g.ShowInter = false;
   p.ads.init("admob", settings::bannerUnitId, [&g](const AdEvent& e) { adListener(g, e); });
+  p.ads.setClickThrough(settings::storeUrl, [&p](const std::string& url) { p.device.openUrl(url); });
   // 7.
   g.CarTyper = "b";
   g.TrackID = 1;

@@ -81,6 +81,7 @@ void HouseAds::drawBanner(float x, float y) {
   Rect* bg = stage_.newRect(*banner_, 0, 0, 320, 50, {0.07f, 0.16f, 0.27f, 0.95f});
   bg->stroke = {1, 0.8f, 0.3f, 1};
   bg->strokeWidth = 1.5f;
+  bg->onTap = [this](const TapEvent&) { clickThrough(); };
   Text* t = stage_.newText(*banner_, "DURNHOLT PRO  -  no adverts, all twelve cars", 0, -7, 11);
   TextStyle s = t->style();
   s.bold = true;

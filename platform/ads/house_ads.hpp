@@ -36,6 +36,11 @@ class HouseAds {
   void hide();
 
   void setFill(AdFill fill) { fill_ = fill; }
+  // Where a tap on a house advert leads (through `open`, the device's address opener).
+  void setClickThrough(std::string url, std::function<void(const std::string&)> open) {
+    clickUrl_ = std::move(url);
+    open_ = std::move(open);
+  }
   AdFill fill() const { return fill_; }
   bool bannerShown() const { return banner_ != nullptr; }
   bool interstitialShown() const { return interstitial_ != nullptr; }
@@ -53,6 +58,11 @@ class HouseAds {
   AdFill fill_;
   std::function<void(const AdEvent&)> listener_;
   std::string provider_;
+  std::string clickUrl_;
+  std::function<void(const std::string&)> open_;
+  void clickThrough() {
+    if (open_ && !clickUrl_.empty()) open_(clickUrl_);
+  }
   bool interstitialLoaded_ = false;
   Group* banner_ = nullptr;
   Group* interstitial_ = nullptr;

@@ -27,6 +27,9 @@ class Canvas {
   virtual void drawImage(const std::string& file, const SourceRect& source, float x0, float y0, float x1,
                          float y1, const Affine& toScreen, float alpha) = 0;
   virtual void fillRect(float x0, float y0, float x1, float y1, const Affine& toScreen, Color color) = 0;
+  // A rectangle with rounded corners of the given radius (local units).
+  virtual void fillRoundedRect(float x0, float y0, float x1, float y1, float radius, const Affine& toScreen,
+                               Color color) = 0;
   // Text with its top-left corner at local (x0, y0), sized as measureText gives it.
   virtual void drawText(const std::string& text, const TextStyle& style, float x0, float y0,
                         const Affine& toScreen, float alpha) = 0;

@@ -19,6 +19,22 @@ void Rect::localBounds(float& x0, float& y0, float& x1, float& y1) const {
 
 void Rect::draw(Canvas& canvas, const Affine& toScreen, float alpha) const {
   const float w = width / 2, h = height / 2;
+  if (cornerRadius > 0) {
+    // The outline is a larger rounded rectangle behind the fill.
+    if (strokeWidth > 0 && stroke.a > 0) {
+      Color c = stroke;
+      c.a *= alpha;
+      const float s = strokeWidth / 2;
+      canvas.fillRoundedRect(-w - s, -h - s, w + s, h + s, cornerRadius + s, toScreen, c);
+    }
+    if (fill.a > 0) {
+      Color c = fill;
+      c.a *= alpha;
+      const float s = strokeWidth > 0 && stroke.a > 0 ? strokeWidth / 2 : 0;
+      canvas.fillRoundedRect(-w + s, -h + s, w - s, h - s, std::max(0.0f, cornerRadius - s), toScreen, c);
+    }
+    return;
+  }
   if (fill.a > 0) {
     Color c = fill;
     c.a *= alpha;

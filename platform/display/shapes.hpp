@@ -27,6 +27,7 @@ class Rect : public Node {
   Color fill;
   Color stroke{0, 0, 0, 0};
   float strokeWidth = 0;
+  float cornerRadius = 0;
   bool hasBounds() const override { return true; }
   void localBounds(float& x0, float& y0, float& x1, float& y1) const override;
   void draw(Canvas& canvas, const Affine& toScreen, float alpha) const override;

@@ -1,5 +1,6 @@
 #include "platform/native/widgets.hpp"
 
+#include <algorithm>
 #include <sstream>
 
 namespace dh::widgets {
@@ -17,6 +18,7 @@ Rect* panel(Stage& stage, Group& parent, float x, float y, float w, float h) {
   Rect* r = stage.newRect(parent, x, y, w, h, kPanel);
   r->stroke = kPanelEdge;
   r->strokeWidth = 2;
+  r->cornerRadius = 12;
   return r;
 }
 
@@ -26,8 +28,9 @@ Group* button(Stage& stage, Group& parent, const std::string& label, float x, fl
   g->x = x, g->y = y;
   g->name = "button:" + label;
   Rect* bg = stage.newRect(*g, 0, 0, w, h, fill);
-  bg->stroke = {1, 1, 1, 0.35f};
-  bg->strokeWidth = 1;
+  bg->stroke = {1, 1, 1, 0.45f};
+  bg->strokeWidth = 1.5f;
+  bg->cornerRadius = std::min(h / 2, 10.0f);
   Text* t = stage.newText(*g, label, 0, 0, 13);
   TextStyle s = t->style();
   s.bold = true;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/log/log.hpp"
 
@@ -69,6 +70,48 @@ void SdlCanvas::drawImage(const std::string& file, const SourceRect& src, float 
 void SdlCanvas::fillRect(float x0, float y0, float x1, float y1, const Affine& toScreen, Color color) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   quad(nullptr, 0, 0, 1, 1, x0, y0, x1, y1, toScreen, color);
+}
+
+void SdlCanvas::fillRoundedRect(float x0, float y0, float x1, float y1, float radius, const Affine& t,
+                                Color c) {
+  radius = std::min({radius, (x1 - x0) / 2, (y1 - y0) / 2});
+  if (radius <= 0.5f) {
+    fillRect(x0, y0, x1, y1, t, c);
+    return;
+  }
+  const SDL_Color col{static_cast<Uint8>(std::lround(std::clamp(c.r, 0.f, 1.f) * 255)),
+                      static_cast<Uint8>(std::lround(std::clamp(c.g, 0.f, 1.f) * 255)),
+                      static_cast<Uint8>(std::lround(std::clamp(c.b, 0.f, 1.f) * 255)),
+                      static_cast<Uint8>(std::lround(std::clamp(c.a, 0.f, 1.f) * 255))};
+  if (col.a == 0) return;
+  // A fan from the centre over the outline: four quarter circles joined by straight edges.
+  constexpr int kSteps = 8;
+  const float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+  const float corners[4][3] = {{x1 - radius, y0 + radius, -90},
+                               {x1 - radius, y1 - radius, 0},
+                               {x0 + radius, y1 - radius, 90},
+                               {x0 + radius, y0 + radius, 180}};
+  std::vector<SDL_Vertex> v;
+  v.reserve(2 + 4 * (kSteps + 1));
+  const Point centre = t.apply({cx, cy});
+  v.push_back({{centre.x, centre.y}, col, {0, 0}});
+  for (const auto& corner : corners) {
+    for (int i = 0; i <= kSteps; ++i) {
+      const float a = (corner[2] + 90.0f * static_cast<float>(i) / kSteps) * 3.14159265f / 180.0f;
+      const Point p = t.apply({corner[0] + radius * std::cos(a), corner[1] + radius * std::sin(a)});
+      v.push_back({{p.x, p.y}, col, {0, 0}});
+    }
+  }
+  std::vector<int> idx;
+  const int outline = static_cast<int>(v.size()) - 1;
+  for (int i = 1; i <= outline; ++i) {
+    idx.push_back(0);
+    idx.push_back(i);
+    idx.push_back(i == outline ? 1 : i + 1);
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
+                     static_cast<int>(idx.size()));
 }
 
 void SdlCanvas::drawText(const std::string& text, const TextStyle& style, float x0, float y0,

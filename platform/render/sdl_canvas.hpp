@@ -25,6 +25,8 @@ class SdlCanvas : public Canvas {
   void drawImage(const std::string& file, const SourceRect& source, float x0, float y0, float x1, float y1,
                  const Affine& toScreen, float alpha) override;
   void fillRect(float x0, float y0, float x1, float y1, const Affine& toScreen, Color color) override;
+  void fillRoundedRect(float x0, float y0, float x1, float y1, float radius, const Affine& toScreen,
+                       Color color) override;
   void drawText(const std::string& text, const TextStyle& style, float x0, float y0, const Affine& toScreen,
                 float alpha) override;
 
