@@ -1,6 +1,7 @@
 // Draws the pictures of every track into ASSET_DIR/images/trackN/: the eight world tiles,
 // the grass around them, the mini-map and the track-selection thumbnail.
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -48,5 +49,8 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  // the infield numbers load fonts; give back the libraries' caches so leak checks stay quiet
+  cairo_debug_reset_static_data();
+  FcFini();
   return 0;
 }
