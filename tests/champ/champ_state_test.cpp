@@ -1,0 +1,148 @@
+#include "modes/champ/champ_state.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+#include "platform/store/key_value_store.hpp"
+
+namespace dh::champ {
+namespace {
+
+// A real profile box in a folder of its own.
+class ChampState : public ::testing::Test {
+ protected:
+  ChampState()
+      : folder_(std::filesystem::temp_directory_path() /
+                ("durnholt-champ-state-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name())),
+        store_(folder_),
+        profile_(store_.open("scores")) {}
+  ~ChampState() override { std::filesystem::remove_all(folder_); }
+
+  RandomInt rnd = [engine = std::make_shared<std::mt19937>(5)](int lo, int hi) {
+    return std::uniform_int_distribution<int>(lo, hi)(*engine);
+  };
+  int points(int car) { return static_cast<int>(profile_.number(pointsKey(car), -1)); }
+  int totalPoints() {
+    int total = 0;
+    for (int car = 1; car <= kFieldSize; ++car) total += points(car);
+    return total;
+  }
+
+  std::filesystem::path folder_;
+  KeyValueStore store_;
+  Profile profile_;
+};
+
+TEST_F(ChampState, NewChampionshipOverwritesTheOldOneButNotItsModeOrLaps) {
+  // A championship half run: points, a later event, the payout flag, 12 laps.
+  profile_.setFlag("ChampMode", true);
+  profile_.setNumber("NoLapsChamp2", 12);
+  profile_.setNumber("ChampTrack", 6);
+  profile_.setFlag("ChampPayout", true);
+  for (int car = 1; car <= kFieldSize; ++car) profile_.setNumber(pointsKey(car), car * 3);
+
+  startChampionship(profile_, "", 5, 7, rnd);
+
+  EXPECT_EQ(profile_.text("ChampCarType"), "");
+  EXPECT_EQ(profile_.number("ChampCar"), 5);
+  EXPECT_EQ(profile_.number("ChampTrack"), 1);
+  EXPECT_EQ(profile_.number("ChampSession"), 2);
+  EXPECT_EQ(profile_.flag("ChampPayout"), false);
+  for (int car = 1; car <= kFieldSize; ++car) EXPECT_EQ(points(car), 0) << car;
+  EXPECT_TRUE(isValidDraw(parseNumbers(*profile_.text("ChampHeats")), 5));
+  const std::vector<int> numbers = parseNumbers(*profile_.text("ChampNumbers"));
+  ASSERT_EQ(numbers.size(), 12u);
+  EXPECT_EQ(numbers[4], 7);
+  EXPECT_EQ(std::count(numbers.begin(), numbers.end(), 7), 1);
+  // Left alone: the set-up screen writes the mode; the laps stay from the last championship.
+  EXPECT_EQ(profile_.flag("ChampMode"), true);
+  EXPECT_EQ(profile_.number("NoLapsChamp2"), 12);
+
+  // It is saved: a second store on the same folder reads it back.
+  KeyValueStore again(folder_);
+  EXPECT_EQ(Profile(again.open("scores")).number("ChampCar"), 5);
+}
+
+TEST_F(ChampState, EachEventHandsOutEighteenPointsAndAdvancesUntilTheTenthIsDone) {
+  startChampionship(profile_, "b", 3, 1, rnd);
+  for (int event = 1; event <= kEventCount; ++event) {
+    const std::vector<int> draw = parseNumbers(*profile_.text("ChampHeats"));
+    // The player wins heat 1; its three opponents follow in grid order.
+    const std::vector<int> heat1(draw.begin(), draw.begin() + 4);
+    const int before = points(3);
+    const std::optional<EventOutcome> outcome = completeEvent(profile_, heat1, rnd);
+    ASSERT_TRUE(outcome) << event;
+    EXPECT_EQ(outcome->track, event);
+    EXPECT_EQ(points(3), before + 3);
+    EXPECT_EQ(totalPoints(), kPointsPerEvent * event);
+    EXPECT_EQ(profile_.number("ChampTrack"), event + 1);
+    EXPECT_EQ(profile_.number("ChampSession"), 2);
+    // Heats 2 and 3 are the draw's other eight cars, each once.
+    std::vector<int> simulated(outcome->simulated.heat2.begin(), outcome->simulated.heat2.end());
+    simulated.insert(simulated.end(), outcome->simulated.heat3.begin(), outcome->simulated.heat3.end());
+    std::vector<int> expected(draw.begin() + 4, draw.end());
+    std::sort(simulated.begin(), simulated.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(simulated, expected);
+    // A new draw, again headed by the player's car.
+    EXPECT_TRUE(isValidDraw(parseNumbers(*profile_.text("ChampHeats")), 3));
+  }
+  EXPECT_EQ(points(3), 30);
+  // Complete: a further event changes nothing.
+  const std::string heats = *profile_.text("ChampHeats");
+  EXPECT_FALSE(completeEvent(profile_, std::vector<int>{3, 1, 2, 4}, rnd));
+  EXPECT_EQ(profile_.number("ChampTrack"), 11);
+  EXPECT_EQ(totalPoints(), 180);
+  EXPECT_EQ(*profile_.text("ChampHeats"), heats);
+}
+
+TEST_F(ChampState, AnEventNeedsAUsableDraw) {
+  const char* broken[] = {"", "3,1,2", "1,2,3,4,5,6,7,8,9,10,11,12"};  // the last is not headed by car 3
+  for (const char* heats : broken) {
+    profile_.setNumber("ChampCar", 3);
+    profile_.setNumber("ChampTrack", 4);
+    profile_.setText("ChampHeats", heats);
+    EXPECT_FALSE(completeEvent(profile_, std::vector<int>{3, 1, 2, 4}, rnd)) << heats;
+    EXPECT_EQ(profile_.number("ChampTrack"), 4);
+    EXPECT_EQ(profile_.number(pointsKey(3)), std::nullopt);
+  }
+}
+
+TEST_F(ChampState, FinalPayoutIsPaidOnceForTheRankLevelPointsGoingToTheSmallerIndex) {
+  struct Case {
+    int car;
+    int playerPoints;
+    int rank;
+    int payout;
+  };
+  // Car 6 level with car 2 on 30 points: car 2 ranks first. Car 1 level with it: car 1 first.
+  const Case cases[] = {{6, 30, 2, 18500}, {2, 30, 1, 20000}, {12, 0, 12, 3500}, {1, 30, 1, 20000}};
+  for (const Case& c : cases) {
+    for (int car = 1; car <= kFieldSize; ++car) profile_.setNumber(pointsKey(car), 0);
+    for (int car = 1; car <= 11; ++car) profile_.setNumber(pointsKey(car), car == c.car ? 0 : 1);
+    profile_.setNumber(pointsKey(2), 30);
+    profile_.setNumber(pointsKey(c.car), c.playerPoints);
+    profile_.setNumber("ChampCar", c.car);
+    profile_.setNumber("ChampTrack", 11);
+    profile_.setFlag("ChampPayout", false);
+    profile_.setNumber("Coins", 1000);
+
+    EXPECT_EQ(rankOf(standingsOrder(readChampionship(profile_).points), c.car), c.rank) << c.car;
+    EXPECT_EQ(payFinalOnce(profile_), c.payout) << c.car;
+    EXPECT_EQ(profile_.number("Coins"), 1000 + c.payout);
+    EXPECT_EQ(profile_.flag("ChampPayout"), true);
+    EXPECT_EQ(payFinalOnce(profile_), std::nullopt);
+    EXPECT_EQ(profile_.number("Coins"), 1000 + c.payout);
+  }
+  // Not complete yet: nothing is paid and the flag stays.
+  profile_.setNumber("ChampTrack", 10);
+  profile_.setFlag("ChampPayout", false);
+  EXPECT_EQ(payFinalOnce(profile_), std::nullopt);
+  EXPECT_EQ(profile_.flag("ChampPayout"), false);
+}
+
+}  // namespace
+}  // namespace dh::champ
