@@ -9,7 +9,8 @@ Each oval is an infield island and an outer wall, both convex rings in world coo
 Track 1 (and track 8, which shares its lines) keeps the hand-measured data of the first
 oval; the lines of the others are the first oval's lines carried over to their shapes and
 then checked by driving them (tests/race). Run from the repository root after changing a
-shape, then rebuild: the art generator draws from the same tables.
+shape, run clang-format on the two headers, then rebuild: the art generator draws from the
+same tables.
 """
 import math
 import os
