@@ -1,0 +1,59 @@
+#include "modes/common/championship_start.hpp"
+
+#include <cmath>
+
+#include "shell/app_context.hpp"
+
+namespace dh::modes {
+
+namespace {
+// Takes a uniformly drawn entry out of the list.
+int drawFrom(AppContext& ctx, std::vector<int>& list) {
+  const int at = ctx.randomInt(0, static_cast<int>(list.size()) - 1);
+  const int value = list[static_cast<size_t>(at)];
+  list.erase(list.begin() + at);
+  return value;
+}
+}  // namespace
+
+std::string joinNumbers(const std::vector<int>& numbers) {
+  std::string out;
+  for (size_t i = 0; i < numbers.size(); ++i) out += (i ? "," : "") + std::to_string(numbers[i]);
+  return out;
+}
+
+std::string heatDraw(AppContext& ctx, int playerCar) {
+  std::vector<int> others;
+  for (int car = 1; car <= kChampionshipCars; ++car)
+    if (car != playerCar) others.push_back(car);
+  std::vector<int> draw{playerCar};
+  while (!others.empty()) draw.push_back(drawFrom(ctx, others));
+  return joinNumbers(draw);
+}
+
+std::vector<int> drawRaceNumbers(AppContext& ctx, int playerCar, int playerNumber) {
+  std::vector<int> free;
+  for (int n = 1; n <= kHighestRaceNumber; ++n)
+    if (n != playerNumber) free.push_back(n);
+  std::vector<int> numbers;
+  for (int car = 1; car <= kChampionshipCars; ++car)
+    numbers.push_back(car == playerCar ? playerNumber : drawFrom(ctx, free));
+  return numbers;
+}
+
+void writeChampionshipStart(AppContext& ctx, int playerCar, std::string_view classCode) {
+  Profile profile = ctx.profile();
+  const int playerNumber = static_cast<int>(std::lround(profile.number("CarNumber", 1)));
+  profile.setText("ChampCarType", std::string(classCode));
+  profile.setNumber("ChampCar", playerCar);
+  profile.setNumber("ChampTrack", 1);
+  profile.setNumber("ChampSession", 2);
+  profile.setText("ChampNumbers", joinNumbers(drawRaceNumbers(ctx, playerCar, playerNumber)));
+  for (int car = 1; car <= kChampionshipCars; ++car)
+    profile.setNumber("ChampPoints" + std::to_string(car), 0);
+  profile.setText("ChampHeats", heatDraw(ctx, playerCar));
+  profile.setFlag("ChampPayout", false);
+  profile.save();
+}
+
+}  // namespace dh::modes

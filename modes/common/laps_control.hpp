@@ -1,0 +1,52 @@
+#pragma once
+// The laps panel of the race settings and the championship set-up: the panel, its label
+// picture and the laps between a down and an up button.
+//
+//   modes::LapsControl laps(ctx, view, {.key = "NoLapsSingle", .labelImage = "images/nolaps.png",
+//                                       .centre = {105, 180}});
+//
+// Each tap steps by one within 3 to 30 and stores and saves the key at once; the button at
+// its limit is dimmed to 0.5 and does nothing until the other one moves away from it.
+#include <string>
+
+#include "platform/display/stage.hpp"
+
+namespace dh {
+struct AppContext;
+}
+
+namespace dh::modes {
+
+inline constexpr int kMinLaps = 3, kMaxLaps = 30;
+inline constexpr int kDefaultLaps = 5;
+inline constexpr float kLapsPanelWidth = 180, kLapsPanelHeight = 150;
+
+struct LapsControlDef {
+  std::string key;         // "NoLapsSingle" or "NoLapsChamp2"
+  std::string labelImage;  // "images/nolaps.png" or "images/nolaps1.png"
+  Point centre;            // of the panel
+};
+
+class LapsControl {
+ public:
+  LapsControl(AppContext& ctx, Group& parent, LapsControlDef def);
+
+  int laps() const { return laps_; }
+  void up();
+  void down();
+  Image* upButton() const { return up_; }
+  Image* downButton() const { return down_; }
+  Text* lapsText() const { return text_; }
+
+ private:
+  void step(int by);
+  void show();
+  AppContext& ctx_;
+  std::string key_;
+  int laps_ = kDefaultLaps;
+  Image* up_ = nullptr;
+  Image* down_ = nullptr;
+  Text* text_ = nullptr;
+};
+
+}  // namespace dh::modes

@@ -1,0 +1,21 @@
+#pragma once
+// Place words of the results screens and the standings: "1st", "2nd", "3rd", then the
+// number followed by "th" ("4th", "11th", "12th").
+#include <string>
+
+namespace dh::modes {
+
+inline std::string placeWord(int place) {
+  switch (place) {
+    case 1:
+      return "1st";
+    case 2:
+      return "2nd";
+    case 3:
+      return "3rd";
+    default:
+      return std::to_string(place) + "th";
+  }
+}
+
+}  // namespace dh::modes
