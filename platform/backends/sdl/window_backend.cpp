@@ -188,7 +188,11 @@ void WindowBackend::run() {
       ++steps;
     }
     if (now - next > 250) next = now;
-    m.platform.device.setKeepAwake(m.platform.device.keepAwake());
+    // Keeping the screen awake is the desktop's screensaver switched off.
+    if (m.platform.device.keepAwake() != !SDL_IsScreenSaverEnabled()) {
+      if (m.platform.device.keepAwake()) SDL_DisableScreenSaver();
+      else SDL_EnableScreenSaver();
+    }
     m.draw();
     const double wait = next - static_cast<double>(SDL_GetTicks64());
     if (wait > 1) SDL_Delay(static_cast<Uint32>(wait));
