@@ -1,0 +1,49 @@
+// The info screen "info": how to play, and links to the game's store page (only when no
+// adverts are shown), the maker's social-media page and the more-games screen.
+#include "build_settings.hpp"
+#include "shell/app_context.hpp"
+#include "shell/furniture.hpp"
+
+namespace dh {
+namespace {
+
+constexpr Point kInfoPicture{170, 180};
+constexpr Point kRate{380, 150};
+constexpr Point kSocial{380, 218};
+constexpr Point kMore{444, 218};
+constexpr float kOffScreen = 1000;
+constexpr double kLinksReadyMs = 200;  // the link buttons answer only after this
+
+class Info : public Scene {
+ public:
+  using Scene::Scene;
+
+  void create(Group& view) override {
+    using furniture::kSmallButton;
+    const bool showAds = ctx.profile().flag("ShowAds", true);
+    furniture::background(ctx, view);
+    furniture::title(ctx, view, "info");
+    furniture::CoinPanel coins(ctx, view);
+    ctx.platform.stage.newImage(view, "images/info1.png", 300, 150, kInfoPicture.x, kInfoPicture.y);
+
+    // Rating is offered only to players who see no adverts.
+    Point rateAt = kRate;
+    if (showAds) rateAt.x += kOffScreen;
+    Image* rate = furniture::button(ctx, view, "butrate", rateAt, {}, kSmallButton, kSmallButton);
+    Image* social = furniture::button(ctx, view, "butfacebook", kSocial, {}, kSmallButton, kSmallButton);
+    Image* more = furniture::button(ctx, view, "butmore", kMore, {}, kSmallButton, kSmallButton);
+    after(kLinksReadyMs, [this, rate, social, more] {
+      rate->onTap = [this](const TapEvent&) { ctx.platform.device.openUrl(settings::storeUrl); };
+      social->onTap = [this](const TapEvent&) { ctx.platform.device.openUrl(settings::socialUrl); };
+      more->onTap = [this](const TapEvent&) { ctx.gotoScene("more"); };
+    });
+
+    furniture::button(ctx, view, "butback", furniture::kBackPosition, [this] { ctx.gotoScene("menu"); });
+    ctx.globals.backFunc = [this] { ctx.gotoScene("menu"); };
+  }
+};
+
+const SceneRegistration registration{"info", [](AppContext& c) { return std::make_unique<Info>(c); }};
+
+}  // namespace
+}  // namespace dh

@@ -1,0 +1,47 @@
+// The single race settings "racesettings": the laps of the race and the one-race engine and
+// tyre upgrades, then Start Race through the loading screen into the race.
+#include <memory>
+
+#include "modes/common/laps_control.hpp"
+#include "modes/common/upgrade_purchase.hpp"
+#include "shell/app_context.hpp"
+#include "shell/furniture.hpp"
+
+namespace dh {
+namespace {
+
+constexpr Point kLapsPanel{108, 180};
+constexpr Point kEngineRow{338, 145};  // the tyre row lies below it
+
+class RaceSettings : public Scene {
+ public:
+  using Scene::Scene;
+
+  void create(Group& view) override {
+    furniture::background(ctx, view);
+    furniture::title(ctx, view, "racesettings");
+    coins_ = std::make_unique<furniture::CoinPanel>(ctx, view);
+    laps_ = std::make_unique<modes::LapsControl>(
+        ctx, view,
+        modes::LapsControlDef{
+            .key = "NoLapsSingle", .labelImage = "images/nolaps.png", .centre = kLapsPanel});
+    upgrades_ = std::make_unique<modes::UpgradeRows>(ctx, view, *coins_, kEngineRow);
+    furniture::button(ctx, view, "butstartrace", furniture::kForwardPosition,
+                      [this] { ctx.gotoScene("loading"); });
+    furniture::button(ctx, view, "butback", furniture::kBackPosition, [this] { back(); });
+    ctx.globals.backFunc = [this] { back(); };
+  }
+
+ private:
+  void back() { ctx.gotoScene("selecttrack"); }
+
+  std::unique_ptr<furniture::CoinPanel> coins_;
+  std::unique_ptr<modes::LapsControl> laps_;
+  std::unique_ptr<modes::UpgradeRows> upgrades_;
+};
+
+const SceneRegistration registration{"racesettings",
+                                     [](AppContext& c) { return std::make_unique<RaceSettings>(c); }};
+
+}  // namespace
+}  // namespace dh

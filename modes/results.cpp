@@ -1,0 +1,104 @@
+// The single race results "results": pays the race on entry (place, new fastest lap and
+// difficulty), shows the finishing order and counts the paid coins into the coin panel.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "modes/common/class_codes.hpp"
+#include "modes/common/coin_countup.hpp"
+#include "modes/common/place_words.hpp"
+#include "modes/common/race_rewards.hpp"
+#include "shell/app_context.hpp"
+#include "shell/furniture.hpp"
+#include "shell/shared_functions.hpp"
+
+namespace dh {
+namespace {
+
+constexpr Point kRewardPanel{128, 178};
+constexpr float kFirstLabelY = 126, kLineSpacing = 44;
+constexpr Point kOrderPanel{360, 180};
+constexpr float kOrderPanelSize = 160;
+constexpr float kFirstRowY = 128, kRowSpacing = 35;
+constexpr float kRowCupX = 322, kRowCarX = 384;
+constexpr Point kPlaceCup{40, 70};
+
+class Results : public Scene {
+ public:
+  using Scene::Scene;
+
+  ~Results() override = default;
+
+  void create(Group& view) override {
+    Profile profile = ctx.profile();
+    const std::string classCode = ctx.globals.CarTyper;
+    const modes::ClassCode& cls = modes::classForCode(classCode);
+    const int playerCar = static_cast<int>(profile.number(std::string(cls.currentCarKey), 1));
+    const std::vector<std::string> order = splitit(profile.text("singleresult").value_or(""), ",");
+    const int difficulty = static_cast<int>(profile.number("Difficulty", 2));
+    const modes::RaceReward reward =
+        modes::raceReward(order, playerCar, ctx.globals.NewBestLap.value_or(false), difficulty);
+
+    // Paid and saved before anything counts: leaving at any moment keeps the whole payment.
+    const double coinsBefore = profile.number("Coins", 0);
+    profile.setNumber("Coins", coinsBefore + reward.total());
+    profile.save();
+
+    Stage& stage = ctx.platform.stage;
+    furniture::background(ctx, view);
+    furniture::title(ctx, view, "result");
+    coins_ = std::make_unique<furniture::CoinPanel>(ctx, view);
+    coins_->update(coinsBefore);
+    stage.newImage(view, cupImage(reward.place), 50, 50, kPlaceCup.x, kPlaceCup.y)->name = "placecup";
+
+    stage.newImage(view, "images/carbg2.png", 210, 140, kRewardPanel.x, kRewardPanel.y);
+    const auto lineAt = [](int i) {
+      return Point{kRewardPanel.x, kFirstLabelY + kLineSpacing * static_cast<float>(i)};
+    };
+    payout_ = std::make_unique<modes::RewardLine>(
+        ctx, view, modes::placeWord(reward.place) + " Place Payout:", reward.placePayout, lineAt(0));
+    lap_ = std::make_unique<modes::RewardLine>(ctx, view, "New Fastest Lap Bonus:", reward.fastestLapBonus,
+                                               lineAt(1));
+    bonus_ = std::make_unique<modes::RewardLine>(
+        ctx, view, "Difficulty: (" + modes::difficultyName(difficulty) + ") Bonus:", reward.difficultyBonus,
+        lineAt(2));
+
+    stage.newImage(view, "images/resultbg.png", kOrderPanelSize, kOrderPanelSize, kOrderPanel.x,
+                   kOrderPanel.y);
+    for (size_t i = 0; i < order.size(); ++i) {
+      const float y = kFirstRowY + kRowSpacing * static_cast<float>(i);
+      stage.newImage(view, cupImage(static_cast<int>(i) + 1), 30, 30, kRowCupX, y);
+      stage.newImage(view, modes::carImage(classCode, carIndex(order[i])), 60, 36, kRowCarX, y);
+    }
+
+    furniture::button(ctx, view, "butback", furniture::kBackPosition, [this] { back(); });
+    ctx.globals.backFunc = [this] { back(); };
+
+    ctx.playSound(SharedSound::MenuMusic, 2);
+    countUp_ = std::make_unique<modes::CoinCountUp>(
+        ctx, *coins_, coinsBefore, std::vector<modes::RewardLine*>{payout_.get(), lap_.get(), bonus_.get()});
+    countUp_->start();
+  }
+
+ private:
+  static std::string cupImage(int place) { return "images/cup" + std::to_string(place) + ".png"; }
+  // A result entry as a car index; a stray entry shows car 1 rather than a missing picture.
+  static int carIndex(const std::string& entry) {
+    const int car = std::atoi(entry.c_str());
+    return car >= 1 && car <= 12 ? car : 1;
+  }
+
+  void back() {
+    countUp_->stop();
+    ctx.gotoScene("menu");
+  }
+
+  std::unique_ptr<furniture::CoinPanel> coins_;
+  std::unique_ptr<modes::RewardLine> payout_, lap_, bonus_;
+  std::unique_ptr<modes::CoinCountUp> countUp_;
+};
+
+const SceneRegistration registration{"results", [](AppContext& c) { return std::make_unique<Results>(c); }};
+
+}  // namespace
+}  // namespace dh
