@@ -9,38 +9,11 @@
 namespace dh::champ {
 namespace {
 
-// Takes the entry at a uniformly drawn position out of `pool`.
-int takeAtRandom(std::vector<int>& pool, const RandomInt& randomInt) {
-  const int at = randomInt(0, static_cast<int>(pool.size()) - 1);
-  const int value = pool[static_cast<size_t>(at)];
-  pool.erase(pool.begin() + at);
-  return value;
-}
-
 bool isCarIndex(int car) {
   return car >= 1 && car <= kFieldSize;
 }
 
 }  // namespace
-
-std::vector<int> drawHeats(int playerCar, const RandomInt& randomInt) {
-  std::vector<int> others;
-  for (int car = 1; car <= kFieldSize; ++car)
-    if (car != playerCar) others.push_back(car);
-  std::vector<int> draw{playerCar};
-  while (!others.empty()) draw.push_back(takeAtRandom(others, randomInt));
-  return draw;
-}
-
-std::vector<int> drawRaceNumbers(int playerCar, int playerNumber, const RandomInt& randomInt) {
-  std::vector<int> pool;
-  for (int n = kLowestRaceNumber; n <= kHighestRaceNumber; ++n)
-    if (n != playerNumber) pool.push_back(n);
-  std::vector<int> numbers;
-  for (int car = 1; car <= kFieldSize; ++car)
-    numbers.push_back(car == playerCar ? playerNumber : takeAtRandom(pool, randomInt));
-  return numbers;
-}
 
 std::vector<int> finishingOrder(std::vector<HeatEntry> entries) {
   std::stable_sort(entries.begin(), entries.end(), [](const HeatEntry& a, const HeatEntry& b) {
@@ -106,15 +79,6 @@ std::string finalMessage(int rank, std::string_view classCode) {
   if (rank <= 3) return "Congratulations! " + std::string(kTryAgain);
   if (rank <= 8) return "Well Done! " + std::string(kTryAgain);
   return "Unlucky! " + std::string(kTryAgain);
-}
-
-std::string joinNumbers(std::span<const int> numbers) {
-  std::string text;
-  for (size_t i = 0; i < numbers.size(); ++i) {
-    if (i > 0) text += ',';
-    text += std::to_string(numbers[i]);
-  }
-  return text;
 }
 
 std::vector<int> parseNumbers(std::string_view text) {

@@ -9,11 +9,6 @@
 // API (namespace dh::champ):
 //   RandomInt                      a source of whole numbers lo..hi inclusive; scenes pass
 //                                  [&](int lo, int hi) { return ctx.randomInt(lo, hi); }
-//   drawHeats(playerCar, rnd)      the heat draw: the player's car, then the other eleven car
-//                                  indexes in a uniformly random order (12 entries)
-//   drawRaceNumbers(playerCar, playerNumber, rnd)
-//                                  twelve distinct race numbers 1..99, entry i for car index
-//                                  i + 1, the player's number at the player's car
 //   decideHeats(draw, rnd)         finishing orders of heats 2 and 3 (entries 5-8 and 9-12)
 //   finishingOrder(entries)        a simulated heat sorted by score, ties by car index as text
 //   addHeatPoints(points, order)   adds 3, 2, 1, 0 to the cars of one heat's finishing order
@@ -22,17 +17,21 @@
 //   finalPayout(rank)              20,000 - 1,500 x (rank - 1)
 //   championTitle(classCode)       "Speedway Champion", "Midget Car Champion", ...
 //   finalMessage(rank, classCode)  the closing words of the final screen for a rank
-//   joinNumbers / parseNumbers     the comma-separated form of the profile ("5,1,12,...")
+//   parseNumbers(text)             the comma-separated numbers of the profile ("5,1,12,...")
 //   isValidDraw(draw, playerCar)   twelve distinct indexes 1..12 headed by the player's car
 //
-// The profile side (the keys, starting a championship, completing an event) is in
-// modes/champ/champ_state.hpp.
+// The starting state of a new championship and the heat draw itself (the player's car, then
+// the other eleven in a random order) are shared with the car selection in
+// modes/common/championship_start.hpp. The profile side (reading the keys, completing an
+// event, the final payout) is in modes/champ/champ_state.hpp.
 #include <array>
 #include <functional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "modes/common/championship_start.hpp"
 
 namespace dh::champ {
 
@@ -46,12 +45,10 @@ inline constexpr std::array<int, kHeatSize> kHeatPoints{3, 2, 1, 0};
 inline constexpr int kPointsPerEvent = kHeatCount * (3 + 2 + 1 + 0);
 static_assert(kHeatSize * kHeatCount == kFieldSize, "three heats of four hold the whole field");
 static_assert(kPointsPerEvent == 18);
+static_assert(kFieldSize == modes::kChampionshipCars, "the draw and the rules count the same field");
 
 // Simulated heats: a car's score is its index times a draw from this range.
 inline constexpr int kScoreDrawLow = 100, kScoreDrawHigh = 5000;
-// Race numbers are drawn from 1 to 99.
-inline constexpr int kLowestRaceNumber = 1, kHighestRaceNumber = 99;
-
 // Final payout by rank: 20,000 for the champion, 1,500 less for each place below.
 inline constexpr int kChampionPayout = 20000, kPayoutStepPerRank = 1500;
 
@@ -60,9 +57,6 @@ using RandomInt = std::function<int(int lo, int hi)>;
 using Points = std::array<int, kFieldSize>;
 using Standings = std::array<int, kFieldSize>;  // car indexes, rank 1 first
 using HeatOrder = std::array<int, kHeatSize>;   // car indexes, first place first
-
-std::vector<int> drawHeats(int playerCar, const RandomInt& randomInt);
-std::vector<int> drawRaceNumbers(int playerCar, int playerNumber, const RandomInt& randomInt);
 
 struct HeatEntry {
   int car;
@@ -91,7 +85,6 @@ int finalPayout(int rank);
 std::string_view championTitle(std::string_view classCode);
 std::string finalMessage(int rank, std::string_view classCode);
 
-std::string joinNumbers(std::span<const int> numbers);
 // Each comma-separated piece read as a whole number; a piece that is not one reads as 0.
 std::vector<int> parseNumbers(std::string_view text);
 bool isValidDraw(std::span<const int> draw, int playerCar);

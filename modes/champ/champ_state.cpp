@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "shell/app_context.hpp"
+
 namespace dh::champ {
 namespace {
 
@@ -31,28 +33,15 @@ Championship readChampionship(const Profile& profile) {
   return c;
 }
 
-void startChampionship(Profile& profile, std::string_view classCode, int car, int carNumber,
-                       const RandomInt& randomInt) {
-  profile.setText("ChampCarType", std::string(classCode));
-  profile.setNumber("ChampCar", car);
-  profile.setNumber("ChampTrack", 1);
-  profile.setNumber("ChampSession", kDrivenSession);
-  profile.setText("ChampNumbers", joinNumbers(drawRaceNumbers(car, carNumber, randomInt)));
-  for (int i = 1; i <= kFieldSize; ++i) profile.setNumber(pointsKey(i), 0);
-  profile.setText("ChampHeats", joinNumbers(drawHeats(car, randomInt)));
-  profile.setFlag("ChampPayout", false);
-  profile.save();
-}
-
-std::optional<EventOutcome> completeEvent(Profile& profile, std::span<const int> heat1Order,
-                                          const RandomInt& randomInt) {
+std::optional<EventOutcome> completeEvent(AppContext& ctx, std::span<const int> heat1Order) {
+  Profile profile = ctx.profile();
   const Championship c = readChampionship(profile);
   if (!c.hasEvent()) return std::nullopt;
 
   EventOutcome out;
   out.track = c.track;
   out.heat1.assign(heat1Order.begin(), heat1Order.end());
-  out.simulated = decideHeats(c.heats, randomInt);
+  out.simulated = decideHeats(c.heats, [&ctx](int lo, int hi) { return ctx.randomInt(lo, hi); });
 
   addHeatPoints(out.awarded, heat1Order);
   addHeatPoints(out.awarded, out.simulated.heat2);
@@ -62,7 +51,7 @@ std::optional<EventOutcome> completeEvent(Profile& profile, std::span<const int>
     profile.setNumber(pointsKey(car), c.points[i] + out.awarded[i]);
   }
 
-  profile.setText("ChampHeats", joinNumbers(drawHeats(c.car, randomInt)));
+  profile.setText("ChampHeats", modes::heatDraw(ctx, c.car));
   profile.setNumber("ChampTrack", c.track + 1);
   profile.setNumber("ChampSession", kDrivenSession);
   return out;

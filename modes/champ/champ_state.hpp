@@ -1,6 +1,7 @@
 #pragma once
-// The championship as the player profile holds it, and the three moments that change it:
-// a new championship when a car is confirmed, the end of each event, the final payout.
+// The championship as the player profile holds it, and the two moments after its start that
+// change it: the end of each event and the final payout. (The start, written when a car is
+// confirmed, is modes::writeChampionshipStart in modes/common/championship_start.hpp.)
 //
 // Keys: "ChampMode" (set up; enables resuming), "ChampCarType" (class code), "ChampCar"
 // (the player's car index), "ChampTrack" (current event 1..10, 11 when all are run),
@@ -9,23 +10,22 @@
 // final payout is made), "NoLapsChamp2" (laps of every championship race).
 //
 // API (namespace dh::champ):
-//   readChampionship(profile)            every key above, read with safe fallbacks
-//   startChampionship(profile, classCode, car, carNumber, rnd)
-//                                        the starting state of a new championship: every key
-//                                        but "ChampMode" and "NoLapsChamp2"; saves. The car
-//                                        selection calls it on Continue in "Champ" mode.
-//   completeEvent(profile, heat1, rnd)   decides heats 2 and 3, adds the points of all three
-//                                        heats, stores a new draw and the next event; the
-//                                        caller saves (with the coins it pays)
-//   payFinalOnce(profile)                the final payout, once per championship; saves
+//   readChampionship(profile)       every key above, read with safe fallbacks
+//   completeEvent(ctx, heat1)       decides heats 2 and 3, adds the points of all three heats,
+//                                   stores a new draw and the next event; the caller saves
+//                                   (together with the coins it pays)
+//   payFinalOnce(profile)           the final payout, once per championship; saves
 #include <optional>
 #include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "modes/champ/champ_rules.hpp"
 #include "shell/profile.hpp"
+
+namespace dh {
+struct AppContext;
+}
 
 namespace dh::champ {
 
@@ -47,18 +47,15 @@ struct Championship {
 
 Championship readChampionship(const Profile& profile);
 
-void startChampionship(Profile& profile, std::string_view classCode, int car, int carNumber,
-                       const RandomInt& randomInt);
-
 struct EventOutcome {
   int track = 0;             // the event just run
   std::vector<int> heat1;    // the driven heat in finishing order
   SimulatedHeats simulated;  // heats 2 and 3
   Points awarded{};          // points of this event by car index
 };
-// Nothing is changed (and nothing returned) when the profile holds no current event.
-std::optional<EventOutcome> completeEvent(Profile& profile, std::span<const int> heat1Order,
-                                          const RandomInt& randomInt);
+// Nothing is changed (and nothing returned) when the profile holds no current event. Every
+// random draw goes through ctx.randomInt, so a seeded run decides the same heats.
+std::optional<EventOutcome> completeEvent(AppContext& ctx, std::span<const int> heat1Order);
 
 // Pays the final payout for the player's rank when the championship is complete and not yet
 // paid: stores "Coins" and "ChampPayout" together and saves. Returns the amount paid.

@@ -7,6 +7,8 @@
 #include <random>
 #include <set>
 
+#include "modes/common/championship_start.hpp"
+
 namespace dh::champ {
 namespace {
 
@@ -22,74 +24,13 @@ struct ScriptedRandom {
   }
 };
 
+std::string text(std::span<const int> numbers) {
+  return modes::joinNumbers(std::vector<int>(numbers.begin(), numbers.end()));
+}
+
 RandomInt seeded(unsigned seed) {
   auto engine = std::make_shared<std::mt19937>(seed);
   return [engine](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(*engine); };
-}
-
-TEST(ChampRules, HeatDrawIsThePlayerThenTheOtherElevenOnce) {
-  for (int player = 1; player <= kFieldSize; ++player) {
-    for (unsigned seed = 1; seed <= 20; ++seed) {
-      const std::vector<int> draw = drawHeats(player, seeded(seed));
-      ASSERT_EQ(draw.size(), 12u);
-      EXPECT_EQ(draw.front(), player);
-      EXPECT_TRUE(isValidDraw(draw, player)) << joinNumbers(draw);
-    }
-  }
-}
-
-TEST(ChampRules, HeatDrawTakesEachPickFromTheShrinkingList) {
-  struct Case {
-    int player;
-    int answer;  // every pick: 0 is the first position, -1 the last
-    const char* draw;
-  };
-  const Case cases[] = {
-      {5, 0, "5,1,2,3,4,6,7,8,9,10,11,12"},
-      {5, -1, "5,12,11,10,9,8,7,6,4,3,2,1"},
-      {12, 0, "12,1,2,3,4,5,6,7,8,9,10,11"},
-  };
-  for (const Case& c : cases) {
-    ScriptedRandom rnd;
-    const std::vector<int> draw = drawHeats(c.player, [&](int lo, int hi) {
-      rnd.asked.emplace_back(lo, hi);
-      return c.answer == 0 ? lo : hi;
-    });
-    EXPECT_EQ(joinNumbers(draw), c.draw);
-    ASSERT_EQ(rnd.asked.size(), 11u);
-    for (size_t i = 0; i < rnd.asked.size(); ++i)
-      EXPECT_EQ(rnd.asked[i], std::make_pair(0, static_cast<int>(10 - i))) << "pick " << i + 1;
-  }
-  // Over many draws every other car reaches every position: the order is not fixed.
-  std::set<std::pair<int, int>> seen;
-  const RandomInt rnd = seeded(3);
-  for (int i = 0; i < 400; ++i) {
-    const std::vector<int> draw = drawHeats(1, rnd);
-    for (size_t pos = 1; pos < draw.size(); ++pos) seen.emplace(static_cast<int>(pos), draw[pos]);
-  }
-  EXPECT_EQ(seen.size(), 11u * 11u);
-}
-
-TEST(ChampRules, RaceNumbersAreDistinctWithThePlayersNumberAtThePlayersCar) {
-  struct Case {
-    int car;
-    int number;
-  };
-  for (const Case c : {Case{5, 7}, Case{1, 1}, Case{12, 99}, Case{3, 50}}) {
-    for (unsigned seed = 1; seed <= 20; ++seed) {
-      const std::vector<int> numbers = drawRaceNumbers(c.car, c.number, seeded(seed));
-      ASSERT_EQ(numbers.size(), 12u);
-      EXPECT_EQ(numbers[static_cast<size_t>(c.car - 1)], c.number);
-      EXPECT_EQ(std::set<int>(numbers.begin(), numbers.end()).size(), 12u) << joinNumbers(numbers);
-      for (int n : numbers) EXPECT_TRUE(n >= 1 && n <= 99) << n;
-    }
-  }
-  // The first pick is from the 98 numbers left, and the player's number is not among them.
-  ScriptedRandom rnd;
-  rnd.answers = {0, 0, 0};
-  const std::vector<int> numbers = drawRaceNumbers(2, 1, std::ref(rnd));
-  EXPECT_EQ(rnd.asked.front(), std::make_pair(0, 97));
-  EXPECT_EQ(joinNumbers(numbers), "2,1,3,4,5,6,7,8,9,10,11,12");
 }
 
 TEST(ChampRules, SimulatedHeatOrderIsByScoreThenByCarIndexAsText) {
@@ -106,7 +47,7 @@ TEST(ChampRules, SimulatedHeatOrderIsByScoreThenByCarIndexAsText) {
   };
   for (const Case& c : cases) {
     const std::vector<int> order = finishingOrder(c.entries);
-    EXPECT_EQ(joinNumbers(order), c.order);
+    EXPECT_EQ(text(order), c.order);
   }
 }
 
@@ -119,8 +60,8 @@ TEST(ChampRules, SimulatedHeatsDrawCarIOfHeatTwoThenCarIOfHeatThree) {
   ASSERT_EQ(rnd.asked.size(), 8u);
   for (const auto& range : rnd.asked) EXPECT_EQ(range, std::make_pair(100, 5000));
   // Heat 2 scores: 5x5000, 6x100, 7x100, 8x100. Heat 3: 9x100, 10x5000, 11x100, 12x100.
-  EXPECT_EQ(joinNumbers(heats.heat2), "5,8,7,6");
-  EXPECT_EQ(joinNumbers(heats.heat3), "10,12,11,9");
+  EXPECT_EQ(text(heats.heat2), "5,8,7,6");
+  EXPECT_EQ(text(heats.heat3), "10,12,11,9");
 }
 
 TEST(ChampRules, HeatPointsAreThreeTwoOneNothingAndEighteenAnEvent) {
@@ -139,7 +80,8 @@ TEST(ChampRules, HeatPointsAreThreeTwoOneNothingAndEighteenAnEvent) {
   const RandomInt rnd = seeded(11);
   Points season{};
   for (int event = 1; event <= kEventCount; ++event) {
-    const std::vector<int> draw = drawHeats(4, rnd);
+    std::vector<int> draw{4, 1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12};
+    std::rotate(draw.begin() + 1, draw.begin() + 1 + event, draw.end());
     const SimulatedHeats heats = decideHeats(draw, rnd);
     addHeatPoints(season, std::span(draw).first(4));
     addHeatPoints(season, heats.heat2);
@@ -161,7 +103,7 @@ TEST(ChampRules, StandingsRankByPointsThenByCarIndex) {
       {{10, 20, 20, 5, 0, 0, 0, 0, 0, 20, 0, 1}, "2,3,10,1,4,12,5,6,7,8,9,11"},  // 10 after 2 and 3
       {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, "12,11,10,9,8,7,6,5,4,3,2,1"},
   };
-  for (const Case& c : cases) EXPECT_EQ(joinNumbers(standingsOrder(c.points)), c.order);
+  for (const Case& c : cases) EXPECT_EQ(text(standingsOrder(c.points)), c.order);
 
   // Level on points with the player's car: the smaller index ranks first, either way round.
   Points level{};
@@ -211,7 +153,7 @@ TEST(ChampRules, StoredNumbersReadBackAndDrawsAreChecked) {
   EXPECT_EQ(parseNumbers("5,1,12"), (std::vector<int>{5, 1, 12}));
   EXPECT_EQ(parseNumbers(""), std::vector<int>{});
   EXPECT_EQ(parseNumbers("3,x,,7"), (std::vector<int>{3, 0, 0, 7}));
-  EXPECT_EQ(joinNumbers(std::vector<int>{5, 1, 12}), "5,1,12");
+  EXPECT_EQ(text(std::vector<int>{5, 1, 12}), "5,1,12");
 
   struct Case {
     const char* draw;

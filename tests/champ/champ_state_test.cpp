@@ -2,78 +2,38 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <random>
+#include <algorithm>
+#include <set>
 
-#include "platform/store/key_value_store.hpp"
+#include "modes/common/championship_start.hpp"
+#include "tests/support/headless_game.hpp"
 
 namespace dh::champ {
 namespace {
 
-// A real profile box in a folder of its own.
+// The championship keys of a real game's profile; the random draws are the game's own.
 class ChampState : public ::testing::Test {
  protected:
-  ChampState()
-      : folder_(std::filesystem::temp_directory_path() /
-                ("durnholt-champ-state-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name())),
-        store_(folder_),
-        profile_(store_.open("scores")) {}
-  ~ChampState() override { std::filesystem::remove_all(folder_); }
+  testing::HeadlessGame game{{.seed = 5, .ads = AdFill::None}};
+  Profile profile_ = game.profile();
 
-  RandomInt rnd = [engine = std::make_shared<std::mt19937>(5)](int lo, int hi) {
-    return std::uniform_int_distribution<int>(lo, hi)(*engine);
-  };
   int points(int car) { return static_cast<int>(profile_.number(pointsKey(car), -1)); }
   int totalPoints() {
     int total = 0;
     for (int car = 1; car <= kFieldSize; ++car) total += points(car);
     return total;
   }
-
-  std::filesystem::path folder_;
-  KeyValueStore store_;
-  Profile profile_;
 };
 
-TEST_F(ChampState, NewChampionshipOverwritesTheOldOneButNotItsModeOrLaps) {
-  // A championship half run: points, a later event, the payout flag, 12 laps.
-  profile_.setFlag("ChampMode", true);
-  profile_.setNumber("NoLapsChamp2", 12);
-  profile_.setNumber("ChampTrack", 6);
-  profile_.setFlag("ChampPayout", true);
-  for (int car = 1; car <= kFieldSize; ++car) profile_.setNumber(pointsKey(car), car * 3);
-
-  startChampionship(profile_, "", 5, 7, rnd);
-
-  EXPECT_EQ(profile_.text("ChampCarType"), "");
-  EXPECT_EQ(profile_.number("ChampCar"), 5);
-  EXPECT_EQ(profile_.number("ChampTrack"), 1);
-  EXPECT_EQ(profile_.number("ChampSession"), 2);
-  EXPECT_EQ(profile_.flag("ChampPayout"), false);
-  for (int car = 1; car <= kFieldSize; ++car) EXPECT_EQ(points(car), 0) << car;
-  EXPECT_TRUE(isValidDraw(parseNumbers(*profile_.text("ChampHeats")), 5));
-  const std::vector<int> numbers = parseNumbers(*profile_.text("ChampNumbers"));
-  ASSERT_EQ(numbers.size(), 12u);
-  EXPECT_EQ(numbers[4], 7);
-  EXPECT_EQ(std::count(numbers.begin(), numbers.end(), 7), 1);
-  // Left alone: the set-up screen writes the mode; the laps stay from the last championship.
-  EXPECT_EQ(profile_.flag("ChampMode"), true);
-  EXPECT_EQ(profile_.number("NoLapsChamp2"), 12);
-
-  // It is saved: a second store on the same folder reads it back.
-  KeyValueStore again(folder_);
-  EXPECT_EQ(Profile(again.open("scores")).number("ChampCar"), 5);
-}
-
 TEST_F(ChampState, EachEventHandsOutEighteenPointsAndAdvancesUntilTheTenthIsDone) {
-  startChampionship(profile_, "b", 3, 1, rnd);
+  modes::writeChampionshipStart(game.ctx(), 3, "b");
+  std::set<std::string> draws;
   for (int event = 1; event <= kEventCount; ++event) {
     const std::vector<int> draw = parseNumbers(*profile_.text("ChampHeats"));
     // The player wins heat 1; its three opponents follow in grid order.
     const std::vector<int> heat1(draw.begin(), draw.begin() + 4);
     const int before = points(3);
-    const std::optional<EventOutcome> outcome = completeEvent(profile_, heat1, rnd);
+    const std::optional<EventOutcome> outcome = completeEvent(game.ctx(), heat1);
     ASSERT_TRUE(outcome) << event;
     EXPECT_EQ(outcome->track, event);
     EXPECT_EQ(points(3), before + 3);
@@ -89,11 +49,13 @@ TEST_F(ChampState, EachEventHandsOutEighteenPointsAndAdvancesUntilTheTenthIsDone
     EXPECT_EQ(simulated, expected);
     // A new draw, again headed by the player's car.
     EXPECT_TRUE(isValidDraw(parseNumbers(*profile_.text("ChampHeats")), 3));
+    draws.insert(*profile_.text("ChampHeats"));
   }
+  EXPECT_GT(draws.size(), 5u) << "every event draws its heats again";
   EXPECT_EQ(points(3), 30);
   // Complete: a further event changes nothing.
   const std::string heats = *profile_.text("ChampHeats");
-  EXPECT_FALSE(completeEvent(profile_, std::vector<int>{3, 1, 2, 4}, rnd));
+  EXPECT_FALSE(completeEvent(game.ctx(), std::vector<int>{3, 1, 2, 4}));
   EXPECT_EQ(profile_.number("ChampTrack"), 11);
   EXPECT_EQ(totalPoints(), 180);
   EXPECT_EQ(*profile_.text("ChampHeats"), heats);
@@ -105,7 +67,7 @@ TEST_F(ChampState, AnEventNeedsAUsableDraw) {
     profile_.setNumber("ChampCar", 3);
     profile_.setNumber("ChampTrack", 4);
     profile_.setText("ChampHeats", heats);
-    EXPECT_FALSE(completeEvent(profile_, std::vector<int>{3, 1, 2, 4}, rnd)) << heats;
+    EXPECT_FALSE(completeEvent(game.ctx(), std::vector<int>{3, 1, 2, 4})) << heats;
     EXPECT_EQ(profile_.number("ChampTrack"), 4);
     EXPECT_EQ(profile_.number(pointsKey(3)), std::nullopt);
   }
