@@ -43,7 +43,7 @@ static_assert(kHeatColumnDx[1] - kHeatColumnDx[0] > kEventTileWidth, "a heat's c
 
 // "champresults": the reward lines on the left, the three heats on the right.
 // The cup placed as on the single race results, so both results screens read alike. The
-// three heat columns share the right panel, so their headers are drawn at 80 x 32.
+// three heat columns share the right panel, so their headers are drawn at 76 x 30.
 inline constexpr Point kPlaceCup{40, 70};  // 50 x 50, over the left end of the title
 inline constexpr Point kRewardPanel{114, 180};
 inline constexpr float kRewardPanelWidth = 200, kRewardPanelHeight = 140;
@@ -51,7 +51,7 @@ inline constexpr std::array<float, 3> kRewardLineY{126, 170, 214};  // label cen
 inline constexpr Point kHeatsPanel{348, 208};
 inline constexpr float kHeatsPanelWidth = 256, kHeatsPanelHeight = 200;
 inline constexpr float kHeatsHeaderY = 126;
-inline constexpr float kHeatHeaderWidth = 80, kHeatHeaderHeight = 32;
+inline constexpr float kHeatHeaderWidth = 76, kHeatHeaderHeight = 30;
 inline constexpr float kHeatsFirstRowY = 163, kHeatsRowSpacing = 35;
 inline constexpr float kHeat1CupX = 248, kHeat1TileX = 288;
 inline constexpr std::array<float, 3> kHeatColumnX{268, 353, 432};  // headers
