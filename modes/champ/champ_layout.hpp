@@ -75,7 +75,7 @@ inline constexpr Point kFinalCup{80, 196};         // 50 x 50
 inline constexpr Point kFinalCar{160, 196};        // tile 64 x 40, car 60 x 36
 inline constexpr Point kFinalPanel{352, 182};      // 210 x 140
 inline constexpr float kFinalPanelWidth = 210, kFinalPanelHeight = 140;
-inline constexpr Point kFinalPayoutLine{340, 162};  // label centre; the amount below it
+inline constexpr Point kFinalPayoutLine{352, 166};  // label centre; the amount below it
 inline constexpr float kClosingTextWidth = 170, kClosingTextHeight = 100;
 inline constexpr float kClosingLineHeight = 17;
 

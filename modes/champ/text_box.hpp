@@ -1,0 +1,27 @@
+#pragma once
+// A few lines of text wrapped to a box, as the final screen's closing words need: the system
+// font draws one line per text object, so the words are measured and broken here.
+#include <string>
+#include <vector>
+
+#include "platform/display/stage.hpp"
+
+namespace dh::champ {
+
+// The words of `text` broken into lines no wider than `width` at `style` (a word longer than
+// the width stands on a line of its own).
+std::vector<std::string> wrapWords(TextMeasure& measure, const std::string& text, const TextStyle& style,
+                                   float width);
+
+struct TextBoxDef {
+  Point centre;
+  float width = 0;
+  float height = 0;
+  float size = 14;
+  float lineHeight = 17;
+  Color color = colors::white;
+};
+// The lines centred in the box, top to bottom; returns their text objects.
+std::vector<Text*> textBox(Stage& stage, Group& parent, const std::string& text, const TextBoxDef& def);
+
+}  // namespace dh::champ
