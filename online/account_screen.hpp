@@ -1,0 +1,44 @@
+#pragma once
+// The two screens of the online account, sign-up ("signup") and change of name ("update"):
+// a name field, the Enter button that sends the typed name, and the explanation picture.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "online/online_scene.hpp"
+#include "online/ui/name_field.hpp"
+#include "shell/furniture.hpp"
+
+namespace dh::online {
+
+namespace account_layout {
+inline constexpr Point kField{140, 137};
+inline constexpr float kFieldWidth = 200, kFieldHeight = 45, kFieldTextSize = 17;
+inline constexpr Point kEnter{350, 137};
+inline constexpr Point kExplanation{240, 207};
+}  // namespace account_layout
+
+class AccountScreen : public OnlineScene {
+ public:
+  using OnlineScene::OnlineScene;
+
+ protected:
+  // Background, title, coin panel, the hidden Enter button, the explanation and Back.
+  void buildScreen(Group& view);
+  // The name field, holding `name`; only one exists at a time.
+  void createField(const std::string& name);
+  void removeField();
+  void showEnter(bool shown);
+  // Back and the device back key: the field goes, then the scene named.
+  void goBackTo(const std::string& scene);
+
+ private:
+  void enter();
+  void nameAccepted(const std::string& stripped);
+
+  Group* view_ = nullptr;
+  NameField* field_ = nullptr;
+  Image* enter_ = nullptr;
+};
+
+}  // namespace dh::online

@@ -1,0 +1,107 @@
+#include "online/protocol/race_service_client.hpp"
+
+#include "online/protocol/names.hpp"
+#include "platform/log/log.hpp"
+
+namespace dh::online {
+namespace {
+
+constexpr std::string_view kLog = "online";
+
+// A failure in one log line: the path and why, never the body or an identity.
+void logFailure(std::string_view what, const HttpReply& reply) {
+  if (reply.isError)
+    log::warn(kLog, what, " failed: ", reply.errorMessage);
+  else
+    log::warn(kLog, what, " refused or unreadable (HTTP ", reply.status, ")");
+}
+
+}  // namespace
+
+RequestId RaceServiceClient::post(std::string_view path, const format::Form& form,
+                                  std::function<void(const HttpReply&)> onReply) {
+  return net_.postForm(serviceUrl(baseUrl_, path), format::formEncode(form), std::move(onReply));
+}
+
+RequestId RaceServiceClient::signUp(std::int64_t currentUserId,
+                                    std::function<void(std::optional<SignUpReply>)> done) {
+  return post(paths::kSignUp, signUpForm(currentUserId), [done = std::move(done)](const HttpReply& r) {
+    std::optional<SignUpReply> reply;
+    if (!r.isError) reply = readSignUpReply(r.body);
+    if (reply)
+      log::info(kLog, "signed up as identity ", maskedIdentity(reply->userId));
+    else
+      logFailure("sign-up", r);
+    done(std::move(reply));
+  });
+}
+
+RequestId RaceServiceClient::changeName(std::int64_t userId, const std::string& strippedName,
+                                        std::function<void(NameChange)> done) {
+  return post(paths::kChangeName, changeNameForm(userId, strippedName),
+              [done = std::move(done)](const HttpReply& r) {
+                if (r.isError) {
+                  logFailure("name change", r);
+                  done(NameChange::Failed);
+                  return;
+                }
+                done(nameAccepted(r.body) ? NameChange::Accepted : NameChange::Taken);
+              });
+}
+
+RequestId RaceServiceClient::raceList(int track, long page, std::function<void(const ListReply&)> done) {
+  return post(paths::kRaceList, raceListForm(track, page), [done = std::move(done)](const HttpReply& r) {
+    const ListReply reply = r.isError ? ListReply{} : readListReply(r.body);
+    if (reply.outcome == ListOutcome::Malformed) logFailure("race list", r);
+    done(reply);
+  });
+}
+
+RequestId RaceServiceClient::search(const std::string& strippedName, long page, bool paging, bool nextPage,
+                                    std::function<void(const ListReply&)> done) {
+  const auto path = nextPage ? paths::kSearchNextPage : paths::kSearch;
+  return post(path, searchForm(strippedName, page, paging), [done = std::move(done)](const HttpReply& r) {
+    const ListReply reply = r.isError ? ListReply{} : readListReply(r.body);
+    if (reply.outcome == ListOutcome::Malformed) logFailure("search", r);
+    done(reply);
+  });
+}
+
+RequestId RaceServiceClient::download(double raceId,
+                                      std::function<void(std::optional<std::vector<std::string>>)> done) {
+  return net_.get(downloadUrl(baseUrl_, raceId), [done = std::move(done)](const HttpReply& r) {
+    std::optional<std::vector<std::string>> values;
+    if (!r.isError) values = readDownloadReply(r.body);
+    if (!values) logFailure("download", r);
+    done(std::move(values));
+  });
+}
+
+RequestId RaceServiceClient::upload(const UploadFields& fields, std::function<void(bool)> done) {
+  return post(paths::kUpload, uploadForm(fields), [done = std::move(done)](const HttpReply& r) {
+    const bool stored = !r.isError && uploadStored(r.body);
+    if (stored) {
+      log::info(kLog, "race uploaded");
+    } else {
+      logFailure("upload", r);
+      // The service's refusal is one line that names the reason and carries nothing secret.
+      if (!r.isError && r.body.size() < 200) log::warn(kLog, "upload reply: ", r.body);
+    }
+    done(stored);
+  });
+}
+
+bool uploadBinary(Files& files, std::string_view fileName, RaceServiceClient& client, UploadFields fields,
+                  std::function<void(bool)> done) {
+  auto recording = files.readText(fileName, Folder::Documents);
+  if (!recording || recording->empty()) {
+    log::warn(kLog, "no recording to upload in ", fileName);
+    done(false);
+    return false;
+  }
+  fields.recording = std::move(*recording);
+  client.upload(fields, std::move(done));
+  return true;
+}
+
+}  // namespace dh::online

@@ -1,0 +1,57 @@
+#pragma once
+// How the game reads the service's replies. Every reader is defensive: a reply that is not what
+// the service sends is reported as malformed, and the screen then treats it as the failure of
+// its request, never as a success.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "online/format/race_list.hpp"
+
+namespace dh::online {
+
+// Sign-up: "ID,NAME". nullopt unless the identity is a whole number from 1 up to the largest
+// the profile holds exactly, and the name is there.
+struct SignUpReply {
+  std::int64_t userId = 0;
+  std::string userName;
+};
+std::optional<SignUpReply> readSignUpReply(std::string_view body);
+
+// Change of name: exactly "0" accepts the name; any other text means it is taken.
+bool nameAccepted(std::string_view body);
+
+// Race list and search. A list entry the game can use has a whole race id, a track 1 to 10, a
+// car 1 to 12, a start slot 1 or 2, a class 1 to 4 and a whole total; any other entry makes the
+// reply malformed.
+struct ListedRace {
+  double raceId = 0;
+  int track = 1;
+  std::string text;
+  int car = 1;
+  int startSide = 1;
+  std::string userName;
+  long total = 0;
+  int carType = 4;
+  double carNumber = 0;  // carried, not used further
+};
+enum class ListOutcome { Races, NothingFound, Malformed };
+struct ListReply {
+  ListOutcome outcome = ListOutcome::Malformed;
+  std::vector<ListedRace> races;  // at most five, in reply order
+  long total = 0;                 // field 9 of the last entry
+};
+ListReply readListReply(std::string_view body);
+
+// Download: the recording as uploaded. nullopt unless it is a whole, well-formed recording;
+// otherwise its values split on "," (the final "/" as the last value), as the ghost replays them.
+inline constexpr std::size_t kMaxReplaySamples = 20000;
+std::optional<std::vector<std::string>> readDownloadReply(std::string_view body);
+
+// Upload: the service answers "ok" and the new race id when the race is stored, and
+// "error: ..." when it refuses it.
+bool uploadStored(std::string_view body);
+
+}  // namespace dh::online

@@ -1,0 +1,59 @@
+#pragma once
+// What the game sends to the online race service: the paths under the server's base address
+// and the form of every request, fields in the order the service reads them.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "online/format/form.hpp"
+
+namespace dh::online {
+
+namespace paths {
+inline constexpr std::string_view kSignUp = "/marlok2/signup.php";
+inline constexpr std::string_view kChangeName = "/marlok2/updatename.php";
+inline constexpr std::string_view kUpload = "/marlok2/create.php";
+inline constexpr std::string_view kRaceList = "/marlok2/getraces.php";
+inline constexpr std::string_view kSearch = "/marlok2/searchraces2.php";
+// Only the next-page request of the search goes here.
+inline constexpr std::string_view kSearchNextPage = "/marlok2/searchraces.php";
+inline constexpr std::string_view kDownload = "/marlok2/download.php";
+}  // namespace paths
+
+// Every online race is ten laps, and the list asks for sprint cars (the service lists every class).
+inline constexpr int kOnlineLaps = 10;
+inline constexpr int kListCarType = 4;
+
+// The file the ghost race records into, in the documents folder, and its name in the upload.
+inline constexpr std::string_view kRecordingFile = "data.txt";
+
+// Base address and path joined, without a doubled "/".
+std::string serviceUrl(std::string_view baseUrl, std::string_view path);
+
+format::Form signUpForm(std::int64_t userId);
+format::Form changeNameForm(std::int64_t userId, std::string_view strippedName);
+
+// The race list of one track.
+format::Form raceListForm(int track, long page);
+
+// The search: the Search button sends the name, the page and "refresh"; the four paging
+// buttons also send the laps between the name and the page.
+format::Form searchForm(std::string_view strippedName, long page, bool paging);
+
+// The upload: the recording's bytes in Base64 and what the service needs to check it.
+struct UploadFields {
+  std::string recording;  // the whole "data.txt"
+  std::int64_t userId = 0;
+  int track = 1;
+  double car = 1;        // "MultiCar"
+  double finalTime = 0;  // seconds with two decimals
+  double sideId = 1;     // the player's start slot in the race just run
+  double carType = 4;    // "MultiCarType"
+  double carNumber = 1;  // the player's racing number
+};
+format::Form uploadForm(const UploadFields& fields);
+
+// The download address: the one GET, its race id as the query.
+std::string downloadUrl(std::string_view baseUrl, double raceId);
+
+}  // namespace dh::online

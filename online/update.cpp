@@ -1,0 +1,24 @@
+// The change-name screen "update", opened from the online hub: the name field holds the
+// player's name at once, and Enter asks the race service for the new one.
+#include "online/account_screen.hpp"
+
+namespace dh::online {
+namespace {
+
+class Update : public AccountScreen {
+ public:
+  using AccountScreen::AccountScreen;
+
+  void create(Group& view) override {
+    buildScreen(view);
+    ctx.globals.backFunc = [this] { goBackTo("multi"); };
+    furniture::button(ctx, view, "butback", furniture::kBackPosition, [this] { goBackTo("multi"); });
+    createField(ctx.profile().text("UserName").value_or(""));
+    showEnter(true);
+  }
+};
+
+const SceneRegistration registration{"update", [](AppContext& c) { return std::make_unique<Update>(c); }};
+
+}  // namespace
+}  // namespace dh::online

@@ -1,0 +1,80 @@
+// The upload screen "upload": sends the race just run to the race service, unless it is over
+// the time limit (then the time limit screen) or the player has no online identity yet (then
+// the sign-up). It cannot be left by the back key.
+#include <algorithm>
+
+#include "online/multiresults.hpp"
+#include "online/online_scene.hpp"
+#include "online/protocol/names.hpp"
+#include "shell/furniture.hpp"
+
+namespace dh::online {
+namespace {
+
+constexpr double kShowMs = 500;
+
+class Upload : public OnlineScene {
+ public:
+  using OnlineScene::OnlineScene;
+
+  void create(Group& view) override {
+    ctx.playSound(SharedSound::MenuMusic, 2);
+    furniture::background(ctx, view);
+    furniture::title(ctx, view, "upload");
+    furniture::CoinPanel coins(ctx, view);
+    ctx.globals.backFunc = [] {};
+
+    const auto finalTime = ctx.globals.FinalTime;
+    if (finalTime && *finalTime > kUploadTimeLimit) {
+      after(kShowMs, [this] { leave("300rule"); });
+      return;
+    }
+    ctx.platform.stage.newImage(view, "images/uploading.png", 200, 60, 240, 185);
+    if (!finalTime) {
+      // No race has been run: there is nothing to send.
+      after(kShowMs, [this] { leave("uploaderror"); });
+      return;
+    }
+    const auto userId = identityOf(ctx.profile().number("UserID", 0));
+    if (!userId) {
+      after(kShowMs, [this] { leave("signup"); });
+      return;
+    }
+    send(*userId, *finalTime);
+  }
+
+ private:
+  void send(std::int64_t userId, double finalTime) {
+    Profile profile = ctx.profile();
+    const int track = std::clamp(static_cast<int>(profile.number("TrackID", 1)), 1, 10);
+    UploadFields fields;
+    fields.userId = userId;
+    fields.track = track;
+    fields.car = profile.number("MultiCar", 1);
+    fields.finalTime = finalTime;
+    fields.sideId = ctx.globals.SideID.value_or(1);
+    fields.carType = profile.number("MultiCarType", 4);
+    fields.carNumber = profile.number("CarNumber", 1);
+
+    setBusy(true);
+    ctx.platform.device.setKeepAwake(true);
+    uploadBinary(ctx.platform.files, kRecordingFile, service(), std::move(fields),
+                 whileShown([this, track, finalTime](bool stored) {
+                   setBusy(false);
+                   ctx.platform.device.setKeepAwake(false);
+                   if (!stored) {
+                     leave("uploaderror");
+                     return;
+                   }
+                   Profile p = ctx.profile();
+                   p.setNumber("TotalTime" + std::to_string(track), finalTime);
+                   p.save();
+                   leave("uploadcomplete");
+                 }));
+  }
+};
+
+const SceneRegistration registration{"upload", [](AppContext& c) { return std::make_unique<Upload>(c); }};
+
+}  // namespace
+}  // namespace dh::online
