@@ -97,5 +97,8 @@ inline constexpr double kOpponentBounce = 0.5;
 inline constexpr double kCarLinearDamping = 1;
 inline constexpr double kPlayerAngularDamping = 30;
 inline constexpr double kOpponentAngularDamping = 5;
+// The ghost of the ghost race: a sensor, so these only matter to the engine's bookkeeping.
+inline constexpr double kGhostFriction = 0.5;
+inline constexpr double kGhostBounce = 0.5;
 
 }  // namespace dh::race

@@ -18,20 +18,23 @@ std::string helmet(int carIndex) {
 RaceHud::RaceHud(AppContext& ctx, Group& layer, const RaceWorld& race) : ctx_(ctx), laps_(race.laps()) {
   Stage& st = ctx.platform.stage;
   const float barY = ctx.platform.screenOrigin.y + 20;
-  for (int row = 1; row <= 4; ++row) {
-    st.newText(layer, std::to_string(row) + kPlaceWords[row - 1], 30, rowY(row), 13);
+  // one row per car: four in a race, two against a ghost
+  const int rows = static_cast<int>(race.opponents().size()) + 1;
+  placeList_ = st.newGroup(layer);
+  placeList_->name = "placelist";
+  for (int row = 1; row <= rows; ++row) {
+    st.newText(*placeList_, std::to_string(row) + kPlaceWords[row - 1], 30, rowY(row), 13);
   }
-  for (int i = 0; i < 3; ++i) {
-    const OpponentCar& op = race.opponents()[i];
-    opponentHelmets_[static_cast<std::size_t>(i)] =
-        st.newImage(layer, helmet(op.carIndex), 10, 10, 50, rowY(op.lap.myPosition));
+  for (const OpponentCar& op : race.opponents()) {
+    opponentHelmets_.push_back(
+        st.newImage(*placeList_, helmet(op.carIndex), 10, 10, 50, rowY(op.lap.myPosition)));
   }
-  playerHelmet_ =
-      st.newImage(layer, helmet(race.player().carIndex), 15, 15, 50, rowY(race.player().lap.myPosition));
-  for (int row = 1; row <= 4; ++row) {
-    Image* flag = st.newImage(layer, "images/flag.png", 20, 12, 75, rowY(row));
+  playerHelmet_ = st.newImage(*placeList_, helmet(race.player().carIndex), 15, 15, 50,
+                              rowY(race.player().lap.myPosition));
+  for (int row = 1; row <= rows; ++row) {
+    Image* flag = st.newImage(*placeList_, "images/flag.png", 20, 12, 75, rowY(row));
     flag->isVisible = false;
-    rowFlags_[static_cast<std::size_t>(row - 1)] = flag;
+    rowFlags_.push_back(flag);
   }
   Image* target = st.newImage(layer, "images/target.png", 70, 70, 240, 160);
   TransitionTarget fade;
@@ -115,19 +118,25 @@ void RaceHud::setTotalTime(const std::string& t) {
 
 void RaceHud::updatePositions(const RaceWorld& race) {
   playerHelmet_->y = rowY(race.player().lap.myPosition);
-  for (int i = 0; i < 3; ++i)
-    opponentHelmets_[static_cast<std::size_t>(i)]->y = rowY(race.opponents()[i].lap.myPosition);
+  for (std::size_t i = 0; i < opponentHelmets_.size(); ++i)
+    opponentHelmets_[i]->y = rowY(race.opponents()[i].lap.myPosition);
   keepCentre(position_, "Position: " + std::to_string(race.player().lap.myPosition));
 }
 
 void RaceHud::showRowFlag(int row) {
-  if (row >= 1 && row <= 4) rowFlags_[static_cast<std::size_t>(row - 1)]->isVisible = true;
+  if (row >= 1 && row <= static_cast<int>(rowFlags_.size()))
+    rowFlags_[static_cast<std::size_t>(row - 1)]->isVisible = true;
 }
 
 void RaceHud::playerFinished() {
   pause_->y = -10000;  // no more pausing
   finishFlag_->isVisible = true;
-  for (int row = 1; row <= 4; ++row) showRowFlag(row);
+  for (int row = 1; row <= static_cast<int>(rowFlags_.size()); ++row) showRowFlag(row);
+}
+
+void RaceHud::hidePlaces() {
+  placeList_->isVisible = false;
+  position_->isVisible = false;
 }
 
 void RaceHud::buildPausePanel(Group& layer, const PausePanelActions& actions, bool soundOn, bool vibeOn,

@@ -3,6 +3,7 @@
 // the top bar with its texts and pause button, the finish flag, and the pause panel.
 #include <array>
 #include <functional>
+#include <vector>
 
 #include "platform/display/shapes.hpp"
 #include "race/race_world.hpp"
@@ -35,6 +36,9 @@ class RaceHud {
   void setBestLap(const std::string& clockText);
   void setTotalTime(const std::string& clockText);
   void updatePositions(const RaceWorld& race);
+  // A race against the clock shows no places: the place list (labels, helmets, row flags) and
+  // the "Position: " text stay hidden for the whole race.
+  void hidePlaces();
   void showRowFlag(int row);
   void playerFinished();
   void showPausePanel(bool shown);
@@ -53,8 +57,9 @@ class RaceHud {
   AppContext& ctx_;
   int laps_;
   Image* playerHelmet_ = nullptr;
-  std::array<Image*, 3> opponentHelmets_{};
-  std::array<Image*, 4> rowFlags_{};
+  Group* placeList_ = nullptr;
+  std::vector<Image*> opponentHelmets_;
+  std::vector<Image*> rowFlags_;  // one row per car of the field
   Image* getReady_ = nullptr;
   Image* go_ = nullptr;
   Image* pause_ = nullptr;

@@ -1,384 +1,57 @@
 // The race scene "game": a race of the player against three opponents on one of the ten
-// ovals. The rules run in RaceWorld; this scene builds the screen, turns touches into
-// controls, plays the sounds and hands the result on when the race is over.
+// ovals. What every race does is in RaceSceneBase; this scene reads the single race's or the
+// championship's settings and grid, and hands the finishing order on when the race is over.
 #include <memory>
 
 #include "platform/log/log.hpp"
-#include "race/autopilot.hpp"
-#include "race/race_controls.hpp"
-#include "race/race_hud.hpp"
-#include "race/race_view.hpp"
-#include "race/race_world.hpp"
-#include "shell/adverts.hpp"
+#include "race/race_scene_base.hpp"
 #include "shell/app_context.hpp"
 
 namespace dh::race {
 namespace {
 
-constexpr double kGreenLightMs = 5000;
-constexpr double kStraightenMs = 1200;
-constexpr double kRaceEndMs = 3000;
-constexpr int kEngineChannel = 1, kCrashChannel = 8, kSkidChannel = 10;
-
-void fadeOut(Node& node, Transitions& transitions) {
-  TransitionTarget target;
-  target.alpha = 0.0f;
-  TransitionParams params;
-  params.timeMs = 1000;
-  transitions.to(node, target, params);
-}
-
-ProfileReader readerOf(Profile& profile) {
-  return {[&profile](std::string_view k) { return profile.number(std::string(k)); },
-          [&profile](std::string_view k) { return profile.flag(std::string(k)); },
-          [&profile](std::string_view k) { return profile.text(std::string(k)); }};
-}
-
-class RaceScene : public Scene, public RaceEvents {
+class RaceScene : public RaceSceneBase {
  public:
-  using Scene::Scene;
-  ~RaceScene() override { removeStuff(); }
+  using RaceSceneBase::RaceSceneBase;
 
   void create(Group& view) override {
     Profile profile = ctx.profile();
     const std::string gameType = ctx.globals.GameType.value_or("Single");
-    settings_ = readRaceSettings(readerOf(profile), gameType, ctx.globals.CarTyper);
-    soundOn_ = settings_.soundOn;
-    vibeOn_ = settings_.vibeOn;
-    camera_ = settings_.camera;
-    ctx.globals.NewBestLap = false;
+    const RaceSettings s = readRaceSettings(profileReader(profile), gameType, ctx.globals.CarTyper);
 
     const RandomInt random = [this](int lo, int hi) { return ctx.randomInt(lo, hi); };
     RaceSetup setup;
-    setup.track = settings_.track;
-    setup.laps = settings_.laps;
-    setup.carClass = settings_.carClass;
-    setup.playerEngineUpgrade = settings_.engineUpgrade;
-    setup.playerTyreUpgrade = settings_.tyreUpgrade;
-    setup.difficulty = settings_.difficulty;
-    setup.butConfig = settings_.butConfig;
-    setup.storedBestLap = settings_.storedBestLap;
+    setup.track = s.track;
+    setup.laps = s.laps;
+    setup.carClass = s.carClass;
+    setup.playerEngineUpgrade = s.engineUpgrade;
+    setup.playerTyreUpgrade = s.tyreUpgrade;
+    setup.difficulty = s.difficulty;
+    setup.butConfig = s.butConfig;
+    setup.storedBestLap = s.storedBestLap;
     std::optional<Grid> grid;
-    if (settings_.championship) {
-      grid = championshipGrid(settings_.champHeats, settings_.playerCar);
+    if (s.championship) {
+      grid = championshipGrid(s.champHeats, s.playerCar);
       if (!grid)
-        log::warn("race", "ChampHeats \"", settings_.champHeats, "\" has no grid for car ",
-                  settings_.playerCar, "; drawing one");
+        log::warn("race", "ChampHeats \"", s.champHeats, "\" has no grid for car ", s.playerCar,
+                  "; drawing one");
     }
-    setup.grid = grid ? *grid : drawSingleGrid(settings_.playerCar, random);
+    setup.grid = grid ? *grid : drawSingleGrid(s.playerCar, random);
     drawOpponentUpgrades(setup, random);
-    race_ = std::make_unique<RaceWorld>(setup, random, this);
-
-    Stage& st = ctx.platform.stage;
-    Group* camera = st.newGroup(view);
-    Group* hud = st.newGroup(view);
-    view_ = std::make_unique<RaceView>(st, ctx.platform.transitions, *camera, *hud, *race_, random);
-    view_->applyCamera(camera_);
-    hud_ = std::make_unique<RaceHud>(ctx, *hud, *race_);
-    hud_->pauseButton().onTap = [this](const TapEvent&) { togglePause(); };
-    Group* controls = st.newGroup(view);
-    controls_ =
-        std::make_unique<RaceControls>(st, *controls, settings_.butConfig, ctx.platform.screenOrigin.y,
-                                       [this](Control c, bool began) { onControl(c, began); });
-    Group* panel = st.newGroup(view);
-    hud_->buildPausePanel(*panel,
-                          {[this] { togglePause(); }, [this] { flipSound(); }, [this] { flipVibration(); },
-                           [this] { nextCamera(); }, [this] { endRaceNow(); }},
-                          soundOn_, vibeOn_, camera_);
-    ctx.globals.backFunc = [this] { togglePause(); };
-
-    hud_->startCountdown([this] { return race_->started(); });
-    after(kGreenLightMs, [this] { race_->greenLight(); });
-    if (soundOn_)
-      ctx.platform.audio->play(ctx.sounds.handle(SharedSound::EngineSound),
-                               {.channel = kEngineChannel, .loops = -1});
-    frameId_ = ctx.platform.clock.addFrameListener([this] { onFrame(); });
-    stepperId_ = ctx.platform.clock.addStepper([this] {
-      race_->stepPhysics();
-      view_->sync(*race_);
-    });
-  }
-
-  bool setAutopilot(bool on) override {
-    if (!race_) return false;
-    if (on && !pilotId_) {
-      if (!pilot_) pilot_ = std::make_unique<Autopilot>(settings_.track);
-      pilotId_ = ctx.platform.clock.addFrameListener([this] { autopilotFrame(); });
-    } else if (!on && pilotId_) {
-      ctx.platform.clock.removeFrameListener(pilotId_);
-      pilotId_ = 0;
-      releaseAutopilot();
-    }
-    return true;
+    buildRace(view, s, setup);
   }
 
  private:
-  // --- the frame ---------------------------------------------------------------------------
-  void onFrame() {
-    race_->frameLogic();
-    if (race_->clockRunning() && !race_->player().lap.raceOver)
-      hud_->setTotalTime(race_->totalClock().text());
-    if (race_->newBestLap()) ctx.globals.NewBestLap = true;
-    if (soundOn_)
-      ctx.platform.audio->setPitch(kEngineChannel, static_cast<float>(race_->player().drive.pitch));
-  }
-
-  // --- controls ----------------------------------------------------------------------------
-  void onControl(Control c, bool began) {
-    switch (c) {
-      case Control::Throttle:
-        began ? race_->pedalBegan(1) : race_->pedalEnded();
-        break;
-      case Control::Brake:
-        began ? race_->pedalBegan(-1) : race_->pedalEnded();
-        break;
-      case Control::Right:
-        if (began && race_->steerBegan(1)) {
-          cancelStraighten();
-          playSkid();
-        } else if (!began && race_->steerEnded(1)) {
-          view_->playerSprite().show("driving");
-        }
-        break;
-      case Control::Left:
-        if (began && race_->steerBegan(-1)) {
-          cancelStraighten();
-          const bool straight = race_->player().drive.onStraight;
-          if (!straight && std::string_view(view_->playerSprite().sequence()) != "turnleft") {
-            view_->playerSprite().show("turnleft");
-          }
-          playSkid();
-        } else if (!began && race_->steerEnded(-1)) {
-          if (!race_->player().drive.onStraight) {
-            straighten_ = after(kStraightenMs, [this] {
-              straighten_ = 0;
-              view_->playerSprite().show("driving2");
-            });
-          }
-        }
-        break;
-    }
-  }
-
-  void cancelStraighten() {
-    if (straighten_) ctx.platform.timers.cancel(straighten_);
-    straighten_ = 0;
-  }
-
-  // --- sounds and vibration ----------------------------------------------------------------
-  void playSkid() {
-    if (race_->player().drive.onStraight || !soundOn_ || skid_) return;
-    skid_ = true;
-    ctx.platform.audio->play(
-        ctx.sounds.handle(SharedSound::SkidSound),
-        {.channel = kSkidChannel, .loops = 0, .onComplete = [this, alive = life()](bool) {
-           if (alive.lock()) skid_ = false;
-         }});
-  }
-
-  void playCrash() {
-    crash_ = true;
-    ctx.platform.audio->play(
-        ctx.sounds.handle(SharedSound::CrashSound),
-        {.channel = kCrashChannel, .loops = 0, .onComplete = [this, alive = life()](bool) {
-           if (alive.lock()) crash_ = false;
-         }});
-  }
-
-  void vibrate() {
-    if (vibeOn_) ctx.platform.device.vibrate();
-  }
-
-  // --- what the race tells ---------------------------------------------------------------
-  void clockStarted() override { hud_->clockStarted(); }
-  void lapTextChanged(int lap) override { hud_->setLap(lap); }
-  void lastLapChanged(const std::string& t) override { hud_->setLastLap(t); }
-  void bestLapChanged(const std::string& t) override { hud_->setBestLap(t); }
-  void positionsChanged() override { hud_->updatePositions(*race_); }
-  void dirt() override {
-    view_->emitDirt(*race_, [this](int lo, int hi) { return ctx.randomInt(lo, hi); });
-  }
-
-  void playerReachedStraight() override {
-    cancelStraighten();
-    if (std::string_view(view_->playerSprite().sequence()) == "turnleft")
-      view_->playerSprite().show("driving2");
-    if (soundOn_) ctx.platform.audio->stop(kSkidChannel);
-  }
-
-  void opponentOnStraight(int i, bool straight) override {
-    view_->opponentSprite(i).show(straight ? "driving2" : "turnleft");
-  }
-
-  void playerHitCar(bool bothRacing) override {
-    if (!bothRacing) return;
-    if (soundOn_ && !crash_) playCrash();
-    vibrate();
-  }
-
-  void playerHitTrack() override {
-    if (soundOn_ && !crash_) playCrash();
-    if (!race_->player().lap.raceOver) vibrate();
-  }
-
-  void opponentFinished(int i, int finishedCount) override {
-    faded_[static_cast<std::size_t>(i)] = true;
-    fadeOut(*view_->opponentSprite(i).sprite(), ctx.platform.transitions);
-    hud_->showRowFlag(finishedCount);
-  }
-
-  void playerFinished() override {
-    for (int i = 0; i < 3; ++i) {
-      if (!faded_[static_cast<std::size_t>(i)]) {
-        fadeOut(*view_->opponentSprite(i).sprite(), ctx.platform.transitions);
-      }
-    }
-    hud_->playerFinished();
-    hud_->updatePositions(*race_);
-    after(kRaceEndMs, [this] { endRace(); });
-  }
-
-  // --- pause -------------------------------------------------------------------------------
-  void togglePause() {
-    if (race_->player().lap.raceOver || !race_->clockRunning() || ended_) return;
-    race_->paused() ? resume() : pause();
-  }
-
-  void pause() {
-    hud_->showPausePanel(true);
-    controls_->setActive(false);
-    if (frameId_) ctx.platform.clock.removeFrameListener(frameId_);
-    frameId_ = 0;
-    race_->pause();
-    ctx.platform.audio->stopAll();
-    if (settings_.showAds) {
-      ctx.globals.AdType = 1;
-      showAd(ctx, "banner");
-    }
-  }
-
-  void resume() {
-    hud_->showPausePanel(false);
-    controls_->setActive(true);
-    frameId_ = ctx.platform.clock.addFrameListener([this] { onFrame(); });
-    race_->resume();
-    if (soundOn_) {
-      ctx.platform.audio->play(ctx.sounds.handle(SharedSound::EngineSound),
-                               {.channel = kEngineChannel, .loops = -1});
-      ctx.platform.audio->setPitch(kEngineChannel, static_cast<float>(race_->player().drive.pitch));
-    }
-    HideAds(ctx);
-  }
-
-  void flipSound() {
-    soundOn_ = !soundOn_;
+  void endRace() override {
     Profile p = ctx.profile();
-    p.setFlag("SoundOn", soundOn_);
-    p.save();
-    hud_->setSoundOff(!soundOn_);
-  }
-
-  void flipVibration() {
-    vibeOn_ = !vibeOn_;
-    Profile p = ctx.profile();
-    p.setFlag("VibeOn", vibeOn_);
-    p.save();
-    hud_->setVibeOff(!vibeOn_);
-    vibrate();
-  }
-
-  void nextCamera() {
-    camera_ = camera_ % 3 + 1;
-    Profile p = ctx.profile();
-    p.setNumber("Camera", camera_);
-    p.save();
-    view_->applyCamera(camera_);
-    hud_->setCamera(camera_);
-  }
-
-  // --- leaving -----------------------------------------------------------------------------
-  void endRaceNow() {
-    // End race: back to the menu, nothing stored, nothing paid
-    race_->detachEvents();
-    ended_ = true;
-    ctx.gotoScene("menu");
-  }
-
-  void endRace() {
-    if (ended_) return;
-    Profile p = ctx.profile();
-    if (race_->newBestLap()) {
-      ctx.globals.NewBestLap = true;
-      p.setNumber("BestLap" + std::to_string(settings_.track), race_->bestLap());
-    }
-    p.setText("singleresult", race_->resultText());
+    storeBestLap(p);
+    p.setText("singleresult", race().resultText());
     p.save();
     ctx.platform.audio->stopAll();
     removeStuff();
-    ctx.globals.SceneToGo = settings_.championship ? "champresults" : "results";
+    ctx.globals.SceneToGo = settings().championship ? "champresults" : "results";
     ctx.gotoScene("ad");
   }
-
-  // RemoveStuff: the race's touch, per-frame and contact handlers go.
-  void removeStuff() {
-    ended_ = true;
-    if (controls_) controls_->setActive(false);
-    if (race_) race_->detachEvents();
-    for (ListenerId* id : {&frameId_, &pilotId_}) {
-      if (*id) ctx.platform.clock.removeFrameListener(*id);
-      *id = 0;
-    }
-    if (stepperId_) ctx.platform.clock.removeStepper(stepperId_);
-    stepperId_ = 0;
-    cancelStraighten();
-  }
-
-  // --- autopilot: a finger on the race's own controls --------------------------------------
-  void autopilotFrame() {
-    if (race_->paused() || ended_) return;
-    if (controls_->layout() != 1 && !pilotThrottle_) {
-      touch(Control::Throttle, TouchPhase::Began);
-      pilotThrottle_ = true;
-    }
-    const PlayerCar& p = race_->player();
-    if (!race_->started() || p.lap.raceOver) return;
-    const auto at = race_->position(p);
-    const auto v = race_->velocity(p);
-    const int want = pilot_->steer(
-        {at.x, at.y, race_->heading(p), v.x, v.y, p.drive.steering, p.drive.rightRate, p.drive.leftRate});
-    if (want == pilotHeld_) return;
-    if (pilotHeld_ != 0) touch(pilotHeld_ < 0 ? Control::Left : Control::Right, TouchPhase::Ended);
-    if (want != 0) touch(want < 0 ? Control::Left : Control::Right, TouchPhase::Began);
-    pilotHeld_ = want;
-  }
-
-  void releaseAutopilot() {
-    if (pilotHeld_ != 0) touch(pilotHeld_ < 0 ? Control::Left : Control::Right, TouchPhase::Ended);
-    pilotHeld_ = 0;
-    if (pilotThrottle_) touch(Control::Throttle, TouchPhase::Ended);
-    pilotThrottle_ = false;
-  }
-
-  void touch(Control c, TouchPhase phase) {
-    const ControlPlace at = controls_->place(c);
-    const int finger = 11 + static_cast<int>(c);
-    ctx.platform.input.pushTouch({phase, at.x, at.y, finger});
-  }
-
-  RaceSettings settings_;
-  std::unique_ptr<RaceWorld> race_;
-  std::unique_ptr<RaceView> view_;
-  std::unique_ptr<RaceHud> hud_;
-  std::unique_ptr<RaceControls> controls_;
-  std::unique_ptr<Autopilot> pilot_;
-  ListenerId frameId_ = 0, stepperId_ = 0, pilotId_ = 0;
-  TimerId straighten_ = 0;
-  bool soundOn_ = true, vibeOn_ = true;
-  int camera_ = 2;
-  bool skid_ = false, crash_ = false, ended_ = false;
-  std::array<bool, 3> faded_{};
-  int pilotHeld_ = 0;
-  bool pilotThrottle_ = false;
 };
 
 const SceneRegistration registration{"game", [](AppContext& c) { return std::make_unique<RaceScene>(c); }};

@@ -74,6 +74,14 @@ RaceSettings readRaceSettings(const ProfileReader& profile, std::string_view gam
   return s;
 }
 
+RaceSettings readGhostRaceSettings(const ProfileReader& profile) {
+  const int classIndex = wholeInRange(profile, "MultiCarType", 1, 4, 4);
+  RaceSettings s = readRaceSettings(profile, "Single", carClassByIndex(classIndex).code);
+  s.laps = kGhostRaceLaps;
+  s.playerCar = wholeInRange(profile, "MultiCar", 1, kCarsPerClass, 1);
+  return s;
+}
+
 Grid drawSingleGrid(int playerCar, const RandomInt& random) {
   std::vector<int> remaining;
   for (int car = 1; car <= kCarsPerClass; ++car) {

@@ -45,6 +45,12 @@ struct RaceSettings {
 RaceSettings readRaceSettings(const ProfileReader& profile, std::string_view gameType,
                               std::string_view carTyper);
 
+// The ghost race's settings: always 10 laps, the track "TrackID", the car "MultiCar" of the
+// class "MultiCarType" (class index 1 to 4); everything else as a single race. GameType plays
+// no part.
+inline constexpr int kGhostRaceLaps = 10;
+RaceSettings readGhostRaceSettings(const ProfileReader& profile);
+
 struct GridEntry {
   int carIndex = 1;
   int slot = 1;  // 1 to 4

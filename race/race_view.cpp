@@ -70,8 +70,8 @@ RaceView::RaceView(Stage& stage, Transitions& transitions, Group& camera, Group&
     dirt_.push_back(r);
   }
 
-  const CarClass& cls = *race.setup().carClass;
-  const auto makeCar = [&](const CarBody& car, double heading) {
+  const auto makeCar = [&](const CarBody& car, bool isPlayer) {
+    const CarClass& cls = *car.carClass;
     Sprite* s = stage.newSprite(*world_, carSheet(car.carIndex, cls), 150, 210, 7,
                                 {SpriteSequence{"sheet", 1, 7, 0, 1}});
     s->setSequence("sheet");
@@ -79,30 +79,37 @@ RaceView::RaceView(Stage& stage, Transitions& transitions, Group& camera, Group&
     const auto at = race.position(car);
     s->x = static_cast<float>(at.x);
     s->y = static_cast<float>(at.y);
-    s->rotation = static_cast<float>(heading);
-    s->name = &car == &race.player() ? "myCar" : "opCar";
+    s->rotation = static_cast<float>(race.heading(car));
+    s->name = isPlayer ? "myCar" : "opCar";
     return CarSprite(s);
   };
-  player_ = makeCar(race.player(), 270);
-  player_.show("driving");
-  for (int i = 0; i < 3; ++i) {
-    opponents_[static_cast<std::size_t>(i)] = makeCar(race.opponents()[i], -90);
-    opponents_[static_cast<std::size_t>(i)].show("driving");
-  }
-
-  // the mini-map: a 1 : 20 picture of the world, one dot per car at its grid slot
-  stage.newImage(hud, folder + "map.png", 100, 50, 50, 80);
-  const float dotTop = track == 6 ? 62 : 63;
-  const auto dot = [&](const CarBody& car, float size) {
-    return stage.newImage(hud, "images/dot" + std::to_string(car.carIndex) + ".png", size, size, 60,
-                          dotTop + 2.0f * static_cast<float>(car.slot - 1));
+  // the opponents drive above the player's car; a ghost runs beneath it
+  const bool ghost = race.ghostField();
+  const auto makeOpponents = [&] {
+    for (const OpponentCar& op : race.opponents()) {
+      opponents_.push_back(makeCar(op, false));
+      opponents_.back().show("driving");
+    }
   };
-  for (int i = 0; i < 3; ++i) dots_[static_cast<std::size_t>(i + 1)] = dot(race.opponents()[i], 3);
+  if (ghost) makeOpponents();
+  player_ = makeCar(race.player(), true);
+  player_.show("driving");
+  if (!ghost) makeOpponents();
+
+  // the mini-map: a 1 : 20 picture of the world, one dot per car at its start
+  stage.newImage(hud, folder + "map.png", 100, 50, 50, 80);
+  const auto dot = [&](const CarBody& car, float size) {
+    const auto at = race.position(car);
+    return stage.newImage(hud, "images/dot" + std::to_string(car.carIndex) + ".png", size, size,
+                          static_cast<float>(at.x / 20), static_cast<float>(55 + at.y / 20));
+  };
+  dots_.resize(race.opponents().size() + 1);
+  for (std::size_t i = 0; i < race.opponents().size(); ++i) dots_[i + 1] = dot(race.opponents()[i], 3);
   dots_[0] = dot(race.player(), 5);
 
   playerStart_ = race.position(race.player());
-  lastPos_[0] = playerStart_;
-  for (int i = 0; i < 3; ++i) lastPos_[static_cast<std::size_t>(i + 1)] = race.position(race.opponents()[i]);
+  lastPos_.push_back(playerStart_);
+  for (const OpponentCar& op : race.opponents()) lastPos_.push_back(race.position(op));
   world_->x = static_cast<float>(240 - playerStart_.x);
   world_->y = static_cast<float>(160 - playerStart_.y);
 }
@@ -127,9 +134,9 @@ void RaceView::sync(const RaceWorld& race) {
     lastPos_[index] = at;
   };
   place(player_, race.player(), 0, race.heading(race.player()));
-  for (int i = 0; i < 3; ++i) {
+  for (std::size_t i = 0; i < race.opponents().size(); ++i) {
     const OpponentCar& op = race.opponents()[i];
-    place(opponents_[static_cast<std::size_t>(i)], op, static_cast<std::size_t>(i + 1), op.heading);
+    place(opponents_[i], op, i + 1, op.heading);
   }
   // the world slides under the car, which stays at (240, 160) of the camera group
   world_->x = static_cast<float>(240 - lastPos_[0].x);

@@ -55,6 +55,8 @@ class RaceView {
   void emitDirt(const RaceWorld& race, const std::function<int(int, int)>& random);
   CarSprite& playerSprite() { return player_; }
   CarSprite& opponentSprite(int i) { return opponents_[static_cast<std::size_t>(i)]; }
+  // The mini-map dot of opponent i (from 0).
+  Image& opponentDot(int i) { return *dots_[static_cast<std::size_t>(i + 1)]; }
   Group& world() { return *world_; }
 
  private:
@@ -63,11 +65,11 @@ class RaceView {
   Group& camera_;
   Group* world_ = nullptr;
   CarSprite player_;
-  std::array<CarSprite, 3> opponents_;
+  std::vector<CarSprite> opponents_;
   std::vector<Rect*> dirt_;
   std::size_t nextDirt_ = 0;
-  std::array<Image*, 4> dots_{};            // player first
-  std::array<physics::Vec2, 4> lastPos_{};  // of each car at the previous sync
+  std::vector<Image*> dots_;            // player first
+  std::vector<physics::Vec2> lastPos_;  // of each car at the previous sync, player first
   physics::Vec2 playerStart_{};
 };
 

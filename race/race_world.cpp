@@ -36,25 +36,53 @@ RaceWorld::RaceWorld(const RaceSetup& setup, RandomInt random, RaceEvents* event
   points_ = paths.points;
   buildTrack();
 
+  player_.carClass = setup_.carClass;
   player_.carIndex = setup_.grid.player.carIndex;
   player_.slot = setup_.grid.player.slot;
-  player_.lap.myPosition = player_.slot;
   player_.power = {setup_.carClass->power, playerSpeed(player_.carIndex, setup_.playerEngineUpgrade),
                    playerHandling(player_.carIndex, setup_.playerTyreUpgrade)};
   player_.drive.pedal = setup_.butConfig == 1 ? 1 : 0;
-  player_.body = buildCar(player_, true, 270);
 
-  for (int i = 0; i < 3; ++i) {
-    OpponentCar& op = opponents_[i];
-    op.carIndex = setup_.grid.opponents[i].carIndex;
-    op.slot = setup_.grid.opponents[i].slot;
-    op.lap.myPosition = op.slot;
-    op.engineUpgrade = setup_.opponentEngineUpgrades[i];
-    op.tyreUpgrade = setup_.opponentTyreUpgrades[i];
-    op.power = {setup_.carClass->power, opponentSpeed(op.carIndex, op.engineUpgrade, setup_.difficulty),
-                opponentHandling(op.carIndex, op.tyreUpgrade)};
-    op.body = buildCar(op, false, op.heading);
+  if (setup_.ghost) {
+    // the ghost race: two start slots of its own, both cars facing -90
+    player_.slot = player_.slot == 1 ? 1 : 2;
+    const auto slots = trackdata::ghostSlots(setup_.track);
+    const trackdata::GridSlot& mine = slots[static_cast<std::size_t>(player_.slot - 1)];
+    const trackdata::GridSlot& other = slots[player_.slot == 1 ? 1u : 0u];
+    player_.lap.myPosition = player_.slot;
+    player_.body = buildCar(player_, true, {mine.x, mine.y}, mine.heading);
+    OpponentCar& ghost = opponents_.emplace_back();
+    ghost.isGhost = true;
+    ghost.isSensor = true;
+    ghost.carClass = setup_.ghost->carClass;
+    ghost.carIndex = setup_.ghost->carIndex;
+    ghost.slot = player_.slot == 1 ? 2 : 1;
+    ghost.lap.myPosition = ghost.slot;
+    ghost.heading = other.heading;
+    ghost.body = buildGhost(ghost, {other.x, other.y}, other.heading);
+  } else {
+    const auto slots = trackdata::gridSlots(setup_.track);
+    const auto at = [&](int slot) {
+      const trackdata::GridSlot& g = slots[static_cast<std::size_t>(slot - 1)];
+      return physics::Vec2{g.x, g.y};
+    };
+    player_.lap.myPosition = player_.slot;
+    player_.body = buildCar(player_, true, at(player_.slot), 270);
+    opponents_.resize(3);
+    for (int i = 0; i < 3; ++i) {
+      OpponentCar& op = opponents_[static_cast<std::size_t>(i)];
+      op.carClass = setup_.carClass;
+      op.carIndex = setup_.grid.opponents[i].carIndex;
+      op.slot = setup_.grid.opponents[i].slot;
+      op.lap.myPosition = op.slot;
+      op.engineUpgrade = setup_.opponentEngineUpgrades[i];
+      op.tyreUpgrade = setup_.opponentTyreUpgrades[i];
+      op.power = {setup_.carClass->power, opponentSpeed(op.carIndex, op.engineUpgrade, setup_.difficulty),
+                  opponentHandling(op.carIndex, op.tyreUpgrade)};
+      op.body = buildCar(op, false, at(op.slot), op.heading);
+    }
   }
+  savedVelocities_.resize(opponents_.size() + 1);
   buildLineSensors();
   buildCheckpoints();
   world_.setContactHandler([this](const physics::ContactEvent& e) { onContact(e); });
@@ -96,11 +124,10 @@ physics::BodyId RaceWorld::staticSensor(const trackdata::SensorRect& r, const ch
   return body;
 }
 
-physics::BodyId RaceWorld::buildCar(const CarBody& car, bool isPlayer, double heading) {
-  const trackdata::GridSlot slot = trackdata::gridSlots(setup_.track)[static_cast<std::size_t>(car.slot - 1)];
+physics::BodyId RaceWorld::buildCar(const CarBody& car, bool isPlayer, physics::Vec2 at, double heading) {
   physics::BodyDef def = physics::defaultBodyDef();
   def.type = physics::BodyType::Dynamic;
-  def.position = {slot.x, slot.y};
+  def.position = at;
   def.rotation = heading;
   def.linearDamping = kCarLinearDamping;
   def.angularDamping = isPlayer ? kPlayerAngularDamping : kOpponentAngularDamping;
@@ -108,12 +135,37 @@ physics::BodyId RaceWorld::buildCar(const CarBody& car, bool isPlayer, double he
   def.tag = {isPlayer ? "myCar" : "opCar", "", car.carIndex};
   const physics::BodyId body = world_.createBody(def);
   physics::FixtureDef fd = physics::defaultFixtureDef();
-  for (const CarPoint& p : setup_.carClass->polygon) fd.polygon.push_back({p.x, p.y});
+  for (const CarPoint& p : car.carClass->polygon) fd.polygon.push_back({p.x, p.y});
   fd.density = kCarDensity;
   fd.friction = kCarFriction;
   fd.bounce = isPlayer ? kPlayerBounce : kOpponentBounce;
   world_.addFixture(body, fd);
   return body;
+}
+
+physics::BodyId RaceWorld::buildGhost(const CarBody& car, physics::Vec2 at, double heading) {
+  physics::BodyDef def = physics::defaultBodyDef();
+  def.type = physics::BodyType::Dynamic;
+  def.position = at;
+  def.rotation = heading;
+  // nothing pushes it, so the engine would put it to rest and stop seeing its crossings
+  def.allowSleep = false;
+  def.tag = {"opCar", "", car.carIndex};
+  const physics::BodyId body = world_.createBody(def);
+  physics::FixtureDef fd = physics::defaultFixtureDef();
+  for (const CarPoint& p : car.carClass->polygon) fd.polygon.push_back({p.x, p.y});
+  fd.density = kCarDensity;
+  fd.friction = kGhostFriction;
+  fd.bounce = kGhostBounce;
+  fd.isSensor = true;  // the player drives through it, and it through the track edge
+  world_.addFixture(body, fd);
+  return body;
+}
+
+void RaceWorld::placeGhost(physics::Vec2 at, double rotation) {
+  if (opponents_.empty() || !opponents_[0].isGhost) return;
+  opponents_[0].heading = rotation;
+  world_.setTransform(opponents_[0].body, at, rotation);
 }
 
 void RaceWorld::buildLineSensors() {
@@ -141,7 +193,9 @@ DriveResult RaceWorld::frameLogic() {
     lapClock_.advance();
   }
   if (green_) {
-    for (OpponentCar& op : opponents_) steerOpponent(op);
+    for (OpponentCar& op : opponents_) {
+      if (!op.isGhost) steerOpponent(op);
+    }
   }
   player_.drive.heading = world_.rotation(player_.body);
   const DriveResult push = driveFrame(player_.drive, player_.power, green_);
@@ -191,7 +245,7 @@ void RaceWorld::pause() {
   // a knock may have set the player's car spinning; it must not turn on while paused either
   savedSpin_ = world_.angularVelocity(player_.body);
   world_.setAngularVelocity(player_.body, 0);
-  for (int i = 0; i < 3; ++i) {
+  for (std::size_t i = 0; i < opponents_.size(); ++i) {
     savedVelocities_[i + 1] = world_.linearVelocity(opponents_[i].body);
     world_.setLinearVelocity(opponents_[i].body, {0, 0});
   }
@@ -202,7 +256,8 @@ void RaceWorld::resume() {
   paused_ = false;
   world_.setLinearVelocity(player_.body, savedVelocities_[0]);
   world_.setAngularVelocity(player_.body, savedSpin_);
-  for (int i = 0; i < 3; ++i) world_.setLinearVelocity(opponents_[i].body, savedVelocities_[i + 1]);
+  for (std::size_t i = 0; i < opponents_.size(); ++i)
+    world_.setLinearVelocity(opponents_[i].body, savedVelocities_[i + 1]);
 }
 
 void RaceWorld::onContact(const physics::ContactEvent& e) {
@@ -215,8 +270,8 @@ void RaceWorld::onContact(const physics::ContactEvent& e) {
     if (car == player_.body) {
       playerTouched(s, other);
     } else {
-      for (int i = 0; i < 3; ++i) {
-        if (car == opponents_[i].body) opponentTouched(i, s);
+      for (std::size_t i = 0; i < opponents_.size(); ++i) {
+        if (car == opponents_[i].body) opponentTouched(static_cast<int>(i), s);
       }
     }
   }
@@ -237,16 +292,21 @@ void RaceWorld::playerTouched(const SensorInfo& s, physics::BodyId other) {
       break;
     case SensorKind::None:
       for (const OpponentCar& op : opponents_) {
-        if (other == op.body) events_->playerHitCar(!player_.lap.raceOver && !op.lap.raceOver);
+        // driving through the ghost is nothing: no crash, no vibration
+        if (other == op.body && !op.isGhost) events_->playerHitCar(!player_.lap.raceOver && !op.lap.raceOver);
       }
       break;
   }
 }
 
 void RaceWorld::opponentTouched(int index, const SensorInfo& s) {
-  OpponentCar& op = opponents_[index];
+  OpponentCar& op = opponents_[static_cast<std::size_t>(index)];
   if (s.kind == SensorKind::Point) {
-    reachPoint(op.line, s.point, green_, [this] { return random_(1, 2); });
+    if (op.isGhost) {
+      op.line.onStraight = s.point.onStraight;  // a ghost follows no line, it only shows the flag
+    } else {
+      reachPoint(op.line, s.point, green_, [this] { return random_(1, 2); });
+    }
     events_->opponentOnStraight(index, op.line.onStraight);
   } else if (s.kind == SensorKind::StartFinish || s.kind == SensorKind::CheckPoint) {
     crossCheckpoint(op, index, s.id);
@@ -285,7 +345,13 @@ void RaceWorld::crossCheckpoint(CarBody& car, int opponent, int sensorId) {
 }
 
 Field RaceWorld::field() {
-  return {&player_.lap, {&opponents_[0].lap, &opponents_[1].lap, &opponents_[2].lap}, 3};
+  Field f;
+  f.player = &player_.lap;
+  for (std::size_t i = 0; i < opponents_.size() && i < f.opponents.size(); ++i) {
+    f.opponents[i] = &opponents_[i].lap;
+    ++f.opponentCount;
+  }
+  return f;
 }
 
 void RaceWorld::positionsFor(int opponent) {
@@ -301,30 +367,36 @@ void RaceWorld::positionsFor(int opponent) {
 void RaceWorld::finishPlayer() {
   positionsFor(-1);
   finishOrder_.push_back(player_.carIndex);
+  finishCars_.push_back(kPlayerEntry);
   player_.lap.raceOver = true;
   player_.drive.raceOver = true;
   player_.drive.steering = 0;
   // the rest of the field takes the places of their running positions; should two claim the
   // same place, the one ahead by position keeps it and the other takes the next free one
-  std::vector<const OpponentCar*> racing;
-  for (OpponentCar& op : opponents_) {
-    if (!op.lap.raceOver) {
-      op.lap.raceOver = true;
-      racing.push_back(&op);
+  std::vector<int> racing;
+  for (std::size_t i = 0; i < opponents_.size(); ++i) {
+    if (!opponents_[i].lap.raceOver) {
+      opponents_[i].lap.raceOver = true;
+      racing.push_back(static_cast<int>(i));
     }
   }
-  std::stable_sort(racing.begin(), racing.end(), [](const OpponentCar* a, const OpponentCar* b) {
-    return a->lap.myPosition < b->lap.myPosition;
+  std::stable_sort(racing.begin(), racing.end(), [this](int a, int b) {
+    return opponents_[static_cast<std::size_t>(a)].lap.myPosition <
+           opponents_[static_cast<std::size_t>(b)].lap.myPosition;
   });
-  for (const OpponentCar* op : racing) finishOrder_.push_back(op->carIndex);
+  for (int i : racing) {
+    finishOrder_.push_back(opponents_[static_cast<std::size_t>(i)].carIndex);
+    finishCars_.push_back(i);
+  }
   events_->playerFinished();
 }
 
 void RaceWorld::finishOpponent(int index) {
-  OpponentCar& op = opponents_[index];
+  OpponentCar& op = opponents_[static_cast<std::size_t>(index)];
   positionsFor(index);
   if (op.lap.raceOver) return;
   finishOrder_.push_back(op.carIndex);
+  finishCars_.push_back(index);
   op.lap.raceOver = true;
   world_.setSensor(op.body, true);
   op.isSensor = true;

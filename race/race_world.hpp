@@ -5,6 +5,7 @@
 // frame, call the control functions from the touch handlers, and hear what happened through
 // RaceEvents.
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,7 @@ class RaceEvents {
 
 struct CarBody {
   physics::BodyId body;
+  const CarClass* carClass = &kCarClasses[3];
   int carIndex = 1;
   int slot = 1;
   LapState lap;
@@ -59,6 +61,17 @@ struct OpponentCar : CarBody {
   int engineUpgrade = 0;
   int tyreUpgrade = 0;
   bool isSensor = false;
+  // A ghost has no driver: the scene moves it by position (placeGhost) from a recording. Its
+  // body is a sensor that never sleeps, so its crossings are seen while nothing pushes it.
+  bool isGhost = false;
+};
+
+// The ghost race's one opponent. With a ghost the field is the player and the ghost on the two
+// start slots of the ghost race (grid.player.slot is the player's slot, 1 or 2; the ghost takes
+// the other); grid.opponents and the opponents' upgrades are not used.
+struct GhostSetup {
+  int carIndex = 1;
+  const CarClass* carClass = &kCarClasses[3];
 };
 
 struct RaceSetup {
@@ -73,6 +86,7 @@ struct RaceSetup {
   int difficulty = 2;
   int butConfig = 1;
   double storedBestLap = 10000;
+  std::optional<GhostSetup> ghost;
 };
 
 // Draws the opponents' upgrades (0 or 10 each, independently) into `setup`.
@@ -113,7 +127,11 @@ class RaceWorld {
   bool paused() const { return paused_; }
 
   const PlayerCar& player() const { return player_; }
-  const std::array<OpponentCar, 3>& opponents() const { return opponents_; }
+  // The three opponents of a race, or the one ghost of a ghost race.
+  const std::vector<OpponentCar>& opponents() const { return opponents_; }
+  bool ghostField() const { return setup_.ghost.has_value(); }
+  // Moves the ghost (opponent 0 of a ghost race) to `at` with heading `rotation` degrees.
+  void placeGhost(physics::Vec2 at, double rotation);
   physics::Vec2 position(const CarBody& car) const { return world_.position(car.body); }
   double heading(const CarBody& car) const { return world_.rotation(car.body); }
   physics::Vec2 velocity(const CarBody& car) const { return world_.linearVelocity(car.body); }
@@ -127,6 +145,10 @@ class RaceWorld {
   const RaceSetup& setup() const { return setup_; }
   int track() const { return setup_.track; }
   const std::vector<int>& finishingOrder() const { return finishOrder_; }
+  // The same order by car, not by car index (a ghost may carry the player's car index):
+  // kPlayerEntry for the player, otherwise the opponent's number from 0.
+  static constexpr int kPlayerEntry = -1;
+  const std::vector<int>& finishingCars() const { return finishCars_; }
   int finishedCount() const { return static_cast<int>(finishOrder_.size()); }
   // The finishing order as "7,3,12,5".
   std::string resultText() const;
@@ -142,7 +164,8 @@ class RaceWorld {
   void buildTrack();
   void buildLineSensors();
   void buildCheckpoints();
-  physics::BodyId buildCar(const CarBody& car, bool isPlayer, double heading);
+  physics::BodyId buildCar(const CarBody& car, bool isPlayer, physics::Vec2 at, double heading);
+  physics::BodyId buildGhost(const CarBody& car, physics::Vec2 at, double heading);
   physics::BodyId staticSensor(const trackdata::SensorRect& r, const char* name, const char* type, int id);
 
   void onContact(const physics::ContactEvent& e);
@@ -163,7 +186,7 @@ class RaceWorld {
   physics::BodyId trackBody_;
   std::vector<SensorInfo> sensors_;  // by body index
   PlayerCar player_;
-  std::array<OpponentCar, 3> opponents_;
+  std::vector<OpponentCar> opponents_;
   std::array<std::array<trackdata::PointRow, 6>, 2> points_{};
   bool green_ = false;
   bool clockRunning_ = false;
@@ -173,7 +196,8 @@ class RaceWorld {
   double bestLap_ = 1000;
   bool newBestLap_ = false;
   std::vector<int> finishOrder_;
-  std::array<physics::Vec2, 4> savedVelocities_{};
+  std::vector<int> finishCars_;
+  std::vector<physics::Vec2> savedVelocities_;  // the player's first
   double savedSpin_ = 0;
 };
 

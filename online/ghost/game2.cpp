@@ -1,0 +1,137 @@
+// The ghost race "game2": the race of the online mode. The race scene with a field of two,
+// the player and the ghost, over 10 laps. The player's race is recorded into "data.txt" so it
+// can be uploaded; the ghost replays a downloaded recording (OpGame). When the player creates
+// a race (CreateRace true) the ghost is there but unseen and never moves: a race against the
+// clock.
+#include <cmath>
+#include <memory>
+#include <optional>
+
+#include "online/format/numbers.hpp"
+#include "online/ghost/ghost_recorder.hpp"
+#include "online/ghost/ghost_replay.hpp"
+#include "race/race_scene_base.hpp"
+#include "shell/app_context.hpp"
+
+namespace dh::ghost {
+namespace {
+
+using race::RaceWorld;
+
+constexpr const char* kRecordingFile = "data.txt";
+
+// A whole number from a global, or the fallback when it is unset, not whole or out of range.
+int wholeGlobal(std::optional<double> value, int lo, int hi, int fallback) {
+  if (!value || !std::isfinite(*value)) return fallback;
+  const double whole = std::round(*value);
+  return whole >= lo && whole <= hi ? static_cast<int>(whole) : fallback;
+}
+
+class GhostRaceScene : public race::RaceSceneBase {
+ public:
+  using RaceSceneBase::RaceSceneBase;
+  ~GhostRaceScene() override { recorder_.close(); }
+
+  void create(Group& screen) override {
+    Globals& g = ctx.globals;
+    creating_ = g.CreateRace.value_or(false);
+    Profile profile = ctx.profile();
+    const race::RaceSettings s = race::readGhostRaceSettings(race::profileReader(profile));
+    g.CarTyper = std::string(s.carClass->code);
+    if (creating_) {
+      g.OtherCar = 1;
+      g.SideID = 1;
+      g.CarType = 1;
+      g.CarNumber = 1;
+    }
+
+    race::RaceSetup setup;
+    setup.track = s.track;
+    setup.laps = s.laps;
+    setup.carClass = s.carClass;
+    setup.playerEngineUpgrade = s.engineUpgrade;
+    setup.playerTyreUpgrade = s.tyreUpgrade;
+    setup.difficulty = s.difficulty;
+    setup.butConfig = s.butConfig;
+    setup.storedBestLap = s.storedBestLap;
+    setup.grid.player = {s.playerCar, wholeGlobal(g.SideID, 1, 1, 2)};  // slot 1 when SideID is 1
+    race::GhostSetup ghost;
+    ghost.carIndex = wholeGlobal(g.OtherCar, 1, race::kCarsPerClass, 1);
+    ghost.carClass = &race::carClassByIndex(wholeGlobal(g.CarType, 1, 4, 4));
+    setup.ghost = ghost;
+    buildRace(screen, s, setup);
+
+    if (const auto file = ctx.platform.files.pathFor(kRecordingFile, Folder::Documents)) {
+      recorder_.open(*file, race().position(race().player()));
+    }
+    const race::OpponentCar& car = race().opponents()[0];
+    if (creating_) {
+      view().opponentSprite(0).sprite()->isVisible = false;
+      view().opponentDot(0).isVisible = false;
+      hud().hidePlaces();
+    } else {
+      recording_ = g.OpGame.value_or(std::vector<std::string>{});
+      replay_.emplace(recording_, GhostPose{race().position(car), race().heading(car)});
+    }
+  }
+
+ private:
+  // Recording and replay run with the race: from the green light, never while paused.
+  void frameDone() override {
+    if (!race().started()) return;
+    recorder_.frame(race().position(race().player()), race().heading(race().player()));
+    if (replay_) {
+      const GhostPose pose = replay_->frame();
+      race().placeGhost(pose.at, pose.rotation);
+    }
+  }
+
+  void playerFinished() override {
+    RaceSceneBase::playerFinished();
+    // the time the top bar shows at this moment, without its " s"
+    std::string shown = race().totalClock().text();
+    if (shown.size() > 2 && shown.ends_with(" s")) shown.resize(shown.size() - 2);
+    ctx.globals.FinalTime = format::parseDecimal(shown).value_or(race().totalClock().value());
+  }
+
+  // "me" for the player; the ghost is "op" behind the player, or its car index ahead of it.
+  std::string resultText() {
+    std::string out;
+    bool playerIn = false;
+    for (const int entry : race().finishingCars()) {
+      if (!out.empty()) out += ',';
+      if (entry == RaceWorld::kPlayerEntry) {
+        out += "me";
+        playerIn = true;
+      } else {
+        out += playerIn ? "op" : std::to_string(race().opponents()[static_cast<std::size_t>(entry)].carIndex);
+      }
+    }
+    return out;
+  }
+
+  void endRace() override {
+    Profile p = ctx.profile();
+    p.setText("multiresult", resultText());
+    storeBestLap(p);
+    p.save();
+    ctx.platform.audio->stopAll();
+    removeStuff();
+    recorder_.close();
+    ctx.globals.SceneToGo = creating_ ? "upload" : "multiresults";
+    ctx.gotoScene("ad");
+  }
+
+  void leavingByEndRace() override { recorder_.close(); }
+
+  bool creating_ = false;
+  GhostRecorder recorder_;
+  std::vector<std::string> recording_;  // the downloaded race, kept for the replay
+  std::optional<GhostReplay> replay_;
+};
+
+const SceneRegistration registration{"game2",
+                                     [](AppContext& c) { return std::make_unique<GhostRaceScene>(c); }};
+
+}  // namespace
+}  // namespace dh::ghost
