@@ -36,6 +36,7 @@ fuzz: setup
 	@scripts/run-fuzz
 
 bench: build
+	@scripts/setup scripts/packages.txt scripts/bench-packages.txt
 	@scripts/run-bench $(BUILD)
 
 format:
