@@ -77,7 +77,7 @@ inline constexpr Point kFinalPanel{352, 182};      // 210 x 140
 inline constexpr float kFinalPanelWidth = 210, kFinalPanelHeight = 140;
 inline constexpr Point kFinalPayoutLine{352, 166};  // label centre; the amount below it
 inline constexpr float kClosingTextWidth = 170, kClosingTextHeight = 100;
-inline constexpr float kClosingLineHeight = 17;
+inline constexpr float kClosingLineHeight = 16;
 
 // "champstandings": four columns of three.
 inline constexpr std::array<float, 4> kStandingsColumnX{72, 184, 296, 408};  // tile centres

@@ -26,6 +26,7 @@ std::vector<int> finishingOrder(std::vector<HeatEntry> entries) {
 }
 
 SimulatedHeats decideHeats(std::span<const int> draw, const RandomInt& randomInt) {
+  if (draw.size() < static_cast<size_t>(kFieldSize)) return {};  // no draw, no heats to decide
   std::vector<HeatEntry> heat2, heat3;
   for (int i = 0; i < kHeatSize; ++i) {
     const int car2 = draw[static_cast<size_t>(kHeatSize + i)];

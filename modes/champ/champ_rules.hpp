@@ -71,7 +71,7 @@ struct SimulatedHeats {
   HeatOrder heat3{};
 };
 // Scores car i of heat 2, then car i of heat 3, for i = 1 to 4 (that order of draws), and
-// sorts each heat. `draw` must hold twelve entries.
+// sorts each heat. A draw of fewer than twelve entries decides nothing (both heats empty).
 SimulatedHeats decideHeats(std::span<const int> draw, const RandomInt& randomInt);
 
 // Adds the heat points to the cars at places 1 to 4 of `order`; entries past the fourth and

@@ -62,6 +62,12 @@ TEST(ChampRules, SimulatedHeatsDrawCarIOfHeatTwoThenCarIOfHeatThree) {
   // Heat 2 scores: 5x5000, 6x100, 7x100, 8x100. Heat 3: 9x100, 10x5000, 11x100, 12x100.
   EXPECT_EQ(text(heats.heat2), "5,8,7,6");
   EXPECT_EQ(text(heats.heat3), "10,12,11,9");
+
+  // A short draw (a damaged profile) decides nothing and reads nothing past its end.
+  ScriptedRandom none;
+  const SimulatedHeats empty = decideHeats(std::vector<int>{5, 1, 2}, std::ref(none));
+  EXPECT_TRUE(none.asked.empty());
+  EXPECT_EQ(text(empty.heat2), "0,0,0,0");
 }
 
 TEST(ChampRules, HeatPointsAreThreeTwoOneNothingAndEighteenAnEvent) {
