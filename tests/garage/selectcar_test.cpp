@@ -295,3 +295,23 @@ TEST(SelectCar, AChampionshipStartsFromTheConfirmedCar) {
 
 }  // namespace
 }  // namespace dh::testing
+
+namespace dh::testing {
+namespace {
+
+TEST(SelectCar, AStoredCarThatIsLockedIsOfferedForUnlockNotForTheRace) {
+  fillMissingScenes();
+  // Only an unlocked car is ever stored as chosen; a profile edited by hand may say otherwise.
+  GarageGame game([](Profile& p) { p.setNumber("CurrentCar4", 5); });
+  openWith(game, "selectcar", "Single");
+  EXPECT_FLOAT_EQ(named(game, "padlock")->alpha, 1);
+  EXPECT_FLOAT_EQ(named(game, "butunlock")->alpha, 1);
+  EXPECT_FLOAT_EQ(named(game, "butcontinue")->alpha, 0);
+  game.run("tap 360 280");
+  EXPECT_NE(game.run("alert"), "none");
+  game.run("alert-press OK");
+  EXPECT_EQ(game.run("scene"), "selectcar");
+}
+
+}  // namespace
+}  // namespace dh::testing
