@@ -33,6 +33,6 @@ int main(int argc, char** argv) {
   dh::WindowBackend window(session.platform());
   if (!window.open()) return 1;
   session.start();
-  window.run();
+  window.run(options->runForMs);
   return 0;
 }

@@ -12,8 +12,45 @@ namespace {
 void usage() {
   std::cerr
       << "usage: durnholt [--headless] [--assets DIR] [--data-dir DIR] [--server URL] [--seed N]\n"
-         "                [--script FILE] [--scale K] [--ads fill|none|fail] [--leaderboards ok|error]\n";
+         "                [--script FILE] [--scale K] [--ads fill|none|fail] [--leaderboards ok|error]\n"
+         "                [--run-for MS]\n";
 }
+// One flag with its value; false for an unknown flag or a value it does not take.
+bool applyOption(GameOptions& o, const std::string& flag, const std::string& v) {
+  if (flag == "--assets") {
+    o.assetDir = v;
+  } else if (flag == "--data-dir") {
+    o.dataDir = v;
+  } else if (flag == "--server") {
+    o.serverUrl = v;
+  } else if (flag == "--script") {
+    o.script = v;
+  } else if (flag == "--seed") {
+    o.seed = static_cast<unsigned>(std::strtoul(v.c_str(), nullptr, 10));
+    o.seeded = true;
+  } else if (flag == "--scale") {
+    o.scale = std::max(1, std::atoi(v.c_str()));
+  } else if (flag == "--ads") {
+    if (v == "fill") {
+      o.adFill = AdFill::Fill;
+    } else if (v == "none") {
+      o.adFill = AdFill::None;
+    } else if (v == "fail") {
+      o.adFill = AdFill::Fail;
+    } else {
+      return false;
+    }
+  } else if (flag == "--leaderboards") {
+    if (v != "ok" && v != "error") return false;
+    o.leaderboardsFail = v == "error";
+  } else if (flag == "--run-for") {
+    o.runForMs = std::max(0.0, std::atof(v.c_str()));
+  } else {
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<GameOptions> parseGameOptions(int argc, char** argv) {
@@ -36,33 +73,7 @@ std::optional<GameOptions> parseGameOptions(int argc, char** argv) {
       usage();
       return std::nullopt;
     }
-    if (a == "--assets")
-      o.assetDir = *v;
-    else if (a == "--data-dir")
-      o.dataDir = *v;
-    else if (a == "--server")
-      o.serverUrl = *v;
-    else if (a == "--script")
-      o.script = *v;
-    else if (a == "--seed") {
-      o.seed = static_cast<unsigned>(std::strtoul(v->c_str(), nullptr, 10));
-      o.seeded = true;
-    } else if (a == "--scale")
-      o.scale = std::max(1, std::atoi(v->c_str()));
-    else if (a == "--ads") {
-      if (*v == "fill")
-        o.adFill = AdFill::Fill;
-      else if (*v == "none")
-        o.adFill = AdFill::None;
-      else if (*v == "fail")
-        o.adFill = AdFill::Fail;
-      else {
-        usage();
-        return std::nullopt;
-      }
-    } else if (a == "--leaderboards")
-      o.leaderboardsFail = (*v == "error");
-    else {
+    if (!applyOption(o, a, *v)) {
       usage();
       return std::nullopt;
     }

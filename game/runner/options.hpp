@@ -19,6 +19,7 @@ struct GameOptions {
   int scale = 1;                                // screenshot scale
   AdFill adFill = AdFill::Fill;
   bool leaderboardsFail = false;
+  double runForMs = 0;  // window: quit after this much game time (0: run until closed)
 };
 
 // Parses argv; on a bad argument prints a usage line to stderr and returns nothing.

@@ -163,12 +163,13 @@ bool WindowBackend::open(int width, int height) {
   return true;
 }
 
-void WindowBackend::run() {
+void WindowBackend::run(double stopAfterMs) {
   Impl& m = *impl_;
   const double frameMs = FrameClock::kFrameMs;
   double next = static_cast<double>(SDL_GetTicks64());
   bool textInput = false;
-  while (m.running && !m.platform.device.quitRequested()) {
+  while (m.running && !m.platform.device.quitRequested() &&
+         (stopAfterMs <= 0 || m.platform.clock.now() < stopAfterMs)) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) m.handle(e);
     const bool wantText = m.platform.input.textFocus() != nullptr;
@@ -190,8 +191,10 @@ void WindowBackend::run() {
     if (now - next > 250) next = now;
     // Keeping the screen awake is the desktop's screensaver switched off.
     if (m.platform.device.keepAwake() != !SDL_IsScreenSaverEnabled()) {
-      if (m.platform.device.keepAwake()) SDL_DisableScreenSaver();
-      else SDL_EnableScreenSaver();
+      if (m.platform.device.keepAwake())
+        SDL_DisableScreenSaver();
+      else
+        SDL_EnableScreenSaver();
     }
     m.draw();
     const double wait = next - static_cast<double>(SDL_GetTicks64());

@@ -16,8 +16,9 @@ class WindowBackend {
   WindowBackend& operator=(const WindowBackend&) = delete;
 
   bool open(int width = 960, int height = 640);
-  // Runs until the window is closed or the game quits.
-  void run();
+  // Runs until the window is closed or the game quits, or, when stopAfterMs is above 0,
+  // until that much game time has passed (a smoke test of the window).
+  void run(double stopAfterMs = 0);
 
  private:
   struct Impl;
