@@ -1,0 +1,140 @@
+// The online account end to end: the sign-up screen gets an identity from the real service,
+// names are changed, taken and emptied, and failures give their alerts.
+#include "tests/online/online_fixture.hpp"
+
+namespace dh::testing {
+namespace {
+
+constexpr const char* kEnter = "images/butenter.png";
+
+class Account : public OnlineTest {};
+
+// Types into the name field and taps Enter; returns once the reply is in.
+void enterName(HeadlessGame& game, const std::string& typed) {
+  ASSERT_EQ(game.run("tap 140 137"), "ok");  // the name field
+  ASSERT_EQ(game.run("type \"" + typed + "\""), "ok");
+  ASSERT_TRUE(tapImage(game, kEnter));
+  game.wait(100);
+}
+
+TEST_F(Account, SignUpFromTheMenuThenAChosenName) {
+  auto g = game();
+  ASSERT_EQ(g->scene(), "menu");
+  ASSERT_TRUE(tapImage(*g, "images/butmulti.png"));
+  g->wait(500);
+  ASSERT_EQ(g->scene(), "signup");
+  // The reply is in: an identity and the service's proposed name, stored at once.
+  const double id = g->profile().number("UserID", 0);
+  ASSERT_GT(id, 0);
+  const std::string proposed = *g->profile().text("UserName");
+  EXPECT_EQ(proposed, "Player" + std::to_string(100 + static_cast<long long>(id)));
+  EXPECT_FALSE(g->platform().native.activityIndicatorShown());
+  EXPECT_GT(imageAlpha(*g, kEnter), 0);
+  maybeShot(*g, "signup");
+
+  enterName(*g, "O'Neil/2,x");
+  EXPECT_EQ(alertShown(*g), "none");
+  EXPECT_EQ(g->scene(), "multi");
+  EXPECT_EQ(*g->profile().text("UserName"), "ONeil2x");
+  // The service took the stripped name: another player cannot have it.
+  const auto other = dh::test::signUp(client());
+  EXPECT_NE(dh::test::changeName(client(), other.id, "oneil2X"), "0");
+  g->wait(500);
+  EXPECT_TRUE(showsText(*g, "Username: ONeil2x"));
+  // The next visit goes straight to the hub.
+  openScene(*g, "menu");
+  ASSERT_TRUE(tapImage(*g, "images/butmulti.png"));
+  g->wait(500);
+  EXPECT_EQ(g->scene(), "multi");
+}
+
+TEST_F(Account, TakenAndEmptyNamesOnTheChangeNameScreen) {
+  player("Ann Lee");
+  const auto me = dh::test::signUp(client());
+  auto g = game(signedUpAs(me));
+  openScene(*g, "multi");
+  ASSERT_TRUE(tapImage(*g, "images/butupdate.png"));
+  g->wait(500);
+  ASSERT_EQ(g->scene(), "update");
+  maybeShot(*g, "update");
+
+  enterName(*g, "ann lee");
+  EXPECT_EQ(alertShown(*g),
+            "\"Username Taken\" \"The Username has already been used, please select a different Username.\" "
+            "\"OK\"");
+  EXPECT_EQ(g->scene(), "update");
+  EXPECT_EQ(*g->profile().text("UserName"), me.name);
+  EXPECT_FALSE(g->platform().native.activityIndicatorShown());
+  ASSERT_EQ(g->run("alert-press OK"), "ok");
+
+  // An empty name is accepted as the default name of the identity.
+  enterName(*g, "");
+  EXPECT_EQ(g->scene(), "multi");
+  EXPECT_EQ(*g->profile().text("UserName"), "Player" + std::to_string(100 + std::stoll(me.id)));
+}
+
+TEST_F(Account, BackLeavesTheNameAsItWas) {
+  const auto me = dh::test::signUp(client());
+  auto g = game(signedUpAs(me));
+  openScene(*g, "update");
+  ASSERT_EQ(g->run("tap 140 137"), "ok");
+  ASSERT_EQ(g->run("type \"Someone Else\""), "ok");
+  ASSERT_EQ(g->run("key back"), "ok");
+  g->wait(500);
+  EXPECT_EQ(g->scene(), "multi");
+  EXPECT_EQ(*g->profile().text("UserName"), me.name);
+  // The field went with the screen: no text field is left to type into.
+  EXPECT_NE(g->run("type x"), "ok");
+}
+
+TEST_F(Account, SignUpKeptWhenThePlayerLeavesBeforeTheReply) {
+  auto g = game();
+  ASSERT_EQ(g->run("open signup"), "ok");
+  // The request is under way; the device back key still acts.
+  ASSERT_EQ(g->run("key back"), "ok");
+  g->wait(600);
+  EXPECT_EQ(g->scene(), "menu");
+  EXPECT_EQ(alertShown(*g), "none");
+  EXPECT_FALSE(g->platform().native.activityIndicatorShown());
+  EXPECT_GT(g->profile().number("UserID", 0), 0);
+}
+
+TEST_F(Account, AnIdentityIsNeverReplaced) {
+  const auto me = dh::test::signUp(client());
+  auto g = game(signedUpAs(me));
+  openScene(*g, "signup");
+  EXPECT_EQ(g->profile().number("UserID", 0), std::stod(me.id));
+  EXPECT_GT(imageAlpha(*g, kEnter), 0);
+  enterName(*g, "Keeper");
+  EXPECT_EQ(g->scene(), "multi");
+  EXPECT_EQ(*g->profile().text("UserName"), "Keeper");
+}
+
+TEST_F(Account, DeadServer) {
+  auto g = game({}, false);
+  ASSERT_TRUE(tapImage(*g, "images/butmulti.png"));
+  g->wait(200);
+  EXPECT_EQ(
+      alertShown(*g),
+      "\"Network Error\" \"Error trying to connect. Please check your connection and try again.\" \"OK\"");
+  g->wait(500);
+  EXPECT_EQ(g->scene(), "menu");
+  EXPECT_EQ(g->profile().number("UserID", -1), 0);
+  EXPECT_FALSE(g->platform().native.activityIndicatorShown());
+  ASSERT_EQ(g->run("alert-press OK"), "ok");
+
+  // A change of name that cannot reach the service keeps the screen and the name.
+  g->profile().setNumber("UserID", 57);
+  g->profile().setText("UserName", "Player157");
+  openScene(*g, "update");
+  enterName(*g, "Nobody");
+  EXPECT_EQ(
+      alertShown(*g),
+      "\"Network Error\" \"Error trying to update username. Please check your connection and try again.\" "
+      "\"OK\"");
+  EXPECT_EQ(g->scene(), "update");
+  EXPECT_EQ(*g->profile().text("UserName"), "Player157");
+}
+
+}  // namespace
+}  // namespace dh::testing

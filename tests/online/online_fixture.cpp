@@ -1,0 +1,85 @@
+#include "tests/online/online_fixture.hpp"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace dh::testing {
+namespace {
+
+Group* currentGroup(HeadlessGame& game) {
+  Group& view = game.ctx().scenes.view();
+  const std::string wanted = "scene:" + game.scene();
+  Group* found = nullptr;
+  for (const auto& child : view.children())
+    if (child->name == wanted) found = dynamic_cast<Group*>(child.get());
+  return found;
+}
+
+const Image* findImage(HeadlessGame& game, const std::string& file, Point* at, float* alpha) {
+  Group* group = currentGroup(game);
+  if (!group) return nullptr;
+  const Image* hit = nullptr;
+  forEachVisible(*group, [&](const Node& node, const Affine& t, float a) {
+    auto* img = dynamic_cast<const Image*>(&node);
+    if (!img || img->file != file || a <= 0 || hit) return;
+    hit = img;
+    if (at) *at = t.apply({0, 0});
+    if (alpha) *alpha = node.alpha;
+  });
+  return hit;
+}
+
+}  // namespace
+
+std::optional<Point> imageAt(HeadlessGame& game, const std::string& file) {
+  Point at{};
+  if (!findImage(game, file, &at, nullptr)) return std::nullopt;
+  // The scene's group is drawn in content units with no offset of its own.
+  return at;
+}
+
+float imageAlpha(HeadlessGame& game, const std::string& file) {
+  float alpha = -1;
+  if (!findImage(game, file, nullptr, &alpha)) return -1;
+  return alpha;
+}
+
+bool tapImage(HeadlessGame& game, const std::string& file) {
+  const auto at = imageAt(game, file);
+  if (!at) return false;
+  return game.run("tap " + std::to_string(at->x) + " " + std::to_string(at->y)) == "ok";
+}
+
+std::vector<std::string> sceneTexts(HeadlessGame& game) {
+  std::vector<std::string> out;
+  Group* group = currentGroup(game);
+  if (!group) return out;
+  forEachVisible(*group, [&](const Node& node, const Affine&, float a) {
+    if (auto* t = dynamic_cast<const Text*>(&node); t && a > 0 && !t->text().empty())
+      out.push_back(t->text());
+  });
+  return out;
+}
+
+bool showsText(HeadlessGame& game, const std::string& text) {
+  for (const auto& t : sceneTexts(game))
+    if (t == text) return true;
+  return false;
+}
+
+bool waitUntil(HeadlessGame& game, const std::function<bool()>& done, double ms) {
+  for (double waited = 0; waited < ms; waited += 100) {
+    if (done()) return true;
+    game.wait(100);
+  }
+  return done();
+}
+
+void maybeShot(HeadlessGame& game, const std::string& name) {
+  const char* folder = std::getenv("DURNHOLT_SHOTS");
+  if (!folder || !*folder) return;
+  std::filesystem::create_directories(folder);
+  game.run("shot " + (std::filesystem::path(folder) / (name + ".png")).string());
+}
+
+}  // namespace dh::testing

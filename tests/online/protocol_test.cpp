@@ -1,0 +1,176 @@
+// The game's side of the race service protocol without a server: what each request carries,
+// how each reply is read (malformed ones included), the name rules and the challenge message.
+#include <gtest/gtest.h>
+
+#include "online/challenge.hpp"
+#include "online/format/form.hpp"
+#include "online/multiresults.hpp"
+#include "online/protocol/names.hpp"
+#include "online/protocol/replies.hpp"
+#include "online/protocol/requests.hpp"
+
+namespace dh::online {
+namespace {
+
+std::string encoded(const format::Form& form) {
+  return format::formEncode(form);
+}
+
+TEST(OnlineNames, StripsOnlyTheSeparatorsAndQuotes) {
+  const struct {
+    const char* typed;
+    const char* sent;
+  } cases[] = {
+      {"O'Neil/2,x", "ONeil2x"},
+      {"a,b/c", "abc"},
+      {"\"Quote\"", "Quote"},
+      {"Ann Lee", "Ann Lee"},
+      {"Zoë Ωμέγα", "Zoë Ωμέγα"},
+      {"',/\"", ""},
+      {"", ""},
+      {"100%_x&y=z", "100%_x&y=z"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(stripName(c.typed), c.sent) << c.typed;
+}
+
+TEST(OnlineNames, DefaultNameAndIdentity) {
+  EXPECT_EQ(defaultName(57), "Player157");
+  EXPECT_EQ(defaultName(kLargestIdentity), "Player9007199254741091");
+  EXPECT_EQ(identityOf(57), 57);
+  EXPECT_EQ(identityOf(9007199254740991.0), kLargestIdentity);
+  for (double bad : {0.0, -3.0, 2.5, 1e300, 9007199254740992.0 * 2}) EXPECT_FALSE(identityOf(bad)) << bad;
+  // Only the end of the credential may ever reach a log line.
+  EXPECT_EQ(maskedIdentity(5803508156679422), "***422");
+  EXPECT_EQ(maskedIdentity(57), "***");
+}
+
+TEST(OnlineRequests, FieldsInTheOrderTheServiceReads) {
+  EXPECT_EQ(encoded(signUpForm(0)), "userid=0&game=User");
+  EXPECT_EQ(encoded(changeNameForm(kLargestIdentity, "Ann Lee&Co")),
+            "userid=9007199254740991&game=User&username=Ann+Lee%26Co");
+  EXPECT_EQ(encoded(changeNameForm(57, "")), "userid=57&game=User&username=");
+  EXPECT_EQ(encoded(raceListForm(3, 2)), "CarType=4&CurrentTrack=3&NumLaps=10&Page=2");
+  EXPECT_EQ(encoded(searchForm("abc", 1, false)), "UserName=abc&Page=1&refresh=true");
+  EXPECT_EQ(encoded(searchForm("abc", 3, true)), "UserName=abc&NumLaps=10&Page=3&refresh=true");
+  EXPECT_EQ(downloadUrl("http://127.0.0.1:9/", 42), "http://127.0.0.1:9/marlok2/download.php?RaceID=42");
+  EXPECT_EQ(serviceUrl("http://h:1", paths::kSignUp), "http://h:1/marlok2/signup.php");
+}
+
+TEST(OnlineRequests, UploadCarriesTheRecordingAndTheOtherStartSlot) {
+  UploadFields f;
+  f.recording = "1.5,-0.01,-90,/";
+  f.userId = 57;
+  f.track = 3;
+  f.car = 7;
+  f.finalTime = 83.450000000001;
+  f.sideId = 1;
+  f.carType = 4;
+  f.carNumber = 42;
+  EXPECT_EQ(encoded(uploadForm(f)),
+            "image_file=MS41LC0wLjAxLC05MCwv&image_filename=data.txt&game=Race&userid=57&track=3&numlaps=10"
+            "&kart=7&timer=83.45&startside=2&cartype=4&carnumber=42");
+  for (double side : {2.0, 0.0}) {
+    f.sideId = side;
+    const auto form = uploadForm(f);
+    EXPECT_EQ(*format::findField(form, "startside"), "1") << side;
+  }
+  f.finalTime = 300;
+  EXPECT_EQ(*format::findField(uploadForm(f), "timer"), "300");
+}
+
+TEST(OnlineReplies, SignUp) {
+  const auto ok = readSignUpReply("57,Player157");
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(ok->userId, 57);
+  EXPECT_EQ(ok->userName, "Player157");
+  EXPECT_EQ(readSignUpReply("9007199254740991,P")->userId, kLargestIdentity);
+  for (const char* bad : {"", "57", "57,", ",Player", "0,Player100", "-5,P", "x,P", "57,P,extra",
+                          "9007199254740992,P", "error: unknown identity", "<html>502</html>"})
+    EXPECT_FALSE(readSignUpReply(bad)) << bad;
+}
+
+TEST(OnlineReplies, NameAcceptedOnlyByExactlyZero) {
+  EXPECT_TRUE(nameAccepted("0"));
+  for (const char* other : {"", "00", "0\n", "taken: Ann", "error: unknown identity", "1"})
+    EXPECT_FALSE(nameAccepted(other)) << other;
+}
+
+const char* const kEntry1 = "11,3,83.45,10,7,race11.txt,2,Ann Lee,7,4,42";
+const char* const kEntry2 = "12,4,90.10,10,12,race12.txt,1,Bo,7,1,9";
+
+TEST(OnlineReplies, ListEntriesAndPaging) {
+  const auto two = readListReply(std::string(kEntry1) + "/" + kEntry2 + "/");
+  ASSERT_EQ(two.outcome, ListOutcome::Races);
+  ASSERT_EQ(two.races.size(), 2u);  // the final "/" adds no third entry
+  EXPECT_EQ(two.total, 7);
+  const ListedRace& a = two.races[0];
+  EXPECT_EQ(a.raceId, 11);
+  EXPECT_EQ(a.track, 3);
+  EXPECT_EQ(a.text, "83.45");
+  EXPECT_EQ(a.car, 7);
+  EXPECT_EQ(a.startSide, 2);
+  EXPECT_EQ(a.userName, "Ann Lee");
+  EXPECT_EQ(a.carType, 4);
+  EXPECT_EQ(a.carNumber, 42);
+  EXPECT_EQ(two.races[1].carType, 1);
+
+  EXPECT_EQ(readListReply("NAN").outcome, ListOutcome::NothingFound);
+  std::string seven;
+  for (int i = 0; i < 7; ++i) seven += std::string(kEntry1) + "/";
+  EXPECT_EQ(readListReply(seven).races.size(), 5u);
+}
+
+TEST(OnlineReplies, MalformedListsAreFailures) {
+  for (const char* bad : {"", "/", "error: CurrentTrack is not a number", "NAN/", "nan",
+                          "11,3,83.45,10,7,race11.txt,2,Ann",          // too few fields
+                          "x,3,83.45,10,7,race11.txt,2,Ann,7,4,42",    // race id
+                          "11,11,83.45,10,7,race11.txt,2,Ann,7,4,42",  // track
+                          "11,3,83.45,10,13,race11.txt,2,Ann,7,4,42",  // car
+                          "11,3,83.45,10,7,race11.txt,3,Ann,7,4,42",   // start slot
+                          "11,3,83.45,10,7,race11.txt,2,Ann,0,4,42",   // total
+                          "11,3,83.45,10,7,race11.txt,2,Ann,7,5,42"})  // class
+    EXPECT_EQ(readListReply(bad).outcome, ListOutcome::Malformed) << bad;
+  // One bad entry spoils the page: the game cannot tell what else is wrong with it.
+  EXPECT_EQ(readListReply(std::string(kEntry1) + "/oops").outcome, ListOutcome::Malformed);
+}
+
+TEST(OnlineReplies, DownloadMustBeAWholeRecording) {
+  const auto values = readDownloadReply("1.5,-0.01,-90,0,0,-90,/");
+  ASSERT_TRUE(values);
+  EXPECT_EQ(*values, (std::vector<std::string>{"1.5", "-0.01", "-90", "0", "0", "-90", "/"}));
+  for (const char* bad :
+       {"", "NAN", "1.5,-0.01,-90,", "1.5,-0.01,/", "1,2,x,/", "error: no such race", "1,2,3,/junk"})
+    EXPECT_FALSE(readDownloadReply(bad)) << bad;
+}
+
+TEST(OnlineReplies, UploadStoredOnlyWhenTheServiceSaysSo) {
+  EXPECT_TRUE(uploadStored("ok 17"));
+  EXPECT_TRUE(uploadStored("ok"));
+  for (const char* bad : {"", "error: upload refused: the path misses checkpoint 3",
+                          "error: unknown identity", "okay", "<html>"})
+    EXPECT_FALSE(uploadStored(bad)) << bad;
+}
+
+TEST(OnlineResults, PlaceAndUploadCondition) {
+  EXPECT_EQ(onlinePlace({"me", "op"}), 1);
+  EXPECT_EQ(onlinePlace({"7", "me"}), 2);
+  EXPECT_EQ(onlinePlace({}), 1);
+  EXPECT_EQ(onlinePlace({"7", "op"}), 1);
+  EXPECT_TRUE(uploadOffered(250, 400));
+  EXPECT_FALSE(uploadOffered(251, 250));
+  EXPECT_FALSE(uploadOffered(250, 250));
+}
+
+TEST(OnlineChallenge, TextAndAddresses) {
+  const std::string text = challengeText("Ann Lee", "https://example.test/get");
+  EXPECT_EQ(
+      text,
+      "I've uploaded a race on 'Durnholt'. \nThink you can beat me? Simply search for my Username (Ann Lee) "
+      "when searching for races in online mode. \nDon't have the 'Durnholt' game? download it now for IOS "
+      "or Android https://example.test/get");
+  EXPECT_EQ(mailAddress("Hey, you!", "a+b c\n&d"), "mailto:?subject=Hey%2C%20you%21&body=a%2Bb%20c%0A%26d");
+  EXPECT_EQ(textMessageAddress("x y"), "sms:?body=x%20y");
+}
+
+}  // namespace
+}  // namespace dh::online
