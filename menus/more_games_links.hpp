@@ -7,12 +7,14 @@
 #include <string>
 #include <string_view>
 
+#include "build_settings.hpp"
+
 namespace dh::moregames {
 
 // The app-link scheme word of the maker's pages (six letters) and the maker's package prefix
 // for store identifiers.
-inline constexpr std::string_view kAppLinkScheme = "dhgame";
-inline constexpr std::string_view kPackagePrefix = "com.durnholt.";
+inline constexpr std::string_view kAppLinkScheme = settings::appLinkScheme;
+inline constexpr std::string_view kPackagePrefix = settings::packagePrefix;
 static_assert(kAppLinkScheme.size() == 6, "links are cut after the scheme word and its colon");
 
 struct PageRequest {
