@@ -3,6 +3,7 @@
 #include "online/multi.hpp"
 
 #include "online/ui/car_pictures.hpp"
+#include "online/ui/text_helpers.hpp"
 #include "shell/app_context.hpp"
 #include "shell/furniture.hpp"
 
@@ -45,9 +46,13 @@ class Hub : public Scene {
     furniture::button(ctx, view, "butback", kBack, [this] { ctx.gotoScene("menu"); });
     g.backFunc = [this] { ctx.gotoScene("menu"); };
 
-    Text* name = stage.newText(view, "Username: " + profile.text("UserName").value_or(""), kUserName.x,
-                               kUserName.y, 12);
-    name->name = "username";
+    // The name on a dark strip of its own, so it reads between the buttons.
+    const std::string shown = fitText(
+        stage.textMeasure(), "Username: " + profile.text("UserName").value_or(""), 12, kUserNameWidth - 12);
+    Rect* strip =
+        stage.newRect(view, kUserName.x, kUserName.y, kUserNameWidth, 16, {0.08f, 0.07f, 0.06f, 0.7f});
+    strip->cornerRadius = 8;
+    stage.newText(view, shown, kUserName.x, kUserName.y, 12)->name = "username";
     const int carType = static_cast<int>(profile.number("MultiCarType", 4));
     const int car = static_cast<int>(profile.number("MultiCar", 1));
     stage.newImage(view, carPicture(carType, car), 45, 27, kCar.x, kCar.y)->name = "onlinecar";

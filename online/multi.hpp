@@ -13,6 +13,7 @@ inline constexpr Point kSelectCar{350, 280};
 inline constexpr Point kBack{120, 280};
 // The player's name just under the Update button, and the online car beside Select car.
 inline constexpr Point kUserName{360, 247};
+inline constexpr float kUserNameWidth = 180;
 inline constexpr Point kCar{457, 280};
 
 }  // namespace dh::online::hub_layout

@@ -97,7 +97,7 @@ class MultiResults : public Scene {
     for (size_t i = 0; i < rows; ++i) {
       const float y = kFirstRowY + kRowSpacing * static_cast<float>(i);
       stage.newImage(view, cupImage(static_cast<int>(i) + 1), 30, 30, kRowCupX, y);
-      stage.newImage(view, order[i] == "me" ? mine : ghost, 35, 35, kRowCarX, y)->name =
+      stage.newImage(view, order[i] == "me" ? mine : ghost, kCarWidth, kCarHeight, kRowCarX, y)->name =
           order[i] == "me" ? "mycar" : "ghostcar";
     }
   }

@@ -20,15 +20,17 @@ int onlinePlace(const std::vector<std::string>& order);
 bool uploadOffered(double finalTime, double lastUploadedTime);
 
 namespace results_layout {
+// Three columns under the title: the rewards, the order of the two cars, the upload offer.
 inline constexpr Point kPlaceCup{40, 70};
-inline constexpr Point kRewardPanel{128, 178};
+inline constexpr Point kRewardPanel{118, 178};
 inline constexpr float kFirstLabelY = 136, kLineSpacing = 50;
-inline constexpr Point kOrderPanel{360, 144};
-inline constexpr float kOrderPanelWidth = 160, kOrderPanelHeight = 78;
-inline constexpr float kFirstRowY = 127, kRowSpacing = 35;
-inline constexpr float kRowCupX = 330, kRowCarX = 384;
-inline constexpr Point kNewBest{360, 212};
-inline constexpr float kNewBestWidth = 120, kNewBestHeight = 90;
+inline constexpr Point kOrderPanel{283, 162};
+inline constexpr float kOrderPanelWidth = 100, kOrderPanelHeight = 100;
+inline constexpr float kFirstRowY = 145, kRowSpacing = 35;
+inline constexpr float kRowCupX = 254, kRowCarX = 304;
+inline constexpr float kCarWidth = 50, kCarHeight = 30;  // the garage pictures' own shape
+inline constexpr Point kNewBest{406, 168};
+inline constexpr float kNewBestWidth = 140, kNewBestHeight = 105;
 inline constexpr Point kUpload{360, 280};
 }  // namespace results_layout
 

@@ -15,13 +15,13 @@ namespace dh::online {
 
 namespace browser_layout {
 inline constexpr int kRows = 5;
-inline constexpr float kFirstRowY = 78, kRowStep = 38, kRowHeight = 35;
+inline constexpr float kFirstRowY = 84, kRowStep = 40, kRowHeight = 35;
 inline constexpr float kRowLeft = 8, kCellGap = 3;
 inline constexpr float kTextCellWidth = 65, kCarCellWidth = 55;
 inline constexpr float kPagingX = 455;
 // First page and previous page at the top, next page and last page at the bottom.
-inline constexpr std::array<float, 4> kPagingY{78, 122, 190, 234};
-inline constexpr Point kHint{418, 283};
+inline constexpr std::array<float, 4> kPagingY{84, 130, 198, 244};
+inline constexpr Point kHint{405, 292};
 inline constexpr Point kBackSmall{455, 25};
 }  // namespace browser_layout
 

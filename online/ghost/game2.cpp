@@ -76,14 +76,19 @@ class GhostRaceScene : public race::RaceSceneBase {
   }
 
  private:
-  // Recording and replay run with the race: from the green light, never while paused.
+  // Recording and replay run with the race: from the green light, never while paused. The
+  // ghost is placed before the frame's physics step and the player's car sampled after it, so
+  // the ghost stands on frame n where the recorded car stood after its step of frame n: it is
+  // drawn there on the same frame and crosses each sensor on the same frame as that car did.
   void frameDone() override {
+    if (!race().started() || !replay_) return;
+    const GhostPose pose = replay_->frame();
+    race().placeGhost(pose.at, pose.rotation);
+  }
+
+  void frameStepped() override {
     if (!race().started()) return;
     recorder_.frame(race().position(race().player()), race().heading(race().player()));
-    if (replay_) {
-      const GhostPose pose = replay_->frame();
-      race().placeGhost(pose.at, pose.rotation);
-    }
   }
 
   void playerFinished() override {

@@ -9,10 +9,11 @@ namespace dh::ghost {
 namespace {
 
 // The physics engine keeps headings as single-precision radians, so a car facing -90 reads
-// back as -90.0000025 and would be written -90.01. Millionths of a degree are that noise, not
-// the car's heading: drop them before the value is cut to hundredths.
+// back as -90.000005 and would be written -90.01. That noise stays below a few ten-thousandths
+// of a degree over a whole race (ten laps turn the car by some 3,600 degrees): drop what lies
+// below a thousandth before the value is cut to hundredths.
 double withoutEngineNoise(double degrees) {
-  return std::round(degrees * 1e6) / 1e6;
+  return std::round(degrees * 1000) / 1000;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "online/ui/name_field.hpp"
 
+#include "online/ui/text_helpers.hpp"
 #include "platform/display/canvas.hpp"
 #include "platform/native/widgets.hpp"
 
@@ -85,8 +86,16 @@ void NameField::refresh() {
   std::string shown = showPlaceholder ? placeholder_ : text_;
   const float room = width_ - 2 * kInset - 4;
   TextStyle style{textSize_, kInk, true};
-  // Too wide: the end of the name stays in view, where the caret is.
-  while (!shown.empty() && stage_.textMeasure().measure(shown, style).x > room) shown = dropFirst(shown);
+  TextMeasure& measure = stage_.textMeasure();
+  if (measure.measure(shown, style).x > room) {
+    if (focused()) {
+      // While typing, the end of the name stays in view, where the caret is.
+      while (!shown.empty() && measure.measure(shown, style).x > room) shown = dropFirst(shown);
+    } else {
+      // At rest the name reads from its start.
+      shown = fitText(measure, shown, style, room);
+    }
+  }
   label_->setText(shown);
   label_->setColor(showPlaceholder ? kHint : kInk);
   caret_->isVisible = focused();

@@ -26,6 +26,10 @@ std::vector<Text*> multilineText(Stage& stage, Group& parent, const std::string&
 std::string fitText(TextMeasure& measure, const std::string& text, float size, float maxWidth) {
   TextStyle style;
   style.size = size;
+  return fitText(measure, text, style, maxWidth);
+}
+
+std::string fitText(TextMeasure& measure, const std::string& text, const TextStyle& style, float maxWidth) {
   if (measure.measure(text, style).x <= maxWidth) return text;
   std::string cut = text;
   while (!cut.empty()) {

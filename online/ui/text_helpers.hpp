@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/canvas.hpp"
 #include "platform/display/stage.hpp"
 
 namespace dh::online {
@@ -15,5 +16,6 @@ std::vector<Text*> multilineText(Stage& stage, Group& parent, const std::string&
 // `text` as it fits in maxWidth at that size: whole when it fits, otherwise cut at a character
 // boundary and ended with "...".
 std::string fitText(TextMeasure& measure, const std::string& text, float size, float maxWidth);
+std::string fitText(TextMeasure& measure, const std::string& text, const TextStyle& style, float maxWidth);
 
 }  // namespace dh::online
