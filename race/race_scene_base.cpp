@@ -61,18 +61,19 @@ void RaceSceneBase::buildRace(Group& view, const RaceSettings& settings, const R
   frameId_ = ctx.platform.clock.addFrameListener([this] { onFrame(); });
   stepperId_ = ctx.platform.clock.addStepper([this] {
     race_->stepPhysics();
+    if (frameRan_ && !ended_) frameStepped();
+    frameRan_ = false;
     view_->sync(*race_);
   });
 }
 
 bool RaceSceneBase::setAutopilot(bool on) {
   if (!race_) return false;
-  if (on && !pilotId_) {
+  if (on && !pilotOn_) {
     if (!pilot_) pilot_ = std::make_unique<Autopilot>(settings_.track);
-    pilotId_ = ctx.platform.clock.addFrameListener([this] { autopilotFrame(); });
-  } else if (!on && pilotId_) {
-    ctx.platform.clock.removeFrameListener(pilotId_);
-    pilotId_ = 0;
+    pilotOn_ = true;
+  } else if (!on && pilotOn_) {
+    pilotOn_ = false;
     releaseAutopilot();
   }
   return true;
@@ -85,6 +86,10 @@ void RaceSceneBase::onFrame() {
   if (race_->newBestLap()) ctx.globals.NewBestLap = true;
   if (soundOn_) ctx.platform.audio->setPitch(kEngineChannel, static_cast<float>(race_->player().drive.pitch));
   frameDone();
+  frameRan_ = true;
+  // the autopilot decides last, as a player would after seeing the frame; being part of the
+  // frame keeps it in the same order after a pause as before it
+  if (pilotOn_) autopilotFrame();
 }
 
 // --- controls ------------------------------------------------------------------------------
@@ -287,10 +292,9 @@ void RaceSceneBase::removeStuff() {
   ended_ = true;
   if (controls_) controls_->setActive(false);
   if (race_) race_->detachEvents();
-  for (ListenerId* id : {&frameId_, &pilotId_}) {
-    if (*id) ctx.platform.clock.removeFrameListener(*id);
-    *id = 0;
-  }
+  if (frameId_) ctx.platform.clock.removeFrameListener(frameId_);
+  frameId_ = 0;
+  pilotOn_ = false;
   if (stepperId_) ctx.platform.clock.removeStepper(stepperId_);
   stepperId_ = 0;
   cancelStraighten();

@@ -6,8 +6,8 @@
 //
 // Lifecycle: a subclass's create() reads its settings and calls buildRace(); from then on a
 // frame listener runs the race (frameLogic, then the subclass's frameDone) and a stepper the
-// physics and the view. 3000 ms after the player's finish endRace() runs; End race on the
-// pause panel calls leavingByEndRace() and opens "menu". The destructor removes every handler.
+// physics, the subclass's frameStepped and the view. 3000 ms after the player's finish endRace() runs; End
+// race on the pause panel calls leavingByEndRace() and opens "menu". The destructor removes every handler.
 #include <array>
 #include <memory>
 #include <vector>
@@ -44,8 +44,12 @@ class RaceSceneBase : public Scene, public RaceEvents {
   // Builds the race of `setup` into `view`, installs the handlers and starts the countdown.
   void buildRace(Group& view, const RaceSettings& settings, const RaceSetup& setup);
 
-  // After the race's own work of a running frame (not while paused, not after the end).
+  // After the race's own work of a running frame (not while paused, not after the end),
+  // before the frame's physics step.
   virtual void frameDone() {}
+  // After the physics step of a running frame (the world steps on while paused; this does
+  // not), before the view follows the bodies.
+  virtual void frameStepped() {}
   // 3000 ms after the player's finish: store the result and leave.
   virtual void endRace() = 0;
   // End race on the pause panel, just before "menu" opens.
@@ -100,14 +104,16 @@ class RaceSceneBase : public Scene, public RaceEvents {
   std::unique_ptr<RaceHud> hud_;
   std::unique_ptr<RaceControls> controls_;
   std::unique_ptr<Autopilot> pilot_;
-  ListenerId frameId_ = 0, stepperId_ = 0, pilotId_ = 0;
+  ListenerId frameId_ = 0, stepperId_ = 0;
   TimerId straighten_ = 0;
   bool soundOn_ = true, vibeOn_ = true;
   int camera_ = 2;
   bool skid_ = false, crash_ = false, ended_ = false;
+  bool frameRan_ = false;  // the per-frame handler ran this frame
   std::vector<bool> faded_;
   int pilotHeld_ = 0;
   bool pilotThrottle_ = false;
+  bool pilotOn_ = false;
 };
 
 }  // namespace dh::race
