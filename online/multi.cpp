@@ -48,7 +48,7 @@ class Hub : public Scene {
 
     // The name on a dark strip of its own, so it reads between the buttons.
     const std::string shown = fitText(
-        stage.textMeasure(), "Username: " + profile.text("UserName").value_or(""), 12, kUserNameWidth - 12);
+        stage.textMeasure(), "Username: " + profile.text("UserName").value_or(""), 12, kUserNameWidth - 8);
     Rect* strip =
         stage.newRect(view, kUserName.x, kUserName.y, kUserNameWidth, 16, {0.08f, 0.07f, 0.06f, 0.7f});
     strip->cornerRadius = 8;

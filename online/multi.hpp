@@ -12,8 +12,8 @@ inline constexpr Point kUpdate{360, 215};
 inline constexpr Point kSelectCar{350, 280};
 inline constexpr Point kBack{120, 280};
 // The player's name just under the Update button, and the online car beside Select car.
-inline constexpr Point kUserName{360, 247};
-inline constexpr float kUserNameWidth = 180;
+inline constexpr Point kUserName{353, 246};
+inline constexpr float kUserNameWidth = 250;  // wide enough for the longest default name
 inline constexpr Point kCar{457, 280};
 
 }  // namespace dh::online::hub_layout

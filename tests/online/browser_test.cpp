@@ -74,6 +74,31 @@ TEST_F(Browser, HubLeadsToEveryOnlineScreen) {
   openScene(*g, "multi");
   ASSERT_EQ(g->run("key back"), "ok");
   EXPECT_EQ(g->scene(), "menu");
+
+  // The player's name and online car.
+  g->profile().setNumber("MultiCarType", 2);
+  g->profile().setNumber("MultiCar", 5);
+  openScene(*g, "multi");
+  EXPECT_TRUE(showsText(*g, "Username: " + me.name));
+  EXPECT_GT(imageAlpha(*g, "images/mod5.png"), 0);
+}
+
+TEST_F(Browser, RepliesAfterLeavingChangeNothing) {
+  ASSERT_EQ(server.terminate(), 0);
+  auto g = game();
+  for (const char* list : {"downloadrace", "searchrace"}) {
+    ASSERT_EQ(g->run(std::string("open ") + list), "ok");
+    if (std::string(list) == "searchrace") {
+      g->wait(500);
+      ASSERT_TRUE(tapImage(*g, "images/butsearchuser.png"));
+    }
+    // The request is under way; the back key still leaves, and its failure is not shown.
+    ASSERT_EQ(g->run("key back"), "ok");
+    EXPECT_FALSE(g->platform().native.activityIndicatorShown());
+    g->wait(500);
+    EXPECT_EQ(g->scene(), "multi");
+    EXPECT_EQ(alertShown(*g), "none") << list;
+  }
 }
 
 TEST_F(Browser, RaceListPagesThroughATrack) {
@@ -266,6 +291,16 @@ TEST_F(Browser, SearchFindingNothingAndPaging) {
   g->wait(100);
   EXPECT_TRUE(showsText(*g, "Racer6"));
   EXPECT_FALSE(showsText(*g, "Racer1"));
+  EXPECT_EQ(pagingState(*g), "1100");
+
+  // Searching again starts from the first page of the name.
+  ASSERT_TRUE(tapImage(*g, "images/butsearchuser.png"));
+  g->wait(100);
+  EXPECT_TRUE(showsText(*g, "Racer1"));
+  EXPECT_EQ(pagingState(*g), "0011");
+  ASSERT_TRUE(tapImage(*g, kLast));
+  g->wait(100);
+  EXPECT_TRUE(showsText(*g, "Racer6"));
   EXPECT_EQ(pagingState(*g), "1100");
 
   // A failed search keeps the page and the buttons.
