@@ -19,8 +19,8 @@ void AccountScreen::buildScreen(Group& view) {
 
 void AccountScreen::createField(const std::string& name) {
   if (field_) return;
-  field_ = view_->add<NameField>(ctx.platform.stage, ctx.platform.input, kFieldWidth, kFieldHeight,
-                                 kFieldTextSize);
+  field_ = view_->add<TextField>(ctx.platform.stage, ctx.platform.input, kFieldWidth, kFieldHeight,
+                                 kFieldTextSize, true);
   field_->x = kField.x;
   field_->y = kField.y;
   field_->setText(name);

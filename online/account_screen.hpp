@@ -6,7 +6,7 @@
 #include <string>
 
 #include "online/online_scene.hpp"
-#include "online/ui/name_field.hpp"
+#include "platform/native/native.hpp"
 #include "shell/furniture.hpp"
 
 namespace dh::online {
@@ -37,7 +37,7 @@ class AccountScreen : public OnlineScene {
   void nameAccepted(const std::string& stripped);
 
   Group* view_ = nullptr;
-  NameField* field_ = nullptr;
+  TextField* field_ = nullptr;
   Image* enter_ = nullptr;
 };
 

@@ -4,7 +4,7 @@
 
 #include "online/protocol/names.hpp"
 #include "online/race_browser.hpp"
-#include "online/ui/name_field.hpp"
+#include "platform/native/native.hpp"
 #include "shell/furniture.hpp"
 
 namespace dh::online {
@@ -22,8 +22,8 @@ class SearchList : public RaceBrowser {
                         .trackPictureFirst = true,
                         .hint = "Tap the race you want\nto download and race!",
                         .sceneName = "searchrace"});
-    field_ = view.add<NameField>(ctx.platform.stage, ctx.platform.input, kFieldWidth, kFieldHeight,
-                                 kFieldTextSize);
+    field_ = view.add<TextField>(ctx.platform.stage, ctx.platform.input, kFieldWidth, kFieldHeight,
+                                 kFieldTextSize, true);
     field_->x = kField.x;
     field_->y = kField.y;
     field_->setPlaceholder("Driver name");
@@ -64,7 +64,7 @@ class SearchList : public RaceBrowser {
     field_ = nullptr;
   }
 
-  NameField* field_ = nullptr;
+  TextField* field_ = nullptr;
   std::string searchName_;
 };
 

@@ -23,23 +23,4 @@ std::vector<Text*> multilineText(Stage& stage, Group& parent, const std::string&
   return out;
 }
 
-std::string fitText(TextMeasure& measure, const std::string& text, float size, float maxWidth) {
-  TextStyle style;
-  style.size = size;
-  return fitText(measure, text, style, maxWidth);
-}
-
-std::string fitText(TextMeasure& measure, const std::string& text, const TextStyle& style, float maxWidth) {
-  if (measure.measure(text, style).x <= maxWidth) return text;
-  std::string cut = text;
-  while (!cut.empty()) {
-    // Drop one whole UTF-8 character from the end.
-    size_t end = cut.size() - 1;
-    while (end > 0 && (static_cast<unsigned char>(cut[end]) & 0xC0) == 0x80) --end;
-    cut.resize(end);
-    if (measure.measure(cut + "...", style).x <= maxWidth) return cut + "...";
-  }
-  return "...";
-}
-
 }  // namespace dh::online

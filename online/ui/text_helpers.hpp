@@ -1,11 +1,12 @@
 #pragma once
 // Text pieces the online screens need beyond the one-line texts of the stage: a text with line
-// breaks, and a name shortened with an ellipsis to fit a cell.
+// breaks.
 #include <string>
 #include <vector>
 
 #include "platform/display/canvas.hpp"
 #include "platform/display/stage.hpp"
+#include "platform/display/text_fit.hpp"
 
 namespace dh::online {
 
@@ -13,9 +14,7 @@ namespace dh::online {
 std::vector<Text*> multilineText(Stage& stage, Group& parent, const std::string& text, float x, float y,
                                  float size, Anchor anchor = Anchor::Centre, Color color = colors::white);
 
-// `text` as it fits in maxWidth at that size: whole when it fits, otherwise cut at a character
-// boundary and ended with "...".
-std::string fitText(TextMeasure& measure, const std::string& text, float size, float maxWidth);
-std::string fitText(TextMeasure& measure, const std::string& text, const TextStyle& style, float maxWidth);
+// Names shortened to fit a cell: fitText of platform/display/text_fit.hpp.
+using dh::fitText;
 
 }  // namespace dh::online

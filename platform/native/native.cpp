@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/display/text_fit.hpp"
 #include "platform/native/widgets.hpp"
 
 namespace dh {
@@ -96,12 +97,22 @@ void Native::setActivityIndicator(bool on) {
   spin_ = clock_.addFrameListener([wheel] { wheel->rotation += 12; });
 }
 
-TextField::TextField(Stage& stage, Input& input, float width, float height) : input_(input), width_(width) {
+namespace {
+constexpr float kFieldInset = 8;
+constexpr Color kInk{0.1f, 0.1f, 0.1f, 1};
+constexpr Color kHint{0.5f, 0.5f, 0.5f, 1};
+}  // namespace
+
+TextField::TextField(Stage& stage, Input& input, float width, float height, float textSize, bool bold)
+    : stage_(stage), input_(input), width_(width) {
+  style_ = {textSize > 0 ? textSize : height * 0.5f, kInk, bold};
   Rect* box = stage.newRect(*this, 0, 0, width, height, {0.97f, 0.96f, 0.93f, 1});
   box->stroke = widgets::kPanelEdge;
   box->strokeWidth = 2;
-  label_ = stage.newText(*this, "", -width / 2 + 8, 0, height * 0.5f, Anchor::Left, {0.1f, 0.1f, 0.1f, 1});
-  caret_ = stage.newRect(*this, -width / 2 + 8, 0, 1.5f, height * 0.6f, {0.1f, 0.1f, 0.1f, 1});
+  box->cornerRadius = 4;
+  label_ = stage.newText(*this, "", -width / 2 + kFieldInset, 0, style_.size, Anchor::Left, kInk);
+  label_->setStyle(style_);
+  caret_ = stage.newRect(*this, -width / 2 + kFieldInset, 0, 1.5f, style_.size * 1.2f, kInk);
   caret_->isVisible = false;
   onTap = [this](const TapEvent&) { focus(); };
   name = "textfield";
@@ -128,6 +139,11 @@ void TextField::focus() {
   if (onInput) onInput("began", text_);
 }
 
+void TextField::blur() {
+  input_.clearTextFocus(this);
+  refresh();
+}
+
 bool TextField::focused() const {
   return input_.textFocus() == this;
 }
@@ -144,10 +160,7 @@ void TextField::appendText(const std::string& utf8) {
 
 void TextField::backspace() {
   if (text_.empty()) return;
-  // Drop one whole UTF-8 character.
-  size_t cut = text_.size() - 1;
-  while (cut > 0 && (static_cast<unsigned char>(text_[cut]) & 0xC0) == 0x80) --cut;
-  replaceText(text_.substr(0, cut));
+  replaceText(text_.substr(0, text_.size() - utf8LengthBefore(text_, text_.size())));
 }
 
 void TextField::submit() {
@@ -156,10 +169,14 @@ void TextField::submit() {
 
 void TextField::refresh() {
   const bool showPlaceholder = text_.empty() && !placeholder_.empty();
-  label_->setText(showPlaceholder ? placeholder_ : text_);
-  label_->setColor(showPlaceholder ? Color{0.5f, 0.5f, 0.5f, 1} : Color{0.1f, 0.1f, 0.1f, 1});
+  const std::string& whole = showPlaceholder ? placeholder_ : text_;
+  const float room = width_ - 2 * kFieldInset - 4;
+  TextMeasure& measure = stage_.textMeasure();
+  label_->setText(focused() && !showPlaceholder ? fitTail(measure, whole, style_, room)
+                                                : fitText(measure, whole, style_, room));
+  label_->setColor(showPlaceholder ? kHint : kInk);
   caret_->isVisible = focused();
-  caret_->x = -width_ / 2 + 8 + (showPlaceholder ? 0 : label_->width()) + 1;
+  caret_->x = -width_ / 2 + kFieldInset + (showPlaceholder ? 0 : label_->width()) + 1;
 }
 
 }  // namespace dh

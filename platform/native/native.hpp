@@ -49,15 +49,20 @@ class Native {
 };
 
 // A one-line text field. The player taps it to type; the headless runner types into the
-// focused field. onInput gets the phases "began", "editing" and "submitted".
+// focused field. onInput gets the phases "began", "editing" and "submitted". Text wider than
+// the box never spills out: while typing the end stays in view, where the caret is; at rest
+// the text reads from its start, cut with "...".
 class TextField : public Group, public TextSink {
  public:
-  TextField(Stage& stage, Input& input, float width, float height);
+  // textSize 0: half the height.
+  TextField(Stage& stage, Input& input, float width, float height, float textSize = 0, bool bold = false);
   ~TextField() override;
   std::string text() const { return text_; }
   void setText(const std::string& text);
   void setPlaceholder(const std::string& placeholder);
   void focus();
+  // Puts the keyboard away.
+  void blur();
   bool focused() const;
   std::function<void(const std::string& phase, const std::string& text)> onInput;
 
@@ -69,11 +74,13 @@ class TextField : public Group, public TextSink {
 
  private:
   void refresh();
+  Stage& stage_;
   Input& input_;
   Text* label_;
   Rect* caret_;
   std::string text_, placeholder_;
   float width_;
+  TextStyle style_;
 };
 
 }  // namespace dh

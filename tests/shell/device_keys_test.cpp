@@ -106,6 +106,19 @@ TEST(NativeDialogs, TextFieldTakesTypedTextAndSubmit) {
   EXPECT_EQ(game.run("submit"), "ok");
   EXPECT_EQ(events, (std::vector<std::string>{"began:", "editing:Ann Lee", "editing:Ann Le",
                                               "editing:Ann Leé", "submitted:Ann Leé"}));
+  // A name wider than the box: the end shows while typing, the start (cut) at rest.
+  game.run("type \"Abcdefghij Klmnopqrst Uvwxyz0123\"");
+  const auto shown = [&] {
+    for (const auto& child : field->children())
+      if (auto* t = dynamic_cast<Text*>(child.get())) return t->text();
+    return std::string();
+  };
+  EXPECT_EQ(shown().back(), '3');
+  EXPECT_NE(shown().front(), 'A');
+  field->blur();
+  EXPECT_EQ(shown().front(), 'A');
+  EXPECT_EQ(shown().substr(shown().size() - 3), "...");
+  EXPECT_EQ(field->text(), "Abcdefghij Klmnopqrst Uvwxyz0123");
   field->removeSelf();
   game.wait(100);
   EXPECT_EQ(game.platform().input.textFocus(), nullptr);  // a removed field gives the focus up
