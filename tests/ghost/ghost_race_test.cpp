@@ -63,7 +63,7 @@ TEST(GhostRace, ACreatedRacePassesTheServiceAndReplaysAlongTheRecordedPath) {
   const dh::test::SignUp who = dh::test::signUp(client);
   ASSERT_FALSE(who.id.empty());
 
-  for (const int track : {1, 6}) {
+  for (int track = 1; track <= 10; ++track) {
     SCOPED_TRACE("track " + std::to_string(track));
     // --- create a race with the autopilot --------------------------------------------------
     HeadlessGame creating({.seed = 11, .ads = AdFill::None});
@@ -201,6 +201,9 @@ TEST(GhostRace, CreatingShowsNoGhostPlacesOrPositionAndRacingShowsBoth) {
   for (const char* image : {"images/car5m.png", "images/car9s.png", "images/helmet5.png",
                             "images/helmet9.png", "images/dot5.png", "images/dot9.png"})
     EXPECT_NE(raceObjects.find(image), std::string::npos) << image << " in " << raceObjects;
+  // the mini-map dots start at the mapped slots: 15.75 units above the map's centre for slot 1
+  EXPECT_NE(raceObjects.find("images/dot9.png 60 64.25 3x3"), std::string::npos) << raceObjects;
+  EXPECT_NE(raceObjects.find("images/dot5.png 60 68.25 5x5"), std::string::npos) << raceObjects;
   EXPECT_EQ(racing.run("global CarTyper"), "text \"m\"");
   const CarPoses start = carPoses(racing);
   EXPECT_EQ(start.player->x, 1200);
