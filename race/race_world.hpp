@@ -1,6 +1,7 @@
 #pragma once
 // One race as a simulation: the track body and its sensors, the player's car and the
-// opponents, the race clocks, lap counting, positions and finish. It knows nothing of
+// opponents (three driven ones, or in the ghost race one ghost that the scene moves from a
+// recording), the race clocks, lap counting, positions and finish. It knows nothing of
 // drawing, sound or timers: the race scene (and the tests and benchmarks) drive it frame by
 // frame, call the control functions from the touch handlers, and hear what happened through
 // RaceEvents.
