@@ -65,7 +65,8 @@ TEST(RaceScene, EveryTrackFinishesAThreeLapRaceWithTheAutopilot) {
     game.wait(500);
     ASSERT_EQ(game.run("autopilot on"), "ok") << track;
     ASSERT_TRUE(raceUntilLeft(game, 120)) << "track " << track << " did not finish";
-    EXPECT_EQ(game.scene(), "ad");
+    // The race leaves through the advert interlude, which (adverts off) goes on to the results.
+    EXPECT_TRUE(game.scene() == "ad" || game.scene() == "results") << game.scene();
     const std::vector<int> result = carIndexes(game.run("get singleresult"));
     ASSERT_EQ(result.size(), 4u) << track;
     EXPECT_EQ(std::set<int>(result.begin(), result.end()).size(), 4u) << track;
