@@ -20,15 +20,7 @@ class RaceScene : public RaceSceneBase {
     const RaceSettings s = readRaceSettings(profileReader(profile), gameType, ctx.globals.CarTyper);
 
     const RandomInt random = [this](int lo, int hi) { return ctx.randomInt(lo, hi); };
-    RaceSetup setup;
-    setup.track = s.track;
-    setup.laps = s.laps;
-    setup.carClass = s.carClass;
-    setup.playerEngineUpgrade = s.engineUpgrade;
-    setup.playerTyreUpgrade = s.tyreUpgrade;
-    setup.difficulty = s.difficulty;
-    setup.butConfig = s.butConfig;
-    setup.storedBestLap = s.storedBestLap;
+    RaceSetup setup = setupFrom(s);
     std::optional<Grid> grid;
     if (s.championship) {
       grid = championshipGrid(s.champHeats, s.playerCar);

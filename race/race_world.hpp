@@ -90,6 +90,21 @@ struct RaceSetup {
   std::optional<GhostSetup> ghost;
 };
 
+// The setup of a race from its settings: everything but the grid (or the ghost), which the
+// race scene draws.
+inline RaceSetup setupFrom(const RaceSettings& s) {
+  RaceSetup setup;
+  setup.track = s.track;
+  setup.laps = s.laps;
+  setup.carClass = s.carClass;
+  setup.playerEngineUpgrade = s.engineUpgrade;
+  setup.playerTyreUpgrade = s.tyreUpgrade;
+  setup.difficulty = s.difficulty;
+  setup.butConfig = s.butConfig;
+  setup.storedBestLap = s.storedBestLap;
+  return setup;
+}
+
 // Draws the opponents' upgrades (0 or 10 each, independently) into `setup`.
 void drawOpponentUpgrades(RaceSetup& setup, const RandomInt& random);
 

@@ -45,15 +45,7 @@ class GhostRaceScene : public race::RaceSceneBase {
       g.CarNumber = 1;
     }
 
-    race::RaceSetup setup;
-    setup.track = s.track;
-    setup.laps = s.laps;
-    setup.carClass = s.carClass;
-    setup.playerEngineUpgrade = s.engineUpgrade;
-    setup.playerTyreUpgrade = s.tyreUpgrade;
-    setup.difficulty = s.difficulty;
-    setup.butConfig = s.butConfig;
-    setup.storedBestLap = s.storedBestLap;
+    race::RaceSetup setup = race::setupFrom(s);
     setup.grid.player = {s.playerCar, wholeGlobal(g.SideID, 1, 1, 2)};  // slot 1 when SideID is 1
     race::GhostSetup ghost;
     ghost.carIndex = wholeGlobal(g.OtherCar, 1, race::kCarsPerClass, 1);
