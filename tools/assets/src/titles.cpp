@@ -133,8 +133,10 @@ void drawTitle(cairo_t* cr, const ImageFile& f) {
   const double plateH = h * 0.64, plateY = (h - plateH) / 2;
   titlePlate(cr, w * 0.03, plateY, w * 0.94, plateH);
   const std::string text = f.caption;
-  const double size = fitFontSize(cr, text, w * 0.70, plateH * 0.56, plateH * 0.5);
-  drawText(cr, text, w / 2, h / 2, size, {hex(0xfff6c8), hex(0xffa400), colours::kInk, 2.6, 2.0});
+  // The coin panel of the menu screens covers the plate's right end (from about 355 of 450),
+  // so the word keeps to the part that stays in view.
+  const double size = fitFontSize(cr, text, w * 0.64, plateH * 0.56, plateH * 0.5);
+  drawText(cr, text, w * 0.46, h / 2, size, {hex(0xfff6c8), hex(0xffa400), colours::kInk, 2.6, 2.0});
 }
 
 void drawBanner(cairo_t* cr, const ImageFile& f) {
