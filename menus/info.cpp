@@ -38,8 +38,7 @@ class Info : public Scene {
       more->onTap = [this](const TapEvent&) { ctx.gotoScene("more"); };
     });
 
-    furniture::button(ctx, view, "butback", furniture::kBackPosition, [this] { ctx.gotoScene("menu"); });
-    ctx.globals.backFunc = [this] { ctx.gotoScene("menu"); };
+    furniture::backButton(ctx, view, [this] { ctx.gotoScene("menu"); });
   }
 };
 

@@ -55,8 +55,7 @@ class SelectTrack : public Scene {
         kSmallButton);
     setArrows();
     furniture::button(ctx, view, "butcontinue", furniture::kForwardPosition, [this] { carry(); });
-    furniture::button(ctx, view, "butback", furniture::kBackPosition, [this] { back(); });
-    ctx.globals.backFunc = [this] { back(); };
+    furniture::backButton(ctx, view, [this] { back(); });
   }
 
  private:

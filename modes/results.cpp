@@ -71,8 +71,7 @@ class Results : public Scene {
       stage.newImage(view, modes::carImage(classCode, carIndex(order[i])), 60, 36, kRowCarX, y);
     }
 
-    furniture::button(ctx, view, "butback", furniture::kBackPosition, [this] { back(); });
-    ctx.globals.backFunc = [this] { back(); };
+    furniture::backButton(ctx, view, [this] { back(); });
 
     ctx.playSound(SharedSound::MenuMusic, 2);
     countUp_ = std::make_unique<modes::CoinCountUp>(

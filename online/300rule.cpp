@@ -14,8 +14,7 @@ class TimeLimit : public Scene {
     furniture::title(ctx, view, "300");
     furniture::CoinPanel coins(ctx, view);
     ctx.platform.stage.newImage(view, "images/rule.png", 400, 150, 240, 178);
-    furniture::button(ctx, view, "butback", furniture::kBackPosition, [this] { ctx.gotoScene("multi"); });
-    ctx.globals.backFunc = [this] { ctx.gotoScene("multi"); };
+    furniture::backButton(ctx, view, [this] { ctx.gotoScene("multi"); });
   }
 };
 

@@ -24,8 +24,7 @@ class MultiRaceSettings : public Scene {
     upgrades_ = std::make_unique<modes::UpgradeRows>(ctx, view, *coins_, kEngineRow);
     furniture::button(ctx, view, creating ? "butcreaterace" : "butstartrace", furniture::kForwardPosition,
                       [this] { ctx.gotoScene("loading2"); });
-    furniture::button(ctx, view, "butback", furniture::kBackPosition, [this] { back(); });
-    ctx.globals.backFunc = [this] { back(); };
+    furniture::backButton(ctx, view, [this] { back(); });
   }
 
  private:

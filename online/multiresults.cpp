@@ -70,8 +70,7 @@ class MultiResults : public Scene {
       stage.newImage(view, "images/newbest.png", kNewBestWidth, kNewBestHeight, kNewBest.x, kNewBest.y);
       furniture::button(ctx, view, "butupload", kUpload, [this] { leaveFor("upload"); });
     }
-    furniture::button(ctx, view, "butback", furniture::kBackPosition, [this] { leaveFor("multi"); });
-    ctx.globals.backFunc = [this] { leaveFor("multi"); };
+    furniture::backButton(ctx, view, [this] { leaveFor("multi"); });
 
     countUp_ = std::make_unique<modes::CoinCountUp>(
         ctx, *coins_, coinsBefore, std::vector<modes::RewardLine*>{payout_.get(), lap_.get()},

@@ -54,8 +54,7 @@ class UploadComplete : public Scene {
                                                  Point{kPanel.x, kFirstLabelY + kLineSpacing});
       lines.push_back(lap_.get());
     }
-    furniture::button(ctx, view, "butback", furniture::kBackPosition, [this] { back(); });
-    ctx.globals.backFunc = [this] { back(); };
+    furniture::backButton(ctx, view, [this] { back(); });
 
     countUp_ = std::make_unique<modes::CoinCountUp>(ctx, *coins_, coinsBefore, lines);
     countUp_->start();

@@ -16,8 +16,7 @@ class UploadError : public Scene {
     furniture::CoinPanel coins(ctx, view);
     ctx.platform.stage.newImage(view, "images/error.png", 400, 50, 240, 150);
     furniture::button(ctx, view, "buttryagain", {240, 205}, [this] { ctx.gotoScene("upload"); });
-    furniture::button(ctx, view, "butback", furniture::kBackPosition, [this] { ctx.gotoScene("multi"); });
-    ctx.globals.backFunc = [this] { ctx.gotoScene("multi"); };
+    furniture::backButton(ctx, view, [this] { ctx.gotoScene("multi"); });
   }
 };
 

@@ -22,6 +22,11 @@ Image* button(AppContext& ctx, Group& parent, const std::string& name, Point at,
   return img;
 }
 
+Image* backButton(AppContext& ctx, Group& parent, std::function<void()> action) {
+  ctx.globals.backFunc = action;
+  return button(ctx, parent, "butback", kBackPosition, std::move(action));
+}
+
 namespace {
 constexpr float kPanelX = 460, kPanelY = 70;
 constexpr float kCoinX = 400;  // 15 right of the panel's left edge (460 - 75)

@@ -24,6 +24,10 @@ Image* title(AppContext& ctx, Group& parent, const std::string& word);
 Image* button(AppContext& ctx, Group& parent, const std::string& name, Point at, std::function<void()> onTap,
               float width = kButtonWidth, float height = kButtonHeight);
 
+// The Back button at (120, 280); the device back key is given the same action, as on every
+// screen that has a Back button.
+Image* backButton(AppContext& ctx, Group& parent, std::function<void()> action);
+
 // The coin balance at the top right: a translucent panel, a coin and the amount.
 class CoinPanel {
  public:

@@ -67,8 +67,7 @@ class ChampFinal : public Scene {
 
     furniture::button(ctx, view, "butstandings", furniture::kForwardPosition,
                       [this] { leave("champstandings"); });
-    furniture::button(ctx, view, "butback", furniture::kBackPosition, [this] { leave("menu"); });
-    ctx.globals.backFunc = [this] { leave("menu"); };
+    furniture::backButton(ctx, view, [this] { leave("menu"); });
   }
 
  private:

@@ -23,8 +23,7 @@ class ChampRaceSettings : public Scene {
     upgrades_ = std::make_unique<modes::UpgradeRows>(ctx, view, *coins_, kEngineRow);
     furniture::button(ctx, view, "butstartrace", furniture::kForwardPosition,
                       [this] { ctx.gotoScene("loading"); });
-    furniture::button(ctx, view, "butback", furniture::kBackPosition, [this] { back(); });
-    ctx.globals.backFunc = [this] { back(); };
+    furniture::backButton(ctx, view, [this] { back(); });
   }
 
  private:

@@ -25,8 +25,7 @@ class ChampSettings : public Scene {
         modes::LapsControlDef{
             .key = "NoLapsChamp2", .labelImage = "images/nolaps1.png", .centre = kLapsPanel});
     furniture::button(ctx, view, "butcontinue", furniture::kForwardPosition, [this] { begin(); });
-    furniture::button(ctx, view, "butback", furniture::kBackPosition, [this] { back(); });
-    ctx.globals.backFunc = [this] { back(); };
+    furniture::backButton(ctx, view, [this] { back(); });
   }
 
  private:

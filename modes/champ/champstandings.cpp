@@ -36,8 +36,7 @@ class ChampStandings : public Scene {
             car == championship.car, championship.classCode);
     }
 
-    furniture::button(ctx, view, "butback", furniture::kBackPosition, [this] { back(); });
-    ctx.globals.backFunc = [this] { back(); };
+    furniture::backButton(ctx, view, [this] { back(); });
   }
 
  private:

@@ -32,8 +32,7 @@ class ChampStart : public Scene {
     furniture::button(ctx, view, "butstandings", kStandingsTop, [this] { ctx.gotoScene("champstandings"); });
     furniture::button(ctx, view, "butstartrace", furniture::kForwardPosition,
                       [this] { ctx.gotoScene("champracesettings"); });
-    furniture::button(ctx, view, "butback", furniture::kBackPosition, [this] { ctx.gotoScene("menu"); });
-    ctx.globals.backFunc = [this] { ctx.gotoScene("menu"); };
+    furniture::backButton(ctx, view, [this] { ctx.gotoScene("menu"); });
   }
 
  private:

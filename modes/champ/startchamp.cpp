@@ -32,8 +32,7 @@ class StartChamp : public Scene {
     // Nothing to resume yet: shown faded, and a tap on it does nothing.
     if (!running_) resume->alpha = kUnavailableAlpha;
 
-    furniture::button(ctx, view, "butback", furniture::kBackPosition, [this] { ctx.gotoScene("menu"); });
-    ctx.globals.backFunc = [this] { ctx.gotoScene("menu"); };
+    furniture::backButton(ctx, view, [this] { ctx.gotoScene("menu"); });
   }
 
  private:
