@@ -200,9 +200,18 @@ void outerWall(cairo_t* cr, const trackdata::TrackGeometry& g, const TrackStyle&
   cairo_set_line_width(cr, 2);
   ringPath(cr, fence);
   cairo_stroke(cr);
+  // posts at every corner of the ring and every 60 units along its straights
+  constexpr double kPostSpacing = 60;
   for (std::size_t i = 0; i < fence.size(); ++i) {
-    cairo_arc(cr, fence[i].x, fence[i].y, 3, 0, 2 * std::numbers::pi);
-    cairo_fill(cr);
+    const Vec2& a = fence[i];
+    const Vec2& b = fence[(i + 1) % fence.size()];
+    const double len = std::hypot(b.x - a.x, b.y - a.y);
+    const int gaps = std::max(1, static_cast<int>(std::round(len / kPostSpacing)));
+    for (int k = 0; k < gaps; ++k) {
+      const double t = static_cast<double>(k) / gaps;
+      cairo_arc(cr, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, 3, 0, 2 * std::numbers::pi);
+      cairo_fill(cr);
+    }
   }
   cairo_restore(cr);
 }
