@@ -34,4 +34,10 @@ struct AppContext {
   void gotoScene(const std::string& name) { scenes.open(name, "crossfade"); }
 };
 
+// True when a file of that name can be opened for reading in the folder (the temporary folder
+// unless another is given).
+inline bool doesFileExist(AppContext& ctx, std::string_view name, Folder folder = Folder::Temporary) {
+  return ctx.platform.files.exists(name, folder);
+}
+
 }  // namespace dh

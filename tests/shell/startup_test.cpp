@@ -107,6 +107,18 @@ TEST(StartUp, GlobalsAndSharedSoundsAreReady) {
   for (const auto& row : kSharedSounds) EXPECT_TRUE(game.ctx().sounds.handle(row.sound).valid()) << row.file;
 }
 
+TEST(SharedFunctions, DoesFileExistLooksInTheGivenFolder) {
+  HeadlessGame game;
+  Files& files = game.platform().files;
+  ASSERT_TRUE(files.writeText("data.txt", Folder::Documents, "1,2,3,/"));
+  ASSERT_TRUE(files.writeText("scratch.txt", Folder::Temporary, "x"));
+  EXPECT_TRUE(doesFileExist(game.ctx(), "data.txt", Folder::Documents));
+  EXPECT_FALSE(doesFileExist(game.ctx(), "data.txt"));  // the temporary folder by default
+  EXPECT_TRUE(doesFileExist(game.ctx(), "scratch.txt"));
+  EXPECT_FALSE(doesFileExist(game.ctx(), "../scratch.txt"));
+  EXPECT_FALSE(doesFileExist(game.ctx(), "nothing.txt", Folder::Documents));
+}
+
 TEST(StartUp, UnknownSceneKeepsTheCurrentOne) {
   HeadlessGame game;
   EXPECT_EQ(game.run("open nosuchscene"), "error: no scene nosuchscene");
