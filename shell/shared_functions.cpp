@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "online/format/split.hpp"
+
 namespace dh {
 
 std::string numberText(double value) {
@@ -38,20 +40,13 @@ std::string comma_value(double value) {
 }
 
 std::vector<std::string> splitit(std::string_view text, std::string_view separator) {
-  std::vector<std::string> pieces;
-  if (separator.empty()) {
-    if (!text.empty()) pieces.emplace_back(text);
-    return pieces;
+  if (separator.size() != 1) {
+    // Not a separator the game uses: the text stays whole.
+    std::vector<std::string> whole;
+    if (!text.empty()) whole.emplace_back(text);
+    return whole;
   }
-  size_t pos = 0;
-  for (;;) {
-    const size_t at = text.find(separator, pos);
-    if (at == std::string_view::npos) break;
-    if (!(at == 0 && pos == 0)) pieces.emplace_back(text.substr(pos, at - pos));
-    pos = at + separator.size();
-  }
-  if (pos < text.size()) pieces.emplace_back(text.substr(pos));
-  return pieces;
+  return format::splitit(text, separator.front());
 }
 
 }  // namespace dh

@@ -16,8 +16,10 @@ std::string numberText(double value);
 std::string comma_value(std::string_view text);
 std::string comma_value(double value);
 
-// Splits at each separator. An empty piece at the very start is dropped, two separators in
-// a row give an empty piece, a trailing separator adds none, an empty text gives no pieces.
+// Splits at each separator (one character; the game always passes ","). An empty piece at the
+// very start is dropped, two separators in a row give an empty piece, a trailing separator adds
+// none, an empty text gives no pieces. The same rule reads the race service's replies, so both
+// use the one in the online formats.
 std::vector<std::string> splitit(std::string_view text, std::string_view separator);
 
 }  // namespace dh
