@@ -49,7 +49,7 @@ class Results : public Scene {
     furniture::title(ctx, view, "result");
     coins_ = std::make_unique<furniture::CoinPanel>(ctx, view);
     coins_->update(coinsBefore);
-    stage.newImage(view, cupImage(reward.place), 50, 50, kPlaceCup.x, kPlaceCup.y)->name = "placecup";
+    stage.newImage(view, modes::cupImage(reward.place), 50, 50, kPlaceCup.x, kPlaceCup.y)->name = "placecup";
 
     stage.newImage(view, "images/carbg2.png", 210, 140, kRewardPanel.x, kRewardPanel.y);
     const auto lineAt = [](int i) {
@@ -67,7 +67,7 @@ class Results : public Scene {
                    kOrderPanel.y);
     for (size_t i = 0; i < order.size(); ++i) {
       const float y = kFirstRowY + kRowSpacing * static_cast<float>(i);
-      stage.newImage(view, cupImage(static_cast<int>(i) + 1), 30, 30, kRowCupX, y);
+      stage.newImage(view, modes::cupImage(static_cast<int>(i) + 1), 30, 30, kRowCupX, y);
       stage.newImage(view, modes::carImage(classCode, carIndex(order[i])), 60, 36, kRowCarX, y);
     }
 
@@ -80,7 +80,6 @@ class Results : public Scene {
   }
 
  private:
-  static std::string cupImage(int place) { return "images/cup" + std::to_string(place) + ".png"; }
   // A result entry as a car index; a stray entry shows car 1 rather than a missing picture.
   static int carIndex(const std::string& entry) {
     const int car = std::atoi(entry.c_str());

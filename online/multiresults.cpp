@@ -26,9 +26,7 @@ namespace {
 
 using namespace results_layout;
 
-std::string cupImage(int place) {
-  return "images/cup" + std::to_string(place) + ".png";
-}
+using modes::cupImage;
 
 class MultiResults : public Scene {
  public:

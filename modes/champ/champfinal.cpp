@@ -40,7 +40,7 @@ class ChampFinal : public Scene {
     coins_->update(coinsBefore);
 
     stage.newImage(view, "images/complete.png", 210, 50, kCompleteBanner.x, kCompleteBanner.y);
-    stage.newImage(view, "images/cup" + std::to_string(rank) + ".png", 50, 50, kFinalCup.x, kFinalCup.y);
+    stage.newImage(view, modes::cupImage(rank), 50, 50, kFinalCup.x, kFinalCup.y);
     stage.newImage(view, "images/carbgc2.png", 64, 40, kFinalCar.x, kFinalCar.y);
     stage.newImage(view, modes::carImage(championship.classCode, championship.car), 60, 36, kFinalCar.x,
                    kFinalCar.y);

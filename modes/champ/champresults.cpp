@@ -21,9 +21,7 @@ namespace {
 
 using namespace champ::layout;
 
-std::string cupImage(int place) {
-  return "images/cup" + std::to_string(place) + ".png";
-}
+using modes::cupImage;
 
 class ChampResults : public Scene {
  public:

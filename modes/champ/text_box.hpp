@@ -8,11 +8,6 @@
 
 namespace dh::champ {
 
-// The words of `text` broken into lines no wider than `width` at `style` (a word longer than
-// the width stands on a line of its own).
-std::vector<std::string> wrapWords(TextMeasure& measure, const std::string& text, const TextStyle& style,
-                                   float width);
-
 struct TextBoxDef {
   Point centre;
   float width = 0;

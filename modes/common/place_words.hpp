@@ -18,4 +18,9 @@ inline std::string placeWord(int place) {
   }
 }
 
+// The cup of a place, 1 to 12: "images/cup" + place + ".png".
+inline std::string cupImage(int place) {
+  return "images/cup" + std::to_string(place) + ".png";
+}
+
 }  // namespace dh::modes

@@ -39,12 +39,11 @@ Group* button(Stage& stage, Group& parent, const std::string& label, float x, fl
   return g;
 }
 
-std::vector<std::string> wrap(TextMeasure& measure, const std::string& text, float size, float maxWidth) {
+std::vector<std::string> wrap(TextMeasure& measure, const std::string& text, const TextStyle& style,
+                              float maxWidth) {
   std::vector<std::string> lines;
   std::istringstream words(text);
   std::string word, line;
-  TextStyle style;
-  style.size = size;
   while (words >> word) {
     const std::string candidate = line.empty() ? word : line + " " + word;
     if (!line.empty() && measure.measure(candidate, style).x > maxWidth) {
@@ -56,6 +55,12 @@ std::vector<std::string> wrap(TextMeasure& measure, const std::string& text, flo
   }
   if (!line.empty()) lines.push_back(line);
   return lines;
+}
+
+std::vector<std::string> wrap(TextMeasure& measure, const std::string& text, float size, float maxWidth) {
+  TextStyle style;
+  style.size = size;
+  return wrap(measure, text, style, maxWidth);
 }
 
 }  // namespace dh::widgets

@@ -21,7 +21,10 @@ Rect* panel(Stage& stage, Group& parent, float x, float y, float w, float h);
 // A button centred at (x, y) that calls onPress when tapped.
 Group* button(Stage& stage, Group& parent, const std::string& label, float x, float y, float w, float h,
               Color fill, std::function<void()> onPress);
-// Lines of at most maxWidth, broken at spaces.
+// Lines of at most maxWidth, broken at spaces (a word longer than the width stands on a line of
+// its own).
+std::vector<std::string> wrap(TextMeasure& measure, const std::string& text, const TextStyle& style,
+                              float maxWidth);
 std::vector<std::string> wrap(TextMeasure& measure, const std::string& text, float size, float maxWidth);
 
 }  // namespace dh::widgets
