@@ -29,7 +29,7 @@ TEST(PathReplay, CountsTenLapsOnEveryTrackFromEitherSlot) {
     for (int slot = 1; slot <= 2; ++slot) {
       const test::RaceRoute route{track, slot, 320};
       const auto race = test::makeRace(route);
-      const auto replay = replayPath(track, slot, samplesOf(race.recording));
+      const auto replay = replayPath(track, slot, 4, samplesOf(race.recording));
       ASSERT_TRUE(replay.finish.has_value())
           << "track " << track << " slot " << slot << " laps " << replay.laps;
       EXPECT_EQ(replay.laps, 10);
