@@ -1,43 +1,13 @@
 #include "server/store/sqlite_store.hpp"
 
 #include <chrono>
+#include <vector>
+
+#include "server/store/sqlite_migrations.hpp"
+#include "server/store/sqlite_schema.hpp"
 
 namespace dh::server {
 namespace {
-
-constexpr const char* kSchema = R"sql(
-CREATE TABLE IF NOT EXISTS users(
-  id INTEGER PRIMARY KEY,
-  name TEXT NOT NULL,
-  name_key TEXT NOT NULL UNIQUE,
-  created_at INTEGER NOT NULL);
-CREATE TABLE IF NOT EXISTS races(
-  id INTEGER PRIMARY KEY AUTOINCREMENT,
-  user_id INTEGER NOT NULL REFERENCES users(id),
-  track INTEGER NOT NULL,
-  laps INTEGER NOT NULL,
-  timer_cs INTEGER NOT NULL,
-  car INTEGER NOT NULL,
-  car_type INTEGER NOT NULL,
-  car_number INTEGER NOT NULL,
-  start_side INTEGER NOT NULL,
-  uploaded_at INTEGER NOT NULL,
-  UNIQUE(user_id, track));
-CREATE INDEX IF NOT EXISTS races_by_track ON races(track, timer_cs, id);
-CREATE TABLE IF NOT EXISTS recordings(
-  race_id INTEGER PRIMARY KEY REFERENCES races(id) ON DELETE CASCADE,
-  data BLOB NOT NULL);
-CREATE TABLE IF NOT EXISTS track_counts(
-  track INTEGER PRIMARY KEY,
-  races INTEGER NOT NULL);
-CREATE TRIGGER IF NOT EXISTS races_counted AFTER INSERT ON races BEGIN
-  INSERT INTO track_counts(track, races) VALUES(NEW.track, 1)
-    ON CONFLICT(track) DO UPDATE SET races = races + 1;
-END;
-CREATE TRIGGER IF NOT EXISTS races_uncounted AFTER DELETE ON races BEGIN
-  UPDATE track_counts SET races = races - 1 WHERE track = OLD.track;
-END;
-)sql";
 
 constexpr const char* kSelectUser = "SELECT 1 FROM users WHERE id = ?1";
 constexpr const char* kInsertUser =
@@ -67,6 +37,9 @@ constexpr const char* kNamePage =
     "FROM users u JOIN races r ON r.user_id = u.id WHERE u.name_key >= ?1 AND u.name_key < ?2 "
     "ORDER BY (u.name_key <> ?1), u.name_key, r.track, r.id LIMIT ?3 OFFSET ?4";
 constexpr const char* kRecording = "SELECT data FROM recordings WHERE race_id = ?1";
+constexpr const char* kUserRaces = "SELECT id FROM races WHERE user_id = ?1";
+constexpr const char* kDeleteUserRaces = "DELETE FROM races WHERE user_id = ?1";
+constexpr const char* kDeleteUser = "DELETE FROM users WHERE id = ?1";
 
 std::int64_t nowSeconds() {
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -108,10 +81,6 @@ class WriteTransaction {
 
 }  // namespace
 
-const char* SqliteStore::schema() {
-  return kSchema;
-}
-
 SqliteStore::SqliteStore(const std::string& path, int connections) {
   if (connections < 1) connections = 1;
   for (int i = 0; i < connections; ++i) {
@@ -120,30 +89,17 @@ SqliteStore::SqliteStore(const std::string& path, int connections) {
       error_ = "cannot open " + path + ": " + connection->error();
       return;
     }
-    if (i == 0 && !connection->exec(kSchema)) {
-      error_ = "cannot create the tables: " + connection->lastError();
-      return;
+    if (i == 0) {
+      if (auto failed = applySqliteMigrations(*connection, kSqliteMigrations); !failed.empty()) {
+        error_ = path + ": " + failed;
+        return;
+      }
     }
-    idle_.push_back(std::move(connection));
+    pool_.add(std::move(connection));
   }
 }
 
 SqliteStore::~SqliteStore() = default;
-
-SqliteStore::Lease::Lease(SqliteStore& store) : store_(store) {
-  std::unique_lock lock(store.mutex_);
-  store.available_.wait(lock, [&] { return !store.idle_.empty(); });
-  connection_ = std::move(store.idle_.back());
-  store.idle_.pop_back();
-}
-
-SqliteStore::Lease::~Lease() {
-  {
-    std::lock_guard lock(store_.mutex_);
-    store_.idle_.push_back(std::move(connection_));
-  }
-  store_.available_.notify_one();
-}
 
 AddUserResult SqliteStore::addUser(UserId id, std::string_view name, std::string_view nameKey) {
   Lease db(*this);
@@ -255,6 +211,38 @@ std::optional<RaceStore::Recording> SqliteStore::recording(RaceId id) {
   auto bytes = std::make_shared<const std::string>(select.blob(0));
   recordings_.insert(id, bytes);
   return Recording{true, std::move(bytes)};
+}
+
+std::optional<bool> SqliteStore::removeRace(RaceId id) {
+  Lease db(*this);
+  auto remove = db->prepare(kDeleteRace);
+  if (remove.bind(1, id).step() != SQLITE_DONE) return std::nullopt;
+  recordings_.erase(id);
+  return db->changes() > 0;
+}
+
+std::optional<bool> SqliteStore::removeUser(UserId id) {
+  Lease db(*this);
+  WriteTransaction transaction(*db);
+  if (!transaction.open()) return std::nullopt;
+  std::vector<RaceId> races;
+  {
+    auto select = db->prepare(kUserRaces);
+    select.bind(1, id);
+    int rc;
+    while ((rc = select.step()) == SQLITE_ROW) races.push_back(select.integer(0));
+    if (rc != SQLITE_DONE) return std::nullopt;
+  }
+  if (db->prepare(kDeleteUserRaces).bind(1, id).step() != SQLITE_DONE) return std::nullopt;
+  bool removed = false;
+  {
+    auto remove = db->prepare(kDeleteUser);
+    if (remove.bind(1, id).step() != SQLITE_DONE) return std::nullopt;
+    removed = db->changes() > 0;
+  }
+  if (!transaction.commit()) return std::nullopt;
+  for (const RaceId race : races) recordings_.erase(race);
+  return removed;
 }
 
 bool SqliteStore::healthy() {
