@@ -1,29 +1,16 @@
 #include "server/store/sqlite_schema.hpp"
 
-#include <chrono>
-
 namespace dh::server {
 namespace {
 
 constexpr const char* kMigrationsTable =
     "CREATE TABLE IF NOT EXISTS schema_migrations("
-    "version INTEGER PRIMARY KEY, title TEXT NOT NULL, applied_at INTEGER NOT NULL)";
+    "version INTEGER PRIMARY KEY, title TEXT NOT NULL, "
+    "applied_at INTEGER NOT NULL DEFAULT (CAST(strftime('%s', 'now') AS INTEGER)))";
 constexpr const char* kCurrentVersion = "SELECT COALESCE(MAX(version), 0) FROM schema_migrations";
-constexpr const char* kRecordVersion =
-    "INSERT INTO schema_migrations(version, title, applied_at) VALUES(?1, ?2, ?3)";
-
-std::int64_t nowSeconds() {
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
+constexpr const char* kRecordVersion = "INSERT INTO schema_migrations(version, title) VALUES(?1, ?2)";
 
 }  // namespace
-
-int sqliteSchemaVersion(SqliteConnection& db) {
-  auto select = db.prepare(kCurrentVersion);
-  if (select.step() != SQLITE_ROW) return -1;
-  return static_cast<int>(select.integer(0));
-}
 
 std::string applySqliteMigrations(SqliteConnection& db, std::span<const Migration> migrations) {
   if (!db.exec("BEGIN IMMEDIATE")) return "cannot lock the database: " + db.lastError();
@@ -48,8 +35,7 @@ std::string applySqliteMigrations(SqliteConnection& db, std::span<const Migratio
     if (!db.exec(migration.sql))
       return fail("schema change " + std::to_string(migration.version) + " failed");
     auto record = db.prepare(kRecordVersion);
-    if (record.bind(1, migration.version).bind(2, migration.title).bind(3, nowSeconds()).step() !=
-        SQLITE_DONE)
+    if (record.bind(1, migration.version).bind(2, migration.title).step() != SQLITE_DONE)
       return fail("cannot record schema change " + std::to_string(migration.version));
   }
   if (!db.exec("COMMIT")) return fail("cannot commit the schema");

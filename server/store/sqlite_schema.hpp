@@ -13,7 +13,4 @@ namespace dh::server {
 // database's version. Returns why it failed, or an empty text.
 std::string applySqliteMigrations(SqliteConnection& db, std::span<const Migration> migrations);
 
-// The version the database has reached, or -1 when it cannot be read.
-int sqliteSchemaVersion(SqliteConnection& db);
-
 }  // namespace dh::server
