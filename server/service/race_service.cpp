@@ -155,7 +155,7 @@ ServiceReply RaceService::signUp(std::string_view body) {
   for (int attempt = 0; attempt < 8; ++attempt) {
     const UserId id = identities_.next();
     const std::string name = defaultName(id);
-    switch (store_.addUser(id, name, nameKey(name))) {
+    switch (store_.addUser(id, name, nameKey(name), nameSkeleton(name))) {
       case AddUserResult::Added:
         return reply(kOk, format::formatNumber(static_cast<double>(id)) + "," + name);
       case AddUserResult::Taken:
@@ -177,7 +177,7 @@ ServiceReply RaceService::changeName(std::string_view body) {
   if (!wanted) return failure;
   if (const auto fault = nameFault(*wanted)) return error(kBadRequest, std::string(*fault));
   const std::string name = wanted->empty() ? defaultName(*user) : *wanted;
-  switch (store_.renameUser(*user, name, nameKey(name))) {
+  switch (store_.renameUser(*user, name, nameKey(name), nameSkeleton(name))) {
     case RenameResult::Accepted:
       return reply(kOk, "0");
     case RenameResult::Taken:
