@@ -15,6 +15,9 @@ struct Migration {
   int version;        // 1, 2, 3, ... without gaps
   const char* title;  // what it adds, for the log and the migrations table
   const char* sql;    // fixed statement text, run in the same transaction as its record
+  // A query that finds a row when the change is already there: databases made before the
+  // versions were counted may hold some of the early changes. Null when that cannot be.
+  const char* alreadyThere = nullptr;
 };
 
 inline int latestVersion(std::span<const Migration> migrations) {

@@ -32,7 +32,15 @@ std::string applySqliteMigrations(SqliteConnection& db, std::span<const Migratio
   }
   for (const auto& migration : migrations) {
     if (migration.version <= current) continue;
-    if (!db.exec(migration.sql))
+    bool there = false;
+    if (migration.alreadyThere) {
+      auto check = db.prepare(migration.alreadyThere);
+      const int rc = check.step();
+      if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        return fail("cannot check schema change " + std::to_string(migration.version));
+      there = rc == SQLITE_ROW;
+    }
+    if (!there && !db.exec(migration.sql))
       return fail("schema change " + std::to_string(migration.version) + " failed");
     auto record = db.prepare(kRecordVersion);
     if (record.bind(1, migration.version).bind(2, migration.title).step() != SQLITE_DONE)

@@ -4,10 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "server/store/connection_pool.hpp"
 #include "server/store/race_store.hpp"
 #include "server/store/recording_cache.hpp"
-#include "server/store/sqlite_db.hpp"
+#include "server/store/sqlite_pool.hpp"
 
 namespace dh::server {
 
@@ -20,10 +19,14 @@ class SqliteStore final : public RaceStore {
   bool ok() const { return error_.empty(); }
   const std::string& error() const { return error_; }
 
-  AddUserResult addUser(UserId id, std::string_view name, std::string_view nameKey) override;
+  AddUserResult addUser(UserId id, std::string_view name, std::string_view nameKey,
+                        std::string_view nameSkeleton) override;
   std::optional<bool> userExists(UserId id) override;
-  RenameResult renameUser(UserId id, std::string_view name, std::string_view nameKey) override;
+  RenameResult renameUser(UserId id, std::string_view name, std::string_view nameKey,
+                          std::string_view nameSkeleton) override;
   std::optional<RaceId> putRace(const RaceUpload& race) override;
+  std::optional<std::vector<StoredPrint>> printsNear(int track, std::int64_t printKey, std::int64_t tolerance,
+                                                     UserId except) override;
   std::optional<RacePage> racesOnTrack(int track, long offset, int count) override;
   std::optional<RacePage> racesOfNames(std::string_view nameKey, long offset, int count) override;
   std::optional<Recording> recording(RaceId id) override;
@@ -33,14 +36,14 @@ class SqliteStore final : public RaceStore {
 
  private:
   // A connection borrowed from the pool for one operation.
-  class Lease : public ConnectionPool<SqliteConnection>::Lease {
+  class Lease : public SqlitePool::Lease {
    public:
-    explicit Lease(SqliteStore& store) : ConnectionPool<SqliteConnection>::Lease(store.pool_) {}
+    explicit Lease(SqliteStore& store) : SqlitePool::Lease(store.pool_) {}
   };
 
   std::string error_;
   RecordingCache recordings_{64 * 1024 * 1024};
-  ConnectionPool<SqliteConnection> pool_;
+  SqlitePool pool_;
 };
 
 }  // namespace dh::server

@@ -1,5 +1,7 @@
 #include "server/store/store_factory.hpp"
 
+#include "server/leaderboards/sqlite_leaderboard_store.hpp"
+#include "server/store/postgres/postgres_leaderboard_store.hpp"
 #include "server/store/postgres/postgres_store.hpp"
 #include "server/store/sqlite_store.hpp"
 
@@ -9,14 +11,32 @@ bool isPostgresAddress(std::string_view database) {
   return database.starts_with("postgresql://") || database.starts_with("postgres://");
 }
 
-std::unique_ptr<RaceStore> openRaceStore(const std::string& database, int connections, std::string& error) {
-  auto open = [&](auto store) -> std::unique_ptr<RaceStore> {
-    if (store->ok()) return store;
-    error = store->error();
-    return nullptr;
-  };
-  if (isPostgresAddress(database)) return open(std::make_unique<PostgresStore>(database, connections));
-  return open(std::make_unique<SqliteStore>(database, connections));
+std::optional<Stores> openStores(const std::string& database, int connections, std::string& error) {
+  Stores stores;
+  if (isPostgresAddress(database)) {
+    auto pool = std::make_shared<PgPool>(database, connections);
+    auto races = std::make_unique<PostgresStore>(pool);
+    if (!races->ok()) {
+      error = races->error();
+      return std::nullopt;
+    }
+    stores.races = std::move(races);
+    stores.boards = std::make_unique<PostgresLeaderboardStore>(pool);
+    return stores;
+  }
+  auto races = std::make_unique<SqliteStore>(database, connections);
+  if (!races->ok()) {
+    error = races->error();
+    return std::nullopt;
+  }
+  auto boards = std::make_unique<SqliteLeaderboardStore>(database, connections);
+  if (!boards->ok()) {
+    error = boards->error();
+    return std::nullopt;
+  }
+  stores.races = std::move(races);
+  stores.boards = std::move(boards);
+  return stores;
 }
 
 std::string describeDatabase(const std::string& database) {

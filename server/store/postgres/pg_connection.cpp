@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/log/log.hpp"
+
 namespace dh::server {
 namespace {
 
@@ -52,6 +54,11 @@ std::string_view PgResult::sqlState() const {
   return state ? std::string_view(state) : std::string_view();
 }
 
+std::string PgResult::primaryMessage() const {
+  const char* text = result_ ? PQresultErrorField(result_, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+  return text ? text : "no reply from the server";
+}
+
 std::string PgResult::message() const {
   return result_ ? PQresultErrorMessage(result_) : "no result";
 }
@@ -97,8 +104,17 @@ std::string PgConnection::error() const {
   return message;
 }
 
+// A failure the service does not expect is logged with PostgreSQL's one-line message (never
+// its detail, which may quote the values); a refusal by a unique index is an answer, not a fault.
+PgResult logged(PgResult result, PGconn* connection) {
+  if (!result.ok() && !result.uniqueViolation())
+    dh::log::warn("store", "PostgreSQL: ", result.sqlState(), " ", result.primaryMessage(),
+                  PQstatus(connection) == CONNECTION_OK ? "" : " (connection lost)");
+  return result;
+}
+
 PgResult PgConnection::exec(const char* sql) {
-  return PgResult(connection_ ? PQexec(connection_, sql) : nullptr);
+  return logged(PgResult(connection_ ? PQexec(connection_, sql) : nullptr), connection_);
 }
 
 PgResult PgConnection::run(const char* sql, const PgParams& params, bool binaryResult) {
@@ -107,11 +123,12 @@ PgResult PgConnection::run(const char* sql, const PgParams& params, bool binaryR
   if (found == prepared_.end()) {
     std::string name = "s" + std::to_string(prepared_.size());
     PgResult made(PQprepare(connection_, name.c_str(), sql, 0, nullptr));
-    if (!made.ok()) return made;
+    if (!made.ok()) return logged(std::move(made), connection_);
     found = prepared_.emplace(sql, std::move(name)).first;
   }
-  return PgResult(PQexecPrepared(connection_, found->second.c_str(), params.count(), params.values(),
-                                 params.lengths(), params.formats(), binaryResult ? 1 : 0));
+  return logged(PgResult(PQexecPrepared(connection_, found->second.c_str(), params.count(), params.values(),
+                                        params.lengths(), params.formats(), binaryResult ? 1 : 0)),
+                connection_);
 }
 
 bool PgConnection::recover() {

@@ -34,6 +34,8 @@ class PgResult {
   std::string_view sqlState() const;
   bool uniqueViolation() const { return sqlState() == "23505"; }
   std::string message() const;
+  // The one-line message alone, without the detail that may quote values.
+  std::string primaryMessage() const;
 
  private:
   PGresult* result_;

@@ -47,6 +47,48 @@ END $$;
 CREATE TRIGGER races_counted AFTER INSERT OR DELETE ON races
   FOR EACH ROW EXECUTE FUNCTION count_track_races();
 )sql"},
+    // Older players have no skeleton (NULL, which the unique index lets repeat).
+    {2, "name skeletons", R"sql(
+ALTER TABLE users ADD COLUMN name_skeleton TEXT COLLATE "C";
+CREATE UNIQUE INDEX users_by_skeleton ON users(name_skeleton);
+)sql"},
+    // Older races have no fingerprint until they are uploaded again.
+    {3, "race path fingerprints", R"sql(
+ALTER TABLE races ADD COLUMN print_key BIGINT NOT NULL DEFAULT 0;
+ALTER TABLE races ADD COLUMN print BYTEA;
+CREATE INDEX races_by_print ON races(track, print_key);
+)sql"},
+    // `set_seq` orders equal laps by who set them first: the commit's clock in microseconds.
+    {4, "best laps per track", R"sql(
+CREATE TABLE best_laps(
+  user_id BIGINT NOT NULL REFERENCES users(id),
+  track INTEGER NOT NULL,
+  lap_ms BIGINT NOT NULL,
+  set_seq BIGINT NOT NULL,
+  PRIMARY KEY(user_id, track));
+CREATE INDEX best_laps_by_board ON best_laps(track, lap_ms, set_seq, user_id);
+CREATE TABLE board_counts(
+  track INTEGER PRIMARY KEY,
+  players BIGINT NOT NULL);
+CREATE FUNCTION count_board_players() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  INSERT INTO board_counts(track, players) VALUES(NEW.track, 1)
+    ON CONFLICT(track) DO UPDATE SET players = board_counts.players + 1;
+  RETURN NULL;
+END $$;
+CREATE TRIGGER best_laps_counted AFTER INSERT ON best_laps
+  FOR EACH ROW EXECUTE FUNCTION count_board_players();
+)sql"},
+    // A player removed by a moderator takes their laps off the boards.
+    {5, "best laps uncounted when removed", R"sql(
+CREATE FUNCTION uncount_board_players() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  UPDATE board_counts SET players = players - 1 WHERE track = OLD.track;
+  RETURN NULL;
+END $$;
+CREATE TRIGGER best_laps_uncounted AFTER DELETE ON best_laps
+  FOR EACH ROW EXECUTE FUNCTION uncount_board_players();
+)sql"},
 };
 
 }  // namespace dh::server

@@ -10,15 +10,19 @@ namespace {
 
 constexpr const char* kSelectUser = "SELECT 1 FROM users WHERE id = $1";
 constexpr const char* kInsertUser =
-    "INSERT INTO users(id, name, name_key, created_at) VALUES($1, $2, $3, $4)";
-constexpr const char* kRenameUser = "UPDATE users SET name = $2, name_key = $3 WHERE id = $1";
+    "INSERT INTO users(id, name, name_key, created_at, name_skeleton) VALUES($1, $2, $3, $4, $5)";
+constexpr const char* kRenameUser =
+    "UPDATE users SET name = $2, name_key = $3, name_skeleton = $4 WHERE id = $1";
 // Uploads of one player wait for each other here, so "one race per player and track" never
 // meets two inserts at once.
 constexpr const char* kLockUser = "SELECT 1 FROM users WHERE id = $1 FOR UPDATE";
 constexpr const char* kDeleteOwnRace = "DELETE FROM races WHERE user_id = $1 AND track = $2 RETURNING id";
 constexpr const char* kInsertRace =
-    "INSERT INTO races(user_id, track, laps, timer_cs, car, car_type, car_number, start_side, uploaded_at) "
-    "VALUES($1, $2, $3, $4, $5, $6, $7, $8, $9) RETURNING id";
+    "INSERT INTO races(user_id, track, laps, timer_cs, car, car_type, car_number, start_side, uploaded_at, "
+    "print_key, print) VALUES($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11) RETURNING id";
+constexpr const char* kPrintsNear =
+    "SELECT id, user_id, print FROM races WHERE track = $1 AND print_key BETWEEN $2 AND $3 AND user_id <> $4 "
+    "AND print IS NOT NULL";
 constexpr const char* kInsertRecording = "INSERT INTO recordings(race_id, data) VALUES($1, $2)";
 constexpr const char* kTrackCount = "SELECT races FROM track_counts WHERE track = $1";
 // The page's ids from the index alone, then the rows of just those.
@@ -38,6 +42,7 @@ constexpr const char* kNamePage =
     "ORDER BY (u.name_key <> $1), u.name_key, r.track, r.id LIMIT $3 OFFSET $4";
 constexpr const char* kRecording = "SELECT data FROM recordings WHERE race_id = $1";
 constexpr const char* kDeleteRace = "DELETE FROM races WHERE id = $1";
+constexpr const char* kDeleteUserLaps = "DELETE FROM best_laps WHERE user_id = $1";
 constexpr const char* kDeleteUserRaces = "DELETE FROM races WHERE user_id = $1 RETURNING id";
 constexpr const char* kDeleteUser = "DELETE FROM users WHERE id = $1";
 
@@ -83,6 +88,15 @@ std::optional<std::string> nameKeyBound(std::string_view key) {
   return bound;
 }
 
+std::string decodeByteaHex(std::string_view text) {
+  auto nibble = [](char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; };
+  std::string bytes;
+  if (!text.starts_with("\\x")) return bytes;
+  for (std::size_t i = 2; i + 1 < text.size(); i += 2)
+    bytes += static_cast<char>(nibble(text[i]) << 4 | nibble(text[i + 1]));
+  return bytes;
+}
+
 std::optional<RacePage> readPage(const PgResult& total, const PgResult& rows) {
   if (!total.ok() || !rows.ok()) return std::nullopt;
   RacePage page;
@@ -105,49 +119,44 @@ std::optional<RacePage> readPage(const PgResult& total, const PgResult& rows) {
 
 }  // namespace
 
-PostgresStore::PostgresStore(const std::string& address, int connections) {
-  if (connections < 1) connections = 1;
-  for (int i = 0; i < connections; ++i) {
-    auto connection = std::make_unique<PgConnection>(address);
-    if (!connection->ok()) {
-      error_ = "cannot connect to PostgreSQL: " + connection->error();
-      return;
-    }
-    if (i == 0) {
-      if (auto failed = applyPostgresMigrations(*connection, kPostgresMigrations); !failed.empty()) {
-        error_ = "PostgreSQL: " + failed;
-        return;
-      }
-    }
-    pool_.add(std::move(connection));
+PostgresStore::PostgresStore(std::shared_ptr<PgPool> pool) : pool_(std::move(pool)) {
+  if (!pool_->ok()) {
+    error_ = pool_->error();
+    return;
   }
+  Lease db(*pool_);
+  if (auto failed = applyPostgresMigrations(*db, kPostgresMigrations); !failed.empty())
+    error_ = "PostgreSQL: " + failed;
 }
 
 PostgresStore::~PostgresStore() = default;
 
-AddUserResult PostgresStore::addUser(UserId id, std::string_view name, std::string_view nameKey) {
-  Lease db(*this);
-  const auto inserted = db->run(kInsertUser, PgParams().add(id).add(name).add(nameKey).add(nowSeconds()));
+AddUserResult PostgresStore::addUser(UserId id, std::string_view name, std::string_view nameKey,
+                                     std::string_view nameSkeleton) {
+  Lease db(*pool_);
+  const auto inserted =
+      db->run(kInsertUser, PgParams().add(id).add(name).add(nameKey).add(nowSeconds()).add(nameSkeleton));
   if (inserted.ok()) return AddUserResult::Added;
   return inserted.uniqueViolation() ? AddUserResult::Taken : AddUserResult::Failed;
 }
 
 std::optional<bool> PostgresStore::userExists(UserId id) {
-  Lease db(*this);
+  Lease db(*pool_);
   const auto found = db->run(kSelectUser, PgParams().add(id));
   if (!found.ok()) return std::nullopt;
   return found.rows() > 0;
 }
 
-RenameResult PostgresStore::renameUser(UserId id, std::string_view name, std::string_view nameKey) {
-  Lease db(*this);
-  const auto updated = db->run(kRenameUser, PgParams().add(id).add(name).add(nameKey));
+RenameResult PostgresStore::renameUser(UserId id, std::string_view name, std::string_view nameKey,
+                                       std::string_view nameSkeleton) {
+  Lease db(*pool_);
+  const auto updated = db->run(kRenameUser, PgParams().add(id).add(name).add(nameKey).add(nameSkeleton));
   if (!updated.ok()) return updated.uniqueViolation() ? RenameResult::Taken : RenameResult::Failed;
   return updated.affected() == 1 ? RenameResult::Accepted : RenameResult::UnknownUser;
 }
 
 std::optional<RaceId> PostgresStore::putRace(const RaceUpload& race) {
-  Lease db(*this);
+  Lease db(*pool_);
   PgTransaction transaction(*db);
   if (!transaction.open()) return std::nullopt;
   if (const auto locked = db->run(kLockUser, PgParams().add(race.user)); !locked.ok() || locked.rows() != 1)
@@ -163,7 +172,9 @@ std::optional<RaceId> PostgresStore::putRace(const RaceUpload& race) {
                                                  .add(race.carType)
                                                  .add(race.carNumber)
                                                  .add(race.startSide)
-                                                 .add(nowSeconds()));
+                                                 .add(nowSeconds())
+                                                 .add(race.printKey)
+                                                 .addBytes(race.print));
   if (!inserted.ok() || inserted.rows() != 1) return std::nullopt;
   const RaceId id = inserted.integer(0, 0);
   if (!db->run(kInsertRecording, PgParams().add(id).addBytes(race.recording)).ok()) return std::nullopt;
@@ -173,8 +184,21 @@ std::optional<RaceId> PostgresStore::putRace(const RaceUpload& race) {
   return id;
 }
 
+std::optional<std::vector<StoredPrint>> PostgresStore::printsNear(int track, std::int64_t printKey,
+                                                                  std::int64_t tolerance, UserId except) {
+  Lease db(*pool_);
+  const auto found = db->run(
+      kPrintsNear, PgParams().add(track).add(printKey - tolerance).add(printKey + tolerance).add(except));
+  if (!found.ok()) return std::nullopt;
+  // The print is bytes: decoded from PostgreSQL's text form of bytea (\x and hex digits).
+  std::vector<StoredPrint> prints;
+  for (int i = 0; i < found.rows(); ++i)
+    prints.push_back({found.integer(i, 0), found.integer(i, 1), decodeByteaHex(found.text(i, 2))});
+  return prints;
+}
+
 std::optional<RacePage> PostgresStore::racesOnTrack(int track, long offset, int count) {
-  Lease db(*this);
+  Lease db(*pool_);
   const auto total = db->run(kTrackCount, PgParams().add(track));
   const auto rows = db->run(kTrackPage, PgParams().add(track).add(count).add(offset));
   return readPage(total, rows);
@@ -188,7 +212,7 @@ std::optional<RacePage> PostgresStore::racesOfNames(std::string_view nameKey, lo
     bound ? params.add(*bound) : params.addNull();
     return params;
   };
-  Lease db(*this);
+  Lease db(*pool_);
   const auto total = db->run(kNameCount, range());
   const auto rows = db->run(kNamePage, range().add(count).add(offset));
   return readPage(total, rows);
@@ -196,7 +220,7 @@ std::optional<RacePage> PostgresStore::racesOfNames(std::string_view nameKey, lo
 
 std::optional<RaceStore::Recording> PostgresStore::recording(RaceId id) {
   if (auto cached = recordings_.find(id)) return Recording{true, std::move(cached)};
-  Lease db(*this);
+  Lease db(*pool_);
   const auto found = db->run(kRecording, PgParams().add(id), /*binaryResult=*/true);
   if (!found.ok()) return std::nullopt;
   if (found.rows() == 0) return Recording{false, nullptr};
@@ -206,7 +230,7 @@ std::optional<RaceStore::Recording> PostgresStore::recording(RaceId id) {
 }
 
 std::optional<bool> PostgresStore::removeRace(RaceId id) {
-  Lease db(*this);
+  Lease db(*pool_);
   const auto removed = db->run(kDeleteRace, PgParams().add(id));
   if (!removed.ok()) return std::nullopt;
   recordings_.erase(id);
@@ -214,10 +238,11 @@ std::optional<bool> PostgresStore::removeRace(RaceId id) {
 }
 
 std::optional<bool> PostgresStore::removeUser(UserId id) {
-  Lease db(*this);
+  Lease db(*pool_);
   PgTransaction transaction(*db);
   if (!transaction.open()) return std::nullopt;
-  const auto races = db->run(kDeleteUserRaces, PgParams().add(id));
+  const auto laps = db->run(kDeleteUserLaps, PgParams().add(id));
+  const auto races = laps.ok() ? db->run(kDeleteUserRaces, PgParams().add(id)) : PgResult();
   const auto user = races.ok() ? db->run(kDeleteUser, PgParams().add(id)) : PgResult();
   if (!user.ok() || !transaction.commit()) return std::nullopt;
   for (int i = 0; i < races.rows(); ++i) recordings_.erase(races.integer(i, 0));
@@ -225,7 +250,7 @@ std::optional<bool> PostgresStore::removeUser(UserId id) {
 }
 
 bool PostgresStore::healthy() {
-  Lease db(*this);
+  Lease db(*pool_);
   return db->run("SELECT 1").ok();
 }
 

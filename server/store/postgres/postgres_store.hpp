@@ -5,8 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "server/store/connection_pool.hpp"
-#include "server/store/postgres/pg_connection.hpp"
+#include "server/store/postgres/pg_pool.hpp"
 #include "server/store/race_store.hpp"
 #include "server/store/recording_cache.hpp"
 
@@ -14,17 +13,21 @@ namespace dh::server {
 
 class PostgresStore final : public RaceStore {
  public:
-  // Connects and brings the schema up to date. Check ok() before use.
-  PostgresStore(const std::string& address, int connections);
+  // On the connections of `pool`; brings the schema up to date. Check ok() before use.
+  explicit PostgresStore(std::shared_ptr<PgPool> pool);
   ~PostgresStore() override;
 
   bool ok() const { return error_.empty(); }
   const std::string& error() const { return error_; }
 
-  AddUserResult addUser(UserId id, std::string_view name, std::string_view nameKey) override;
+  AddUserResult addUser(UserId id, std::string_view name, std::string_view nameKey,
+                        std::string_view nameSkeleton) override;
   std::optional<bool> userExists(UserId id) override;
-  RenameResult renameUser(UserId id, std::string_view name, std::string_view nameKey) override;
+  RenameResult renameUser(UserId id, std::string_view name, std::string_view nameKey,
+                          std::string_view nameSkeleton) override;
   std::optional<RaceId> putRace(const RaceUpload& race) override;
+  std::optional<std::vector<StoredPrint>> printsNear(int track, std::int64_t printKey, std::int64_t tolerance,
+                                                     UserId except) override;
   std::optional<RacePage> racesOnTrack(int track, long offset, int count) override;
   std::optional<RacePage> racesOfNames(std::string_view nameKey, long offset, int count) override;
   std::optional<Recording> recording(RaceId id) override;
@@ -33,17 +36,11 @@ class PostgresStore final : public RaceStore {
   bool healthy() override;
 
  private:
-  // A connection borrowed for one operation; given back usable (reconnected after the server
-  // went away) whenever that is possible.
-  class Lease : public ConnectionPool<PgConnection>::Lease {
-   public:
-    explicit Lease(PostgresStore& store) : ConnectionPool<PgConnection>::Lease(store.pool_) {}
-    ~Lease() { (*this)->recover(); }
-  };
+  using Lease = PgPool::Lease;
 
   std::string error_;
   RecordingCache recordings_{64 * 1024 * 1024};
-  ConnectionPool<PgConnection> pool_;
+  std::shared_ptr<PgPool> pool_;
 };
 
 }  // namespace dh::server
