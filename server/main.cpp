@@ -9,6 +9,8 @@
 
 #include "platform/log/log.hpp"
 #include "server/http/http_server.hpp"
+#include "server/leaderboards/leaderboard_routes.hpp"
+#include "server/leaderboards/sqlite_leaderboard_store.hpp"
 #include "server/options.hpp"
 #include "server/service/race_service.hpp"
 #include "server/store/sqlite_store.hpp"
@@ -31,15 +33,23 @@ int main(int argc, char** argv) {
     dh::log::error(kArea, store.error());
     return 1;
   }
+  SqliteLeaderboardStore boards(options->database, workers + 1);
+  if (!boards.ok()) {
+    dh::log::error(kArea, boards.error());
+    return 1;
+  }
   TrackPathCheck pathCheck;
   RandomIdentities identities;
   RaceService service(store, pathCheck, identities);
+  LeaderboardRoutes leaderboards(boards);
+  service.attach(leaderboards);
 
   HttpServerOptions serverOptions;
   serverOptions.host = options->host;
   serverOptions.port = options->port;
   serverOptions.workerThreads = workers;
   serverOptions.ioThreads = std::clamp(cores, 2, 16);
+  serverOptions.readerThreads = std::clamp(cores, 2, 16);
   serverOptions.limits.readTimeout = std::chrono::milliseconds(options->timeoutMs);
   serverOptions.limits.writeTimeout = std::chrono::milliseconds(options->timeoutMs);
   HttpServer server(service, serverOptions);

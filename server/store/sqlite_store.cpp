@@ -10,7 +10,8 @@ CREATE TABLE IF NOT EXISTS users(
   id INTEGER PRIMARY KEY,
   name TEXT NOT NULL,
   name_key TEXT NOT NULL UNIQUE,
-  created_at INTEGER NOT NULL);
+  created_at INTEGER NOT NULL,
+  name_skeleton TEXT);
 CREATE TABLE IF NOT EXISTS races(
   id INTEGER PRIMARY KEY AUTOINCREMENT,
   user_id INTEGER NOT NULL REFERENCES users(id),
@@ -22,6 +23,8 @@ CREATE TABLE IF NOT EXISTS races(
   car_number INTEGER NOT NULL,
   start_side INTEGER NOT NULL,
   uploaded_at INTEGER NOT NULL,
+  print_key INTEGER NOT NULL DEFAULT 0,
+  print BLOB,
   UNIQUE(user_id, track));
 CREATE INDEX IF NOT EXISTS races_by_track ON races(track, timer_cs, id);
 CREATE TABLE IF NOT EXISTS recordings(
@@ -39,15 +42,38 @@ CREATE TRIGGER IF NOT EXISTS races_uncounted AFTER DELETE ON races BEGIN
 END;
 )sql";
 
+// Columns added after the first databases were made: added to an older file when it is opened.
+// Older players have no skeleton (NULL, which the unique index lets repeat) and older races no
+// fingerprint until they are uploaded again.
+struct AddedColumn {
+  const char* table;
+  const char* column;
+  const char* add;
+};
+constexpr AddedColumn kAddedColumns[] = {
+    {"users", "name_skeleton", "ALTER TABLE users ADD COLUMN name_skeleton TEXT"},
+    {"races", "print_key", "ALTER TABLE races ADD COLUMN print_key INTEGER NOT NULL DEFAULT 0"},
+    {"races", "print", "ALTER TABLE races ADD COLUMN print BLOB"},
+};
+constexpr const char* kColumnExists = "SELECT 1 FROM pragma_table_info(?1) WHERE name = ?2";
+constexpr const char* kIndexes = R"sql(
+CREATE UNIQUE INDEX IF NOT EXISTS users_by_skeleton ON users(name_skeleton);
+CREATE INDEX IF NOT EXISTS races_by_print ON races(track, print_key);
+)sql";
+
 constexpr const char* kSelectUser = "SELECT 1 FROM users WHERE id = ?1";
 constexpr const char* kInsertUser =
-    "INSERT INTO users(id, name, name_key, created_at) VALUES(?1, ?2, ?3, ?4)";
-constexpr const char* kRenameUser = "UPDATE users SET name = ?2, name_key = ?3 WHERE id = ?1";
+    "INSERT INTO users(id, name, name_key, created_at, name_skeleton) VALUES(?1, ?2, ?3, ?4, ?5)";
+constexpr const char* kRenameUser =
+    "UPDATE users SET name = ?2, name_key = ?3, name_skeleton = ?4 WHERE id = ?1";
 constexpr const char* kFindRace = "SELECT id FROM races WHERE user_id = ?1 AND track = ?2";
 constexpr const char* kDeleteRace = "DELETE FROM races WHERE id = ?1";
 constexpr const char* kInsertRace =
-    "INSERT INTO races(user_id, track, laps, timer_cs, car, car_type, car_number, start_side, uploaded_at) "
-    "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)";
+    "INSERT INTO races(user_id, track, laps, timer_cs, car, car_type, car_number, start_side, uploaded_at, "
+    "print_key, print) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)";
+constexpr const char* kPrintsNear =
+    "SELECT id, user_id, print FROM races WHERE track = ?1 AND print_key BETWEEN ?2 AND ?3 AND user_id <> ?4 "
+    "AND print IS NOT NULL";
 constexpr const char* kInsertRecording = "INSERT INTO recordings(race_id, data) VALUES(?1, ?2)";
 constexpr const char* kTrackCount = "SELECT races FROM track_counts WHERE track = ?1";
 // The page's ids come from the index alone, so the rows skipped by OFFSET cost an index step
@@ -120,7 +146,8 @@ SqliteStore::SqliteStore(const std::string& path, int connections) {
       error_ = "cannot open " + path + ": " + connection->error();
       return;
     }
-    if (i == 0 && !connection->exec(kSchema)) {
+    if (i == 0 &&
+        !(connection->exec(kSchema) && addMissingColumns(*connection) && connection->exec(kIndexes))) {
       error_ = "cannot create the tables: " + connection->lastError();
       return;
     }
@@ -129,6 +156,16 @@ SqliteStore::SqliteStore(const std::string& path, int connections) {
 }
 
 SqliteStore::~SqliteStore() = default;
+
+bool SqliteStore::addMissingColumns(SqliteConnection& db) {
+  for (const AddedColumn& added : kAddedColumns) {
+    auto exists = db.prepare(kColumnExists);
+    const int rc = exists.bind(1, added.table).bind(2, added.column).step();
+    if (rc == SQLITE_ROW) continue;
+    if (rc != SQLITE_DONE || !db.exec(added.add)) return false;
+  }
+  return true;
+}
 
 SqliteStore::Lease::Lease(SqliteStore& store) : store_(store) {
   std::unique_lock lock(store.mutex_);
@@ -145,10 +182,12 @@ SqliteStore::Lease::~Lease() {
   store_.available_.notify_one();
 }
 
-AddUserResult SqliteStore::addUser(UserId id, std::string_view name, std::string_view nameKey) {
+AddUserResult SqliteStore::addUser(UserId id, std::string_view name, std::string_view nameKey,
+                                   std::string_view nameSkeleton) {
   Lease db(*this);
   auto insert = db->prepare(kInsertUser);
-  const int rc = insert.bind(1, id).bind(2, name).bind(3, nameKey).bind(4, nowSeconds()).step();
+  const int rc =
+      insert.bind(1, id).bind(2, name).bind(3, nameKey).bind(4, nowSeconds()).bind(5, nameSkeleton).step();
   if (rc == SQLITE_DONE) return AddUserResult::Added;
   if (rc == SQLITE_CONSTRAINT) return AddUserResult::Taken;
   return AddUserResult::Failed;
@@ -163,10 +202,11 @@ std::optional<bool> SqliteStore::userExists(UserId id) {
   return std::nullopt;
 }
 
-RenameResult SqliteStore::renameUser(UserId id, std::string_view name, std::string_view nameKey) {
+RenameResult SqliteStore::renameUser(UserId id, std::string_view name, std::string_view nameKey,
+                                     std::string_view nameSkeleton) {
   Lease db(*this);
   auto update = db->prepare(kRenameUser);
-  const int rc = update.bind(1, id).bind(2, name).bind(3, nameKey).step();
+  const int rc = update.bind(1, id).bind(2, name).bind(3, nameKey).bind(4, nameSkeleton).step();
   if (rc == SQLITE_CONSTRAINT) return RenameResult::Taken;
   if (rc != SQLITE_DONE) return RenameResult::Failed;
   return db->changes() == 1 ? RenameResult::Accepted : RenameResult::UnknownUser;
@@ -197,6 +237,7 @@ std::optional<RaceId> SqliteStore::putRace(const RaceUpload& race) {
         .bind(4, race.timerHundredths)
         .bind(5, race.car);
     insert.bind(6, race.carType).bind(7, race.carNumber).bind(8, race.startSide).bind(9, nowSeconds());
+    insert.bind(10, race.printKey).bindBlob(11, race.print);
     if (insert.step() != SQLITE_DONE) return std::nullopt;
   }
   const RaceId id = db->lastInsertId();
@@ -207,6 +248,19 @@ std::optional<RaceId> SqliteStore::putRace(const RaceUpload& race) {
   if (!transaction.commit()) return std::nullopt;
   if (replaced) recordings_.erase(*replaced);
   return id;
+}
+
+std::optional<std::vector<StoredPrint>> SqliteStore::printsNear(int track, std::int64_t printKey,
+                                                                std::int64_t tolerance, UserId except) {
+  Lease db(*this);
+  auto select = db->prepare(kPrintsNear);
+  select.bind(1, track).bind(2, printKey - tolerance).bind(3, printKey + tolerance).bind(4, except);
+  std::vector<StoredPrint> prints;
+  int rc;
+  while ((rc = select.step()) == SQLITE_ROW)
+    prints.push_back({select.integer(0), select.integer(1), select.blob(2)});
+  if (rc != SQLITE_DONE) return std::nullopt;
+  return prints;
 }
 
 std::optional<RacePage> SqliteStore::racesOnTrack(int track, long offset, int count) {

@@ -22,10 +22,14 @@ class SqliteStore final : public RaceStore {
   bool ok() const { return error_.empty(); }
   const std::string& error() const { return error_; }
 
-  AddUserResult addUser(UserId id, std::string_view name, std::string_view nameKey) override;
+  AddUserResult addUser(UserId id, std::string_view name, std::string_view nameKey,
+                        std::string_view nameSkeleton) override;
   std::optional<bool> userExists(UserId id) override;
-  RenameResult renameUser(UserId id, std::string_view name, std::string_view nameKey) override;
+  RenameResult renameUser(UserId id, std::string_view name, std::string_view nameKey,
+                          std::string_view nameSkeleton) override;
   std::optional<RaceId> putRace(const RaceUpload& race) override;
+  std::optional<std::vector<StoredPrint>> printsNear(int track, std::int64_t printKey, std::int64_t tolerance,
+                                                     UserId except) override;
   std::optional<RacePage> racesOnTrack(int track, long offset, int count) override;
   std::optional<RacePage> racesOfNames(std::string_view nameKey, long offset, int count) override;
   std::optional<Recording> recording(RaceId id) override;
@@ -35,6 +39,9 @@ class SqliteStore final : public RaceStore {
   static const char* schema();
 
  private:
+  // Brings a file made by an older service up to the present tables.
+  static bool addMissingColumns(SqliteConnection& db);
+
   // A connection borrowed from the pool for one operation.
   class Lease {
    public:
