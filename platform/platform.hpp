@@ -45,10 +45,11 @@ class Platform {
 
   TtfFonts fonts;
   Stage stage;
-  // The stage's layers, bottom to top: scenes, adverts, native dialogs.
+  // The stage's layers, bottom to top: scenes, adverts, native dialogs, the keyboard focus.
   Group& sceneLayer;
   Group& adLayer;
   Group& nativeLayer;
+  Group& focusLayer;
   FrameClock clock;
   Timers timers;
   Transitions transitions;
