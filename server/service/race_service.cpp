@@ -6,6 +6,7 @@
 #include "online/format/numbers.hpp"
 #include "online/format/race_list.hpp"
 #include "server/service/names.hpp"
+#include "server/service/route_handler.hpp"
 
 namespace dh::server {
 namespace {
@@ -104,6 +105,13 @@ bool RaceService::writesToStore(const ServiceRequest& request) {
                                       path == "/marlok2/create.php");
 }
 
+Lane RaceService::laneOf(const ServiceRequest& request) const {
+  const std::string_view path = request.target.substr(0, request.target.find('?'));
+  for (const auto* handler : attached_)
+    if (handler->owns(path)) return handler->lane(request);
+  return writesToStore(request) ? Lane::Writer : Lane::Inline;
+}
+
 ServiceReply RaceService::handle(const ServiceRequest& request) {
   const auto question = request.target.find('?');
   const std::string_view path = request.target.substr(0, question);
@@ -132,6 +140,8 @@ ServiceReply RaceService::handle(const ServiceRequest& request) {
     if (request.method != "GET") return error(kMethodNotAllowed, "use GET");
     return path == kHealthPath ? health() : download(query);
   }
+  for (auto* handler : attached_)
+    if (handler->owns(path)) return handler->handle(request);
   return error(kNotFound, "no such path");
 }
 
