@@ -56,6 +56,9 @@ class TrackPathCheck final : public PathCheck {
   // The timer may lie this far below the path's own time, and this far above the time from the
   // green light (the race clock may have been started by the other car, which crossed first).
   static constexpr double kTimerTolerance = 0.5;
+  // The farthest a car's centre can be from a sensor while its body touches it: the longest
+  // reach of any class (a modified's or late model's half diagonal, 22.8).
+  static constexpr double kTouchMargin = 23;
   // The engine lets a body sink this far into a wall while it pushes it out again.
   static constexpr double kWallGive = 3;
   // Within this distance of a wall (units) the car may be hitting it: a knock changes its

@@ -169,7 +169,6 @@ TEST(RealRaceSweep, RacesThatKnockTheWallsAreAccepted) {
         const auto reply = client.post(
             "/marlok2/create.php", dh::test::uploadForm(who.id, track, made.recording, made.finalTime, 1, 12, carType, 7));
         EXPECT_EQ(reply.status, 200) << what << ": " << reply.body;
-        if (reply.status != 200 && getenv("SWEEP_DUMP")) { FILE* f = fopen(("/tmp/rough_" + std::to_string(track) + "_" + std::to_string(carType) + "_" + std::to_string(lane) + ".txt").c_str(), "w"); fputs(made.recording.c_str(), f); fclose(f); }
       }
     }
   }
