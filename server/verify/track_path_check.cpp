@@ -7,6 +7,7 @@
 
 #include "race/data/track_data.hpp"
 #include "server/verify/car_limits.hpp"
+#include "server/verify/path_print.hpp"
 #include "server/verify/track_surface.hpp"
 
 namespace dh::server {
@@ -222,19 +223,19 @@ PathReplay replayPath(int track, int recordedSlot, int carType, const std::vecto
 }
 
 std::optional<std::string> TrackPathCheck::refuse(const RaceUpload& upload,
-                                                  const std::vector<format::Sample>& samples) const {
+                                                  const std::vector<format::Sample>& samples, PathPrint* print) const {
   if (!trackdata::isTrack(upload.track)) return "no such track";
   // The upload names the slot for the player who downloads it: the other one.
   const int recordedSlot = upload.startSide == 2 ? 1 : 2;
   const PathReplay replay = replayPath(upload.track, recordedSlot, upload.carType, samples);
   const CarLimits limits = carLimits(upload.carType);
-  if (replay.tightest < -kWallGive) {
-    return formatted("the car leaves the dirt (%.1f units into the wall at sample %ld, %.1f allowed)",
-                     -replay.tightest, replay.tightestSample, kWallGive);
-  }
   if (replay.fastest > limits.topSpeed * kTopSpeedMargin) {
     return formatted("the car moves faster than its class can (%.0f units/s at sample %ld, top speed %.0f)",
                      replay.fastest, replay.fastestSample, limits.topSpeed);
+  }
+  if (replay.tightest < -kWallGive) {
+    return formatted("the car leaves the dirt (%.1f units into the wall at sample %ld, %.1f allowed)",
+                     -replay.tightest, replay.tightestSample, kWallGive);
   }
   if (replay.hardestPush > kKickMargin) {
     return formatted("the car speeds up or swerves harder than its class can (%.1f times its engine at sample %ld)",
@@ -260,7 +261,20 @@ std::optional<std::string> TrackPathCheck::refuse(const RaceUpload& upload,
     std::snprintf(line, sizeof line, "the timer %.2f s does not agree with the path (%.2f s)", timer, ownTime);
     return std::string(line);
   }
+  if (print) *print = printOf(replay);
   return std::nullopt;
+}
+
+}  // namespace dh::server
+
+namespace dh::server {
+
+bool TrackPathCheck::samePath(std::string_view a, std::string_view b) const {
+  return server::samePath(a, b);
+}
+
+std::int64_t TrackPathCheck::printKeyTolerance() const {
+  return kPrintKeyTolerance;
 }
 
 }  // namespace dh::server

@@ -50,8 +50,11 @@ PathReplay replayPath(int track, int recordedSlot, int carType, const std::vecto
 
 class TrackPathCheck final : public PathCheck {
  public:
-  std::optional<std::string> refuse(const RaceUpload& upload,
-                                    const std::vector<format::Sample>& samples) const override;
+  using PathCheck::refuse;
+  std::optional<std::string> refuse(const RaceUpload& upload, const std::vector<format::Sample>& samples,
+                                    PathPrint* print) const override;
+  bool samePath(std::string_view a, std::string_view b) const override;
+  std::int64_t printKeyTolerance() const override;
 
   // The timer may lie this far below the path's own time, and this far above the time from the
   // green light (the race clock may have been started by the other car, which crossed first).

@@ -51,9 +51,9 @@ TEST(PathReplay, RefusesPathsThatAreNotARace) {
     const char* reason;
   };
   const Case cases[] = {
-      {"too fast", {3, 1, 1000}, 0, "faster than any car"},
+      {"too fast", {3, 1, 1000}, 0, "faster than its class"},
       {"nine laps", {3, 1, 300, 9}, 0, "does not complete 10 laps"},
-      {"a checkpoint passed by", {3, 1, 300, 10, 4}, 0, "does not complete 10 laps"},
+      {"a checkpoint passed by beyond the wall", {3, 1, 300, 10, 4}, 0, "leaves the dirt"},
       {"timer too low", {3, 1, 300}, -0.6, "does not agree"},
       {"timer too high", {3, 1, 300}, +2, "does not agree"},
   };

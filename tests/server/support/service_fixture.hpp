@@ -2,6 +2,8 @@
 // A test with its own running server and a client for it.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "online/format/race_list.hpp"
 #include "tests/server/support/http_client.hpp"
 #include "tests/server/support/race_maker.hpp"
@@ -24,12 +26,16 @@ class ServiceTest : public ::testing::Test {
     EXPECT_FALSE(who.id.empty());
     EXPECT_EQ(changeName(client(), who.id, name), "0") << name;
     who.name = name;
+    // Each player weaves a line of their own: the service refuses one player's race from another.
+    const int n = static_cast<int>(weaves_.size());
+    weaves_[who.id] = n % 11;
     return who;
   }
 
   // Uploads a made race; returns the reply.
   HttpReply upload(const SignUp& who, int track, double speed = 300, int slot = 1, int car = 7) {
-    const auto race = makeRace({track, slot, speed});
+    const auto weave = weaves_.find(who.id);
+    const auto race = makeRace({track, slot, speed, 10, 0, 0.5, weave == weaves_.end() ? 0 : weave->second});
     return client().post("/marlok2/create.php",
                          uploadForm(who.id, track, race.recording, race.timer, slot, car));
   }
@@ -52,6 +58,9 @@ class ServiceTest : public ::testing::Test {
   }
 
   ServerProcess server;
+
+ private:
+  std::map<std::string, int> weaves_;  // by identity
 };
 
 }  // namespace dh::test
