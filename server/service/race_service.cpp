@@ -204,8 +204,8 @@ ServiceReply RaceService::upload(std::string_view body) {
   if (!others) return storageFailed();
   for (const StoredPrint& other : *others) {
     if (pathCheck_.samePath(race.print, other.print))
-      return error(kConflict, "upload refused: the path is race " + std::to_string(other.race) +
-                                  " of another player");
+      return error(kConflict,
+                   "upload refused: the path is race " + std::to_string(other.race) + " of another player");
   }
   const auto id = store_.putRace(*verdict.upload);
   if (!id) return storageFailed();

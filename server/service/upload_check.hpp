@@ -29,9 +29,11 @@ class PathCheck {
   virtual ~PathCheck() = default;
   // nullopt when the path is a race that agrees with the upload, else the reason in one line.
   // A path that passes leaves its fingerprint in `print` when one is given.
-  virtual std::optional<std::string> refuse(const RaceUpload& upload, const std::vector<format::Sample>& samples,
+  virtual std::optional<std::string> refuse(const RaceUpload& upload,
+                                            const std::vector<format::Sample>& samples,
                                             PathPrint* print) const = 0;
-  std::optional<std::string> refuse(const RaceUpload& upload, const std::vector<format::Sample>& samples) const {
+  std::optional<std::string> refuse(const RaceUpload& upload,
+                                    const std::vector<format::Sample>& samples) const {
     return refuse(upload, samples, nullptr);
   }
   // Whether two fingerprints are of one race, and how far apart the keys of one race can lie.

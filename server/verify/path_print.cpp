@@ -36,7 +36,8 @@ PathPrint printOf(const PathReplay& replay) {
   print.bytes.resize(replay.crossings.size() * kCrossingBytes);
   char* out = print.bytes.data();
   for (const Crossing& c : replay.crossings) {
-    const float values[3] = {static_cast<float>(c.frame - first), static_cast<float>(c.x), static_cast<float>(c.y)};
+    const float values[3] = {static_cast<float>(c.frame - first), static_cast<float>(c.x),
+                             static_cast<float>(c.y)};
     std::memcpy(out, values, sizeof values);
     out += sizeof values;
   }

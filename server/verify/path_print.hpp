@@ -19,7 +19,7 @@ bool samePath(std::string_view a, std::string_view b);
 // Races whose keys lie further apart than this are never the same.
 inline constexpr std::int64_t kPrintKeyTolerance = 6;
 // Root mean square of the differences, after the shift is taken out.
-inline constexpr double kSamePlace = 3;   // units
-inline constexpr double kSameTime = 2;    // frames
+inline constexpr double kSamePlace = 3;  // units
+inline constexpr double kSameTime = 2;   // frames
 
 }  // namespace dh::server

@@ -72,7 +72,8 @@ class LapCount {
       touching_[id] = entry.has_value();
     }
     for (int k = 1; k < touchCount; ++k) {  // a handful at most: insertion sort by position along
-      for (int j = k; j > 0 && touches[j].first < touches[j - 1].first; --j) std::swap(touches[j], touches[j - 1]);
+      for (int j = k; j > 0 && touches[j].first < touches[j - 1].first; --j)
+        std::swap(touches[j], touches[j - 1]);
     }
     for (int k = 0; k < touchCount && !replay.finish; ++k) {
       const auto [along, id] = touches[k];
@@ -146,9 +147,11 @@ class Physics {
     }
     // The car may have touched a wall anywhere along this sample's stretch, which the positions
     // at its ends show only so far: half the stretch is taken off their room.
-    const double stretchRoom =
-        std::min(worstRoom, previousRoom_) - std::hypot(vx, vy) * static_cast<double>(frames) / format::kFramesPerSecond / 2;
-    const bool free = stretchRoom > TrackPathCheck::kContactZone && previousStretchRoom_ > TrackPathCheck::kContactZone;
+    const double stretchRoom = std::min(worstRoom, previousRoom_) - std::hypot(vx, vy) *
+                                                                        static_cast<double>(frames) /
+                                                                        format::kFramesPerSecond / 2;
+    const bool free =
+        stretchRoom > TrackPathCheck::kContactZone && previousStretchRoom_ > TrackPathCheck::kContactZone;
     if (free) {
       const SampleStep step = stepBetween(previousFrames_, frames, limits_.keep);
       const double change = std::hypot(vx - step.carried * vx_, vy - step.carried * vy_);
@@ -215,7 +218,8 @@ PathReplay replayPath(int track, int recordedSlot, int carType, const std::vecto
     else
       laps.stretch(x - drift, y - drift, nx - nextDrift, ny - nextDrift, samples[i].rotation,
                    static_cast<double>(format::frameOfSample(number)), static_cast<double>(frames), replay);
-    physics.sample(number, nx, ny, samples[i].rotation, (nx - x) / seconds, (ny - y) / seconds, frames, replay);
+    physics.sample(number, nx, ny, samples[i].rotation, (nx - x) / seconds, (ny - y) / seconds, frames,
+                   replay);
     x = nx;
     y = ny;
   }
@@ -223,7 +227,8 @@ PathReplay replayPath(int track, int recordedSlot, int carType, const std::vecto
 }
 
 std::optional<std::string> TrackPathCheck::refuse(const RaceUpload& upload,
-                                                  const std::vector<format::Sample>& samples, PathPrint* print) const {
+                                                  const std::vector<format::Sample>& samples,
+                                                  PathPrint* print) const {
   if (!trackdata::isTrack(upload.track)) return "no such track";
   // The upload names the slot for the player who downloads it: the other one.
   const int recordedSlot = upload.startSide == 2 ? 1 : 2;
@@ -238,27 +243,30 @@ std::optional<std::string> TrackPathCheck::refuse(const RaceUpload& upload,
                      -replay.tightest, replay.tightestSample, kWallGive);
   }
   if (replay.hardestPush > kKickMargin) {
-    return formatted("the car speeds up or swerves harder than its class can (%.1f times its engine at sample %ld)",
-                     replay.hardestPush, replay.hardestPushSample, 0);
+    return formatted(
+        "the car speeds up or swerves harder than its class can (%.1f times its engine at sample %ld)",
+        replay.hardestPush, replay.hardestPushSample, 0);
   }
   if (replay.sharpestTurn > limits.turn + kTurnMargin) {
-    return formatted("the car turns faster than its class can (%.1f degrees a frame at sample %ld, %.0f at most)",
-                     replay.sharpestTurn, replay.sharpestTurnSample, limits.turn);
+    return formatted(
+        "the car turns faster than its class can (%.1f degrees a frame at sample %ld, %.0f at most)",
+        replay.sharpestTurn, replay.sharpestTurnSample, limits.turn);
   }
   if (!replay.finish) {
     return "the path does not complete " + std::to_string(kRaceLaps) +
            " laps through the checkpoints in order (" + std::to_string(replay.laps) + " counted)";
   }
   if (replay.samplesAfterFinish > kMaxSamplesAfterFinish) {
-    return "the recording goes on " + std::to_string(replay.samplesAfterFinish) + " samples after the finish (" +
-           std::to_string(kMaxSamplesAfterFinish) + " at most)";
+    return "the recording goes on " + std::to_string(replay.samplesAfterFinish) +
+           " samples after the finish (" + std::to_string(kMaxSamplesAfterFinish) + " at most)";
   }
   const double timer = static_cast<double>(upload.timerHundredths) / 100.0;
   const double ownTime = (*replay.finish - *replay.clockStart) / format::kFramesPerSecond;
   const double sinceGreen = *replay.finish / format::kFramesPerSecond;
   if (timer < ownTime - kTimerTolerance || timer > sinceGreen + kTimerTolerance) {
     char line[160];
-    std::snprintf(line, sizeof line, "the timer %.2f s does not agree with the path (%.2f s)", timer, ownTime);
+    std::snprintf(line, sizeof line, "the timer %.2f s does not agree with the path (%.2f s)", timer,
+                  ownTime);
     return std::string(line);
   }
   if (print) *print = printOf(replay);

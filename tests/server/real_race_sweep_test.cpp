@@ -110,8 +110,8 @@ TEST(RealRaceSweep, EveryRaceTheGameRecordsIsAccepted) {
   for (int carType = 1; carType <= 4; ++carType) {
     const Worst& w = worst[carType];
     const server::CarLimits limits = server::carLimits(carType);
-    std::printf("%d      %.0f/%.0f      %.2f  %.2f        %.2f        %ld                    %.2f s\n", carType,
-                w.fastest, limits.topSpeed, w.push, w.turn, w.tightest, w.after, w.slowest);
+    std::printf("%d      %.0f/%.0f      %.2f  %.2f        %.2f        %ld                    %.2f s\n",
+                carType, w.fastest, limits.topSpeed, w.push, w.turn, w.tightest, w.after, w.slowest);
   }
 }
 
@@ -167,14 +167,15 @@ TEST(RealRaceSweep, RacesThatKnockTheWallsAreAccepted) {
         worst[carType].add(server::replayPath(track, 1, carType, parsed.samples), made.finalTime);
         const dh::test::SignUp who = dh::test::signUp(client);
         const auto reply = client.post(
-            "/marlok2/create.php", dh::test::uploadForm(who.id, track, made.recording, made.finalTime, 1, 12, carType, 7));
+            "/marlok2/create.php",
+            dh::test::uploadForm(who.id, track, made.recording, made.finalTime, 1, 12, carType, 7));
         EXPECT_EQ(reply.status, 200) << what << ": " << reply.body;
       }
     }
   }
   for (const int carType : {2, 4}) {
     const Worst& w = worst[carType];
-    std::printf("rough class %d: fastest %.0f  push %.2f  turn %.2f  least room %.2f  slowest %.2f s\n", carType,
-                w.fastest, w.push, w.turn, w.tightest, w.slowest);
+    std::printf("rough class %d: fastest %.0f  push %.2f  turn %.2f  least room %.2f  slowest %.2f s\n",
+                carType, w.fastest, w.push, w.turn, w.tightest, w.slowest);
   }
 }

@@ -36,9 +36,10 @@ std::vector<trackdata::Vec2> weavingLine(const RaceRoute& route) {
   std::vector<trackdata::Vec2> line(inner.size());
   for (std::size_t i = 0; i < line.size(); ++i) {
     // three waves a lap (never in step with the eight sensors), started where the weave says
-    const double w = 0.5 + 0.5 * std::sin(2 * std::numbers::pi *
-                                          (3 * static_cast<double>(i) / static_cast<double>(line.size()) +
-                                           route.weave / 11.0));
+    const double w =
+        0.5 +
+        0.5 * std::sin(2 * std::numbers::pi *
+                       (3 * static_cast<double>(i) / static_cast<double>(line.size()) + route.weave / 11.0));
     line[i] = {inner[i].x + (outer[i].x - inner[i].x) * w, inner[i].y + (outer[i].y - inner[i].y) * w};
   }
   return line;
