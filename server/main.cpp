@@ -3,6 +3,7 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/signal_set.hpp>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <thread>
@@ -13,6 +14,8 @@
 #include "server/leaderboards/sqlite_leaderboard_store.hpp"
 #include "server/options.hpp"
 #include "server/service/race_service.hpp"
+#include "server/site/site_routes.hpp"
+#include "server/site/sqlite_site_store.hpp"
 #include "server/store/sqlite_store.hpp"
 #include "server/verify/track_path_check.hpp"
 
@@ -43,6 +46,16 @@ int main(int argc, char** argv) {
   RaceService service(store, pathCheck, identities);
   LeaderboardRoutes leaderboards(boards);
   service.attach(leaderboards);
+  SqliteSiteStore siteStore(options->database, workers + 1);
+  if (!siteStore.ok()) {
+    dh::log::error(kArea, siteStore.error());
+    return 1;
+  }
+  const std::filesystem::path assets =
+      !options->assetDir.empty() ? std::filesystem::path(options->assetDir)
+                                 : std::filesystem::read_symlink("/proc/self/exe").parent_path() / "assets";
+  SiteRoutes site({store, boards, siteStore}, assets);
+  service.attach(site);
 
   HttpServerOptions serverOptions;
   serverOptions.host = options->host;
