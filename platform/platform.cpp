@@ -22,7 +22,7 @@ Platform::Platform(const PlatformOptions& o)
       store(o.documentsDir),
       native(stage, nativeLayer, clock),
       ads(stage, adLayer, timers, o.adFill),
-      leaderboards(stage, nativeLayer, timers, files, o.leaderboards) {
+      leaderboards(stage, nativeLayer, timers, files, net, o.leaderboards) {
   leaderboards.setFailing(o.leaderboardsFail);
   input.focusNavigator().showIn(focusLayer);
   pollers.push_back([this, wait = o.waitForNetwork] { net.deliver(wait && net.inFlight() > 0); });

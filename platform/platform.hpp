@@ -12,7 +12,7 @@
 #include "platform/display/stage.hpp"
 #include "platform/files/files.hpp"
 #include "platform/input/input.hpp"
-#include "platform/leaderboards/local_leaderboards.hpp"
+#include "platform/leaderboards/leaderboards.hpp"
 #include "platform/motion/frame_clock.hpp"
 #include "platform/motion/timers.hpp"
 #include "platform/motion/transitions.hpp"
@@ -60,8 +60,8 @@ class Platform {
   Device device;
   Native native;
   HouseAds ads;
-  LocalLeaderboards leaderboards;
   HttpClient net;
+  Leaderboards leaderboards;
 
   // Run once a frame after input, before timers: where network replies are delivered.
   std::vector<std::function<void()>> pollers;
