@@ -2,9 +2,11 @@
 // The protocol of the online race service, apart from HTTP: a request (method, target, body)
 // in, a plain-text reply out. The HTTP layer only carries these.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "server/limits/rate_limits.hpp"
 #include "server/service/upload_check.hpp"
 #include "server/store/race_store.hpp"
 
@@ -24,6 +26,11 @@ struct ServiceReply {
   // For the request's log line: why a request was refused (never the recording, never an identity).
   std::string note;
 };
+
+// Where the HTTP layer runs a request: at once on its connection's thread (quick reads), on
+// the writers' pool (work that waits for the disk), or on the readers' pool (pages and boards
+// that take more than microseconds, so they never hold up the connections).
+enum class Lane { Inline, Writer, Reader };
 
 // Where the identities come from; the real one draws from the system's random source.
 class IdentitySource {
@@ -49,6 +56,13 @@ class RaceService {
   // Requests that write to the store (sign-up, name change, upload) wait for the disk; the
   // HTTP layer runs those on its worker pool and the quick reads where they arrive.
   static bool writesToStore(const ServiceRequest& request);
+
+  // Where the HTTP layer runs a request: writes on the writers' pool, searches on the readers'
+  // pool, everything else (lists, downloads, health) at once.
+  Lane laneOf(const ServiceRequest& request) const;
+
+  // The per-address rate limit a request counts against, if any (sign-up, name change, upload).
+  static std::optional<RateKind> rateKindOf(const ServiceRequest& request);
 
   static constexpr std::string_view kHealthPath = "/health";
 

@@ -40,8 +40,10 @@ bool ServerProcess::start(const std::vector<std::string>& extra) {
   const auto portFile = folder_ / "port";
   std::filesystem::remove(portFile);
   std::vector<std::string> args{
-      DURNHOLT_SERVER_BINARY, "--listen",        "127.0.0.1:0", "--db", database().string(),
-      "--port-file",          portFile.string(), "--threads",   "4"};
+      DURNHOLT_SERVER_BINARY, "--listen", "127.0.0.1:0", "--db", database().string(), "--port-file",
+      portFile.string(), "--threads", "4",
+      // Tests send many requests from one address; the rate-limit tests turn the limits on again.
+      "--rate", "signup=0/1", "--rate", "name=0/1", "--rate", "upload=0/1"};
   args.insert(args.end(), extra.begin(), extra.end());
   const auto logFile = (folder_ / "server.log").string();
   pid_ = fork();

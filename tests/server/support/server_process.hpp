@@ -18,7 +18,8 @@ class ServerProcess {
   ServerProcess& operator=(const ServerProcess&) = delete;
 
   // Starts the binary (again) on the same database and waits until it listens. Extra arguments
-  // go after the standard ones.
+  // go after the standard ones, which turn the per-address rate limits off (a later --rate
+  // turns one on again).
   bool start(const std::vector<std::string>& extra = {});
   // SIGTERM and wait; returns the exit status (or -1 when it did not end within 10 s).
   int terminate();
