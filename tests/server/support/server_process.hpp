@@ -26,7 +26,14 @@ class ServerProcess {
   // SIGKILL and wait, leaving the database as a crash leaves it.
   void kill();
 
+  // The open-file limit (soft and hard) the next start() gives the server, as `ulimit -n` would.
+  void setFileLimit(unsigned long limit) { fileLimit_ = limit; }
+
   unsigned short port() const { return port_; }
+  pid_t pid() const { return pid_; }
+  // The running server's resident memory and processor time so far, from /proc.
+  std::size_t residentBytes() const;
+  double cpuSeconds() const;
   const std::filesystem::path& folder() const { return folder_; }
   std::filesystem::path database() const { return folder_ / "races.db"; }
   // Everything the server wrote to standard error so far.
@@ -36,6 +43,7 @@ class ServerProcess {
   std::filesystem::path folder_;
   pid_t pid_ = -1;
   unsigned short port_ = 0;
+  unsigned long fileLimit_ = 0;  // 0: the test's own
 };
 
 }  // namespace dh::test
