@@ -11,10 +11,11 @@
 
 #include "platform/log/log.hpp"
 #include "server/http/http_server.hpp"
+#include "server/leaderboards/leaderboard_routes.hpp"
 #include "server/limits/file_limit.hpp"
 #include "server/options.hpp"
 #include "server/service/race_service.hpp"
-#include "server/store/sqlite_store.hpp"
+#include "server/store/store_factory.hpp"
 #include "server/verify/track_path_check.hpp"
 
 int main(int argc, char** argv) {
@@ -35,19 +36,22 @@ int main(int argc, char** argv) {
 
   const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   const int workers = options->workerThreads > 0 ? options->workerThreads : std::clamp(cores, 2, 16);
-  const int readers = std::clamp(cores / 4, 2, 4);
+  // Half the cores at most, so a flood of searches or pages always leaves cores to the connections.
+  const int readers = std::clamp(cores / 2, 2, 8);
   const int ioThreads = std::clamp(cores, 2, 16);
 
   // A connection for every thread that may read or write at once, so none of them waits for one.
   const int storeConnections = ioThreads + workers + readers;
-  SqliteStore store(options->database, storeConnections);
-  if (!store.ok()) {
-    dh::log::error(kArea, store.error());
+  const auto stores = openStores(options->database, storeConnections, error);
+  if (!stores) {
+    dh::log::error(kArea, error);
     return 1;
   }
   TrackPathCheck pathCheck;
   RandomIdentities identities;
-  RaceService service(store, pathCheck, identities);
+  RaceService service(*stores->races, pathCheck, identities);
+  LeaderboardRoutes leaderboards(*stores->boards);
+  service.attach(leaderboards);
 
   HttpServerOptions serverOptions;
   serverOptions.host = options->host;
@@ -76,7 +80,8 @@ int main(int argc, char** argv) {
     std::rename(temporary.c_str(), options->portFile.c_str());
   }
   dh::log::info(kArea, "listening on ", options->host, ':', port, " with ", workers, " writers and ", readers,
-                " readers, at most ", server.connectionCap(), " connections, database ", options->database);
+                " readers, at most ", server.connectionCap(), " connections, database ",
+                describeDatabase(options->database));
 
   // Signals wait on their own small context so that stopping never races the server's threads.
   boost::asio::io_context signals;

@@ -116,7 +116,7 @@ void Session::onHeader(beast::error_code ec) {
   if (answerReadError(ec)) return;
   const auto& header = parser_->get();
   if (viaTrustedProxy_) client_ = ClientAddress::parse(view(header["X-Real-IP"])).value_or(peer_);
-  const ServiceRequest probe{view(header.method_string()), view(header.target()), {}};
+  const ServiceRequest probe{view(header.method_string()), view(header.target()), {}, {}};
   if (const auto kind = RaceService::rateKindOf(probe)) {
     if (const auto wait = shared_.rateLimiter.take(*kind, client_)) {
       // Answered once the body is in: closing on an unread body would reset the connection,
@@ -185,7 +185,7 @@ void Session::onBody(beast::error_code ec) {
 }
 
 void Session::serve(Request request, BodyBudget::Lease lease) {
-  const ServiceRequest probe{view(request.method_string()), view(request.target()), {}};
+  const ServiceRequest probe{view(request.method_string()), view(request.target()), {}, {}};
   const Lane lane = shared_.service.laneOf(probe);
   shared_.lanes.run(lane, [self = shared_from_this(), request = std::move(request),
                            lease = std::move(lease)]() mutable {
@@ -201,7 +201,8 @@ void Session::serve(Request request, BodyBudget::Lease lease) {
 void Session::answer(Request request, ServiceReply reply) {
   Response response{static_cast<http::status>(reply.status), request.version()};
   response.set(http::field::server, "durnholt-server");
-  response.set(http::field::content_type, "text/plain; charset=utf-8");
+  response.set(http::field::content_type, reply.contentType);
+  for (const auto& [name, value] : reply.headers) response.set(name, value);
   if (reply.status == static_cast<int>(http::status::too_many_requests))
     response.set(http::field::retry_after, std::to_string(retryAfter_.count()));
   response.keep_alive(request.keep_alive());
