@@ -22,10 +22,19 @@ std::string lapText(double ms) {
 }
 }  // namespace
 
-LocalLeaderboards::LocalLeaderboards(Stage& stage, Group& layer, Timers& timers, Files& files,
+LocalLeaderboards::LocalLeaderboards(Stage& stage, Group& layer, Timers& timers, Files& files, Input& input,
                                      std::vector<LeaderboardInfo> boards)
-    : stage_(stage), layer_(layer), timers_(timers), files_(files), boards_(std::move(boards)) {
+    : stage_(stage),
+      layer_(layer),
+      timers_(timers),
+      files_(files),
+      input_(input),
+      boards_(std::move(boards)) {
   loadScores();
+}
+
+LocalLeaderboards::~LocalLeaderboards() {
+  if (keyTaker_) input_.removeKeyTaker(keyTaker_);
 }
 
 void LocalLeaderboards::answer(const std::string& type, Listener onAnswer) {
@@ -88,6 +97,7 @@ void LocalLeaderboards::saveScores() {
 
 void LocalLeaderboards::showLeaderboards() {
   closeView();
+  keyTaker_ = input_.addKeyTaker(Input::backKeyCloses([this] { closeView(); }));
   view_ = stage_.newGroup(layer_);
   view_->name = "leaderboards";
   widgets::modalShade(stage_, *view_, 0.6f);
@@ -115,6 +125,8 @@ void LocalLeaderboards::showLeaderboards() {
 void LocalLeaderboards::closeView() {
   if (view_) view_->removeSelf();
   view_ = nullptr;
+  if (keyTaker_) input_.removeKeyTaker(keyTaker_);
+  keyTaker_ = 0;
 }
 
 }  // namespace dh
