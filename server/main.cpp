@@ -9,9 +9,10 @@
 
 #include "platform/log/log.hpp"
 #include "server/http/http_server.hpp"
+#include "server/leaderboards/leaderboard_routes.hpp"
 #include "server/options.hpp"
 #include "server/service/race_service.hpp"
-#include "server/store/sqlite_store.hpp"
+#include "server/store/store_factory.hpp"
 #include "server/verify/track_path_check.hpp"
 
 int main(int argc, char** argv) {
@@ -26,20 +27,23 @@ int main(int argc, char** argv) {
   const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   const int workers = options->workerThreads > 0 ? options->workerThreads : std::clamp(cores, 2, 16);
 
-  SqliteStore store(options->database, workers + 1);
-  if (!store.ok()) {
-    dh::log::error(kArea, store.error());
+  const auto stores = openStores(options->database, workers + 1, error);
+  if (!stores) {
+    dh::log::error(kArea, error);
     return 1;
   }
   TrackPathCheck pathCheck;
   RandomIdentities identities;
-  RaceService service(store, pathCheck, identities);
+  RaceService service(*stores->races, pathCheck, identities);
+  LeaderboardRoutes leaderboards(*stores->boards);
+  service.attach(leaderboards);
 
   HttpServerOptions serverOptions;
   serverOptions.host = options->host;
   serverOptions.port = options->port;
   serverOptions.workerThreads = workers;
   serverOptions.ioThreads = std::clamp(cores, 2, 16);
+  serverOptions.readerThreads = std::clamp(cores, 2, 16);
   serverOptions.limits.readTimeout = std::chrono::milliseconds(options->timeoutMs);
   serverOptions.limits.writeTimeout = std::chrono::milliseconds(options->timeoutMs);
   HttpServer server(service, serverOptions);
@@ -55,7 +59,7 @@ int main(int argc, char** argv) {
     std::rename(temporary.c_str(), options->portFile.c_str());
   }
   dh::log::info(kArea, "listening on ", options->host, ':', port, " with ", workers, " workers, database ",
-                options->database);
+                describeDatabase(options->database));
 
   // Signals wait on their own small context so that stopping never races the server's threads.
   boost::asio::io_context signals;

@@ -84,6 +84,7 @@ void Input::dispatch(const KeyEvent& e) {
       return;
     }
   }
+  if (navigator_.onKey(e)) return;
   if (keyHandler_ && keyHandler_(e)) ++keysHandled_;
 }
 

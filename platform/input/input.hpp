@@ -11,13 +11,20 @@
 
 #include "platform/display/stage.hpp"
 #include "platform/input/touch_focus.hpp"
+#include "platform/input/focus_navigator.hpp"
 
 namespace dh {
 
 // Device keys by the names the game compares: "back", "menu", "volumeUp", "volumeDown".
+// A desktop adds its keyboard and gamepad under names of their own: "left", "right", "up",
+// "down", "tab", "backtab" (tab with shift), "enter", "space", the letters "a" to "z" by
+// their place on the keyboard, and the pad's "padLeft", "padRight", "padUp", "padDown",
+// "padA", "padX", "padY", "padStart", "padThrottle" (right trigger) and "padBrake" (left
+// trigger); the pad's B button is the device's "back".
 struct KeyEvent {
   std::string keyName;
   std::string phase = "down";  // "down" or "up"
+  bool repeat = false;         // a held key repeating its "down"
 };
 
 // What receives typed text: the focused text field.
@@ -32,7 +39,7 @@ class TextSink {
 
 class Input {
  public:
-  explicit Input(Stage& stage) : stage_(stage) {}
+  explicit Input(Stage& stage) : stage_(stage), navigator_(stage) {}
 
   void pushTouch(const TouchEvent& e) { queue_.emplace_back(e); }
   void pushTap(const TapEvent& e) { queue_.emplace_back(e); }
@@ -43,12 +50,14 @@ class Input {
   void setKeyHandler(std::function<bool(const KeyEvent&)> handler) { keyHandler_ = std::move(handler); }
   // A modal layer takes the device keys while it is open: its taker answers whether it took
   // the key, and a key it took reaches nothing beneath it. The newest taker asks first.
+  // Keys no taker takes go to the focus navigator, then to the key handler.
   using KeyTaker = std::function<bool(const KeyEvent&)>;
   long addKeyTaker(KeyTaker taker);
   void removeKeyTaker(long id);
   // The taker of a modal layer that the back key closes (as its cancelling button would);
   // it takes the menu key too, so nothing beneath acts while the layer is open.
   static KeyTaker backKeyCloses(std::function<void()> close);
+  FocusNavigator& focusNavigator() { return navigator_; }
   // Listeners that see every touch after the objects have (the race's multitouch bookkeeping).
   long addTouchListener(std::function<void(const TouchEvent&)> fn);
   void removeTouchListener(long id);
@@ -81,6 +90,7 @@ class Input {
   TouchFocus touchFocus_;
   std::vector<std::pair<long, KeyTaker>> keyTakers_;  // oldest first
   long nextKeyTaker_ = 1;
+  FocusNavigator navigator_;
   TextSink* focus_ = nullptr;
   long keysHandled_ = 0;
 };

@@ -22,19 +22,10 @@ std::string lapText(double ms) {
 }
 }  // namespace
 
-LocalLeaderboards::LocalLeaderboards(Stage& stage, Group& layer, Timers& timers, Files& files, Input& input,
+LocalLeaderboards::LocalLeaderboards(Stage& stage, Group& layer, Timers& timers, Files& files,
                                      std::vector<LeaderboardInfo> boards)
-    : stage_(stage),
-      layer_(layer),
-      timers_(timers),
-      files_(files),
-      input_(input),
-      boards_(std::move(boards)) {
+    : stage_(stage), layer_(layer), timers_(timers), files_(files), boards_(std::move(boards)) {
   loadScores();
-}
-
-LocalLeaderboards::~LocalLeaderboards() {
-  if (keyTaker_) input_.removeKeyTaker(keyTaker_);
 }
 
 void LocalLeaderboards::answer(const std::string& type, Listener onAnswer) {
@@ -97,7 +88,6 @@ void LocalLeaderboards::saveScores() {
 
 void LocalLeaderboards::showLeaderboards() {
   closeView();
-  keyTaker_ = input_.addKeyTaker(Input::backKeyCloses([this] { closeView(); }));
   view_ = stage_.newGroup(layer_);
   view_->name = "leaderboards";
   widgets::modalShade(stage_, *view_, 0.6f);
@@ -125,8 +115,6 @@ void LocalLeaderboards::showLeaderboards() {
 void LocalLeaderboards::closeView() {
   if (view_) view_->removeSelf();
   view_ = nullptr;
-  if (keyTaker_) input_.removeKeyTaker(keyTaker_);
-  keyTaker_ = 0;
 }
 
 }  // namespace dh

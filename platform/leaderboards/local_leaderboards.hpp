@@ -11,7 +11,6 @@
 
 #include "platform/display/stage.hpp"
 #include "platform/files/files.hpp"
-#include "platform/input/input.hpp"
 #include "platform/motion/timers.hpp"
 
 namespace dh {
@@ -31,15 +30,13 @@ class LocalLeaderboards {
   using Listener = std::function<void(const LeaderboardEvent&)>;
   static constexpr double kAnswerDelayMs = 100;
 
-  LocalLeaderboards(Stage& stage, Group& layer, Timers& timers, Files& files, Input& input,
+  LocalLeaderboards(Stage& stage, Group& layer, Timers& timers, Files& files,
                     std::vector<LeaderboardInfo> boards);
-  ~LocalLeaderboards();
 
   void init(Listener onAnswer);
   void login(bool userInitiated, Listener onAnswer);
   void loadLocalPlayer(Listener onAnswer);
   void setHighScore(const std::string& leaderboardId, double value, Listener onAnswer);
-  // The view stays over the game until its Close button or the device back key closes it.
   void showLeaderboards();
   void closeView();
   bool viewShown() const { return view_ != nullptr; }
@@ -58,8 +55,6 @@ class LocalLeaderboards {
   Group& layer_;
   Timers& timers_;
   Files& files_;
-  Input& input_;
-  long keyTaker_ = 0;
   std::vector<LeaderboardInfo> boards_;
   std::map<std::string, double> best_;
   std::vector<std::pair<std::string, double>> submissions_;

@@ -24,7 +24,8 @@ struct HttpServer::Impl {
   Impl(RaceService& service, HttpServerOptions options)
       : service(service),
         options(std::move(options)),
-        workers(static_cast<std::size_t>(std::max(1, this->options.workerThreads))) {
+        workers(static_cast<std::size_t>(std::max(1, this->options.workerThreads))),
+        readers(static_cast<std::size_t>(std::max(1, this->options.readerThreads))) {
     for (int i = 0; i < std::max(1, this->options.ioThreads); ++i)
       contexts.push_back(std::make_unique<asio::io_context>(1));
     acceptor.emplace(*contexts.front());
@@ -40,7 +41,7 @@ struct HttpServer::Impl {
           boost::system::error_code ignored;
           socket.close(ignored);
         } else {
-          std::make_shared<Session>(std::move(socket), service, workers, options.limits, connections)
+          std::make_shared<Session>(std::move(socket), service, workers, readers, options.limits, connections)
               ->start();
         }
       }
@@ -54,6 +55,7 @@ struct HttpServer::Impl {
   HttpServerOptions options;
   std::atomic<std::size_t> connections{0};
   asio::thread_pool workers;
+  asio::thread_pool readers;
   std::vector<std::unique_ptr<asio::io_context>> contexts;
   std::optional<tcp::acceptor> acceptor;
   std::size_t nextContext = 0;
@@ -65,6 +67,7 @@ HttpServer::HttpServer(RaceService& service, HttpServerOptions options)
 HttpServer::~HttpServer() {
   stop();
   impl_->workers.join();
+  impl_->readers.join();
 }
 
 bool HttpServer::listen(std::string& error) {
@@ -106,6 +109,7 @@ void HttpServer::run() {
   for (auto& thread : threads) thread.join();
   // Requests already handed to the workers finish (their stores are committed) before we return.
   impl_->workers.join();
+  impl_->readers.join();
 }
 
 void HttpServer::stop() {

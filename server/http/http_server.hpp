@@ -24,6 +24,7 @@ struct HttpServerOptions {
   unsigned short port = 8088;  // 0 picks a free port
   int ioThreads = 2;
   int workerThreads = 4;
+  int readerThreads = 2;  // web pages and leaderboards
   HttpLimits limits;
 };
 

@@ -31,10 +31,11 @@ std::string_view pathOf(std::string_view target) {
 }  // namespace
 
 Session::Session(asio::ip::tcp::socket socket, RaceService& service, asio::thread_pool& workers,
-                 const HttpLimits& limits, std::atomic<std::size_t>& connections)
+                 asio::thread_pool& readers, const HttpLimits& limits, std::atomic<std::size_t>& connections)
     : stream_(std::move(socket)),
       service_(service),
       workers_(workers),
+      readers_(readers),
       limits_(limits),
       connections_(connections) {}
 
@@ -69,23 +70,29 @@ void Session::onRead(beast::error_code ec) {
   started_ = std::chrono::steady_clock::now();
   Request request = parser_->release();
   // Uploads and the other writes (verification, a commit that waits for the disk) run on the
-  // bounded worker pool so they never stall the I/O threads; the reply comes back to this
-  // connection's strand. Reads take microseconds and are answered right here.
+  // bounded worker pool so they never stall the I/O threads; the web pages and boards on a
+  // pool of their own; the reply comes back to this connection's strand. Reads of the game's
+  // protocol take microseconds and are answered right here.
   const std::string_view target(request.target().data(), request.target().size());
   const std::string_view method(request.method_string().data(), request.method_string().size());
-  if (!RaceService::writesToStore({method, target, {}})) return serve(std::move(request));
-  asio::post(workers_, [self = shared_from_this(), request = std::move(request)]() mutable {
-    self->serve(std::move(request));
-  });
+  const Lane lane = service_.laneOf({method, target, {}, {}});
+  if (lane == Lane::Inline) return serve(std::move(request));
+  asio::post(lane == Lane::Writer ? workers_ : readers_,
+             [self = shared_from_this(), request = std::move(request)]() mutable {
+               self->serve(std::move(request));
+             });
 }
 
 void Session::serve(Request request) {
   const std::string method(request.method_string());
   const std::string target(request.target());
-  ServiceReply reply = service_.handle({method, target, request.body()});
+  const auto ifNoneMatch = request[http::field::if_none_match];
+  ServiceReply reply =
+      service_.handle({method, target, request.body(), {ifNoneMatch.data(), ifNoneMatch.size()}});
   Response response{static_cast<http::status>(reply.status), request.version()};
   response.set(http::field::server, "durnholt-server");
-  response.set(http::field::content_type, "text/plain; charset=utf-8");
+  response.set(http::field::content_type, reply.contentType);
+  for (const auto& [name, value] : reply.headers) response.set(name, value);
   response.keep_alive(request.keep_alive());
   response.body() = reply.sharedBody ? std::move(reply.sharedBody)
                                      : std::make_shared<const std::string>(std::move(reply.body));

@@ -17,7 +17,7 @@ namespace dh::server {
 class Session : public std::enable_shared_from_this<Session> {
  public:
   Session(boost::asio::ip::tcp::socket socket, RaceService& service, boost::asio::thread_pool& workers,
-          const HttpLimits& limits, std::atomic<std::size_t>& connections);
+          boost::asio::thread_pool& readers, const HttpLimits& limits, std::atomic<std::size_t>& connections);
   ~Session();
 
   void start();
@@ -41,6 +41,7 @@ class Session : public std::enable_shared_from_this<Session> {
   std::shared_ptr<Response> response_;
   RaceService& service_;
   boost::asio::thread_pool& workers_;
+  boost::asio::thread_pool& readers_;
   const HttpLimits& limits_;
   std::atomic<std::size_t>& connections_;
   std::chrono::steady_clock::time_point started_;

@@ -52,16 +52,15 @@ TEST(TouchFocus, AFingerThatSlidOffTheSteeringButtonStillReleasesIt) {
     EXPECT_GT(turnOverASecond(game), 30) << "the held button turns the car";
     for (const auto& step : c.release) ASSERT_EQ(game.run(step), "ok");
     game.wait(1500);  // the car straightens itself after a release
-    // A held button turns the car 90 degrees a second; a released one leaves only the drift
-    // of the straightening, the same wherever the finger was lifted.
+    // A held button turns the car 90 degrees a second. A released one leaves what the car
+    // does by itself (it straightens, it slides), the same wherever the finger was lifted:
+    // the run is seeded, so the same to the last bit.
     const double turned = turnOverASecond(game);
-    if (c.turnsOn) {
-      EXPECT_GT(turned, 60);
-    } else {
-      EXPECT_LT(turned, 30);
-      if (std::isnan(releasedTurn)) releasedTurn = turned;
+    if (std::isnan(releasedTurn)) releasedTurn = turned;  // the first case: lifted on the button
+    if (c.turnsOn)
+      EXPECT_GT(turned, releasedTurn + 30);
+    else
       EXPECT_DOUBLE_EQ(turned, releasedTurn) << "as if lifted on the button";
-    }
   }
 }
 

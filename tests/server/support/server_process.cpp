@@ -24,24 +24,30 @@ bool waitForExit(pid_t pid, int& status, std::chrono::milliseconds limit) {
 
 }  // namespace
 
-ServerProcess::ServerProcess() {
+ServerProcess::ServerProcess() : ServerProcess(std::string()) {
+  if (folder_.empty()) return;
+  own_ = std::make_unique<TestDatabase>(folder_);
+  database_ = own_->address();
+}
+
+ServerProcess::ServerProcess(std::string sharedDatabase) : database_(std::move(sharedDatabase)) {
   std::string pattern = (std::filesystem::temp_directory_path() / "durnholt-server-test-XXXXXX").string();
   if (mkdtemp(pattern.data())) folder_ = pattern;
 }
 
 ServerProcess::~ServerProcess() {
   if (pid_ > 0) kill();
+  own_.reset();  // the database goes before its folder
   std::error_code ignored;
   std::filesystem::remove_all(folder_, ignored);
 }
 
 bool ServerProcess::start(const std::vector<std::string>& extra) {
-  if (folder_.empty()) return false;
+  if (folder_.empty() || database_.empty()) return false;
   const auto portFile = folder_ / "port";
   std::filesystem::remove(portFile);
-  std::vector<std::string> args{
-      DURNHOLT_SERVER_BINARY, "--listen",        "127.0.0.1:0", "--db", database().string(),
-      "--port-file",          portFile.string(), "--threads",   "4"};
+  std::vector<std::string> args{DURNHOLT_SERVER_BINARY, "--listen",        "127.0.0.1:0", "--db", database_,
+                                "--port-file",          portFile.string(), "--threads",   "4"};
   args.insert(args.end(), extra.begin(), extra.end());
   const auto logFile = (folder_ / "server.log").string();
   pid_ = fork();

@@ -1,18 +1,24 @@
 #pragma once
-// The real durnholt-server, started by a test on 127.0.0.1 with a free port and a database in a
-// temporary folder of its own.
+// The real durnholt-server, started by a test on 127.0.0.1 with a free port and a fresh
+// database of its own (SQLite in a temporary folder, or PostgreSQL: test_database.hpp), or on a
+// database it shares with other instances.
 #include <sys/types.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "tests/server/support/test_database.hpp"
 
 namespace dh::test {
 
 class ServerProcess {
  public:
-  // A fresh temporary folder; the database is races.db in it. Call start().
+  // A fresh temporary folder and a fresh database. Call start().
   ServerProcess();
+  // An instance on a database that another owns (several instances behind one proxy).
+  explicit ServerProcess(std::string sharedDatabase);
   ~ServerProcess();
   ServerProcess(const ServerProcess&) = delete;
   ServerProcess& operator=(const ServerProcess&) = delete;
@@ -27,12 +33,17 @@ class ServerProcess {
 
   unsigned short port() const { return port_; }
   const std::filesystem::path& folder() const { return folder_; }
-  std::filesystem::path database() const { return folder_ / "races.db"; }
+  // The --db value: the SQLite file or the PostgreSQL address.
+  const std::string& database() const { return database_; }
+  // The database this instance owns (absent for one on a shared database).
+  const TestDatabase* ownDatabase() const { return own_.get(); }
   // Everything the server wrote to standard error so far.
   std::string log() const;
 
  private:
   std::filesystem::path folder_;
+  std::unique_ptr<TestDatabase> own_;
+  std::string database_;
   pid_t pid_ = -1;
   unsigned short port_ = 0;
 };
