@@ -90,15 +90,24 @@ int main(int argc, char** argv) {
     dh::ScriptRunner runner(session.context(), shots, 1);
     for (const auto& line : screen.setup) runner.execute(line);
 
-    // Whole frames drawn every time: what a frame costs when something moves.
-    double cpu = 0, wall = 0;
+    // Whole frames drawn every time: what a frame costs when something moves, drawn the
+    // plain way (every object, all blended) and the cheaper way by turns, so both see the
+    // same machine. The two must give the same pixels.
+    double cpu[2] = {0, 0}, wall[2] = {0, 0};
     for (int i = 0; i < frames; ++i) {
       session.platform().runFrame();
-      const double c0 = cpuMs(), w0 = wallMs();
-      window.drawFrame(true);
-      cpu += cpuMs() - c0;
-      wall += wallMs() - w0;
+      for (int plain = 0; plain < 2; ++plain) {
+        window.setPlainDrawing(plain == 1);
+        const double c0 = cpuMs(), w0 = wallMs();
+        window.drawFrame(true);
+        cpu[plain] += cpuMs() - c0;
+        wall[plain] += wallMs() - w0;
+      }
     }
+    window.setPlainDrawing(true);
+    const auto plainPixels = window.lastFramePixels();
+    window.setPlainDrawing(false);
+    const bool samePixels = !plainPixels.empty() && plainPixels == window.lastFramePixels();
     // The real loop: frames paced to the clock, drawn when something changed.
     const long drawnBefore = window.framesDrawn();
     const double c0 = cpuMs(), w0 = wallMs();
@@ -106,9 +115,12 @@ int main(int argc, char** argv) {
     const double loopShare = (cpuMs() - c0) / (wallMs() - w0) * 100;
     const long loopFrames = static_cast<long>(loopMs / 1000 * 30);
 
-    std::printf("%-18s %4dx%-4d %-9s  draw %6.2f ms CPU %6.2f ms wall | loop %5.1f %% of a core, drew %ld of %ld\n",
-                screen.name, width, height, window.rendererName().c_str(), cpu / frames, wall / frames, loopShare,
-                window.framesDrawn() - drawnBefore, loopFrames);
+    std::printf(
+        "%-17s %4dx%-4d %-8s  plain %6.2f ms CPU (%5.2f wall)  cheaper %6.2f ms CPU (%5.2f wall)  %s"
+        " | loop %4.1f %% of a core, drew %ld of %ld\n",
+        screen.name, width, height, window.rendererName().c_str(), cpu[1] / frames, wall[1] / frames,
+        cpu[0] / frames, wall[0] / frames, samePixels ? "same pixels" : "PIXELS DIFFER", loopShare,
+        window.framesDrawn() - drawnBefore, loopFrames);
     std::fflush(stdout);
   }
   std::filesystem::remove_all(data);

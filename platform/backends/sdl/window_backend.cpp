@@ -133,6 +133,7 @@ struct WindowBackend::Impl {
   void draw() {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
+    canvas->beginFrame();
     drawStage(platform.stage, *canvas, Affine::scaleTranslate(scale, offsetX, offsetY));
     SDL_RenderPresent(renderer);
     windowDirty = false;
@@ -225,6 +226,25 @@ std::string WindowBackend::rendererName() const {
   SDL_RendererInfo info{};
   if (!impl_->renderer || SDL_GetRendererInfo(impl_->renderer, &info) != 0 || !info.name) return "none";
   return info.name;
+}
+
+void WindowBackend::setPlainDrawing(bool plain) {
+  impl_->canvas->setPlainDrawing(plain);
+}
+
+std::vector<unsigned char> WindowBackend::lastFramePixels() {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
+  std::vector<unsigned char> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+  // Read back before the next present, so drawn again without presenting.
+  impl_->canvas->beginFrame();
+  SDL_SetRenderDrawColor(impl_->renderer, 0, 0, 0, 255);
+  SDL_RenderClear(impl_->renderer);
+  drawStage(impl_->platform.stage, *impl_->canvas,
+            Affine::scaleTranslate(impl_->scale, impl_->offsetX, impl_->offsetY));
+  if (SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4) != 0)
+    pixels.clear();
+  return pixels;
 }
 
 long WindowBackend::framesDrawn() const {

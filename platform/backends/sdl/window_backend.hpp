@@ -4,6 +4,7 @@
 // paced to the wall clock at 30 a second.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/platform.hpp"
 
@@ -27,6 +28,10 @@ class WindowBackend {
   std::string rendererName() const;
   // How many times the window has been drawn and presented.
   long framesDrawn() const;
+  // For the draw benchmark: every object drawn with blending wherever it lies (the cheaper
+  // path must give the same pixels), and the pixels of the frame drawn last.
+  void setPlainDrawing(bool plain);
+  std::vector<unsigned char> lastFramePixels();
 
  private:
   struct Impl;
