@@ -108,6 +108,15 @@ int main(int argc, char** argv) {
     const auto plainPixels = window.lastFramePixels();
     window.setPlainDrawing(false);
     const bool samePixels = !plainPixels.empty() && plainPixels == window.lastFramePixels();
+    // What telling whether to draw costs: the fingerprint of the tree, and a frame's update.
+    const double s0 = cpuMs();
+    uint64_t sink = 0;
+    for (int i = 0; i < 200; ++i) sink ^= session.platform().stage.drawState();
+    const double stateMs = (cpuMs() - s0) / 200;
+    const double u0 = cpuMs();
+    for (int i = 0; i < 30; ++i) session.platform().runFrame();
+    const double updateMs = (cpuMs() - u0) / 30;
+    if (sink == 42) std::printf(" ");
     // The real loop: frames paced to the clock, drawn when something changed.
     const long drawnBefore = window.framesDrawn();
     const double c0 = cpuMs(), w0 = wallMs();
@@ -117,9 +126,9 @@ int main(int argc, char** argv) {
 
     std::printf(
         "%-17s %4dx%-4d %-8s  plain %6.2f ms CPU (%5.2f wall)  cheaper %6.2f ms CPU (%5.2f wall)  %s"
-        " | loop %4.1f %% of a core, drew %ld of %ld\n",
+        " | fingerprint %.3f ms, update %.3f ms | loop %4.1f %% of a core, drew %ld of %ld\n",
         screen.name, width, height, window.rendererName().c_str(), cpu[1] / frames, wall[1] / frames,
-        cpu[0] / frames, wall[0] / frames, samePixels ? "same pixels" : "PIXELS DIFFER", loopShare,
+        cpu[0] / frames, wall[0] / frames, samePixels ? "same pixels" : "PIXELS DIFFER", stateMs, updateMs, loopShare,
         window.framesDrawn() - drawnBefore, loopFrames);
     std::fflush(stdout);
   }
