@@ -5,6 +5,7 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/signal_set.hpp>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <thread>
@@ -18,6 +19,7 @@
 #include "server/operator/operator_commands.hpp"
 #include "server/options.hpp"
 #include "server/service/race_service.hpp"
+#include "server/site/site_routes.hpp"
 #include "server/store/store_factory.hpp"
 #include "server/verify/track_path_check.hpp"
 
@@ -61,6 +63,11 @@ int main(int argc, char** argv) {
   RaceService service(races, pathCheck, identities);
   LeaderboardRoutes leaderboards(*stores->boards);
   service.attach(leaderboards);
+  const std::filesystem::path assets =
+      !options->assetDir.empty() ? std::filesystem::path(options->assetDir)
+                                 : std::filesystem::read_symlink("/proc/self/exe").parent_path() / "assets";
+  SiteRoutes site({*stores->races, *stores->boards, *stores->site}, assets);
+  service.attach(site);
 
   HttpServerOptions serverOptions;
   serverOptions.host = options->host;

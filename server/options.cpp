@@ -39,6 +39,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       }
     } else if (flag == "--db") {
       options.database = value;
+    } else if (flag == "--assets") {
+      options.assetDir = value;
     } else if (flag == "--port-file") {
       options.portFile = value;
     } else if (flag == "--threads") {

@@ -29,12 +29,14 @@ struct Options {
   RateRules rates;
   std::vector<std::string> trustedProxies;  // addresses of TLS fronts that name the client in X-Real-IP
   std::optional<HostPort> metrics;          // where GET /metrics is served, apart from the players' address
+  std::string assetDir;  // the game's generated assets, for the site's track pictures; empty:
+                         // "assets" beside the executable
 };
 
 inline constexpr const char* kUsage =
     "usage: durnholt-server --listen HOST:PORT --db FILE [--threads N] [--port-file FILE] [--timeout MS]\n"
     "                       [--max-connections N] [--per-address N] [--rate KIND=COUNT/SECONDS]\n"
-    "                       [--trusted-proxy ADDRESS] [--metrics HOST:PORT]\n"
+    "                       [--trusted-proxy ADDRESS] [--metrics HOST:PORT] [--assets DIR]\n"
     "  --listen HOST:PORT      address to serve on (port 0 picks a free one)\n"
     "  --db FILE|postgresql://...  SQLite file of players and races (created when missing), or a\n"
     "                          PostgreSQL database for several instances\n"
@@ -48,7 +50,9 @@ inline constexpr const char* kUsage =
     "                          COUNT at once, refilled over SECONDS (defaults signup=10/600,\n"
     "                          name=10/60, upload=20/300; COUNT 0 turns the limit off)\n"
     "  --trusted-proxy ADDRESS a TLS front on this address names the client in X-Real-IP (repeatable)\n"
-    "  --metrics HOST:PORT     serve GET /metrics (Prometheus text) there, never on --listen\n";
+    "  --metrics HOST:PORT     serve GET /metrics (Prometheus text) there, never on --listen\n"
+    "  --assets DIR            the game's generated assets, for the site's track pictures\n"
+    "                          (default: assets beside the executable)\n";
 
 // Reads the arguments (without the program name); nullopt with `error` set when they are wrong.
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
