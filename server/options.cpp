@@ -1,8 +1,20 @@
 #include "server/options.hpp"
 
+#include <boost/asio/ip/address.hpp>
+
 #include "online/format/numbers.hpp"
 
 namespace dh::server {
+
+std::optional<HostPort> parseHostPort(const std::string& value) {
+  const auto colon = value.rfind(':');
+  const auto port = colon == std::string::npos ? std::nullopt : format::parseWhole(value.substr(colon + 1));
+  if (!port || *port < 0 || *port > 65535 || colon == 0) return std::nullopt;
+  HostPort address{value.substr(0, colon), static_cast<unsigned short>(*port)};
+  if (address.host.size() > 2 && address.host.front() == '[' && address.host.back() == ']')
+    address.host = address.host.substr(1, address.host.size() - 2);
+  return address;
+}
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
   Options options;
@@ -13,20 +25,22 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       return std::nullopt;
     }
     const std::string& value = args[++i];
-    if (flag == "--listen") {
-      const auto colon = value.rfind(':');
-      const auto port =
-          colon == std::string::npos ? std::nullopt : format::parseWhole(value.substr(colon + 1));
-      if (!port || *port < 0 || *port > 65535 || colon == 0) {
-        error = "--listen wants HOST:PORT, got " + value;
+    if (flag == "--listen" || flag == "--metrics") {
+      const auto address = parseHostPort(value);
+      if (!address) {
+        error = flag + " wants HOST:PORT, got " + value;
         return std::nullopt;
       }
-      options.host = value.substr(0, colon);
-      if (options.host.size() > 2 && options.host.front() == '[' && options.host.back() == ']')
-        options.host = options.host.substr(1, options.host.size() - 2);
-      options.port = static_cast<unsigned short>(*port);
+      if (flag == "--listen") {
+        options.host = address->host;
+        options.port = address->port;
+      } else {
+        options.metrics = address;
+      }
     } else if (flag == "--db") {
       options.database = value;
+    } else if (flag == "--assets") {
+      options.assetDir = value;
     } else if (flag == "--port-file") {
       options.portFile = value;
     } else if (flag == "--threads") {
@@ -43,6 +57,27 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
       }
       options.timeoutMs = static_cast<int>(*timeout);
+    } else if (flag == "--max-connections" || flag == "--per-address") {
+      const auto count = format::parseWhole(value);
+      const bool cap = flag == "--max-connections";
+      if (!count || *count < (cap ? 1 : 0) || *count > 1'000'000) {
+        error = flag + " wants a number from " + (cap ? "1" : "0") + " to 1000000";
+        return std::nullopt;
+      }
+      (cap ? options.maxConnections : options.connectionsPerAddress) = static_cast<std::size_t>(*count);
+    } else if (flag == "--rate") {
+      if (!parseRateRule(value, options.rates)) {
+        error = "--rate wants signup, name or upload=COUNT/SECONDS, got " + value;
+        return std::nullopt;
+      }
+    } else if (flag == "--trusted-proxy") {
+      boost::system::error_code ec;
+      boost::asio::ip::make_address(value, ec);
+      if (ec) {
+        error = "--trusted-proxy wants an IP address, got " + value;
+        return std::nullopt;
+      }
+      options.trustedProxies.push_back(value);
     } else {
       error = "unknown option " + flag;
       return std::nullopt;

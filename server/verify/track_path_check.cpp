@@ -82,6 +82,7 @@ class LapCount {
       if (id != next_) continue;
       next_ = (next_ + 1) % kSensors;
       if (replay.clockStart) replay.crossings.push_back({at, x + (nx - x) * along, y + (ny - y) * along});
+      if (id == 0) replay.lineCrossings.push_back(at);
       if (id == 0 && ++counted_ > kRaceLaps) replay.finish = at;
     }
     replay.laps = std::max(0, counted_ - 1);

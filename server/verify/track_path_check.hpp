@@ -44,6 +44,9 @@ struct PathReplay {
   // Largest turn of the heading in one frame, degrees, away from the walls.
   double sharpestTurn = 0;
   long sharpestTurnSample = 0;
+  // Frames of the counted crossings of the line, the first one (the start of lap 1) included:
+  // the lap splits of the race's page.
+  std::vector<double> lineCrossings;
 };
 
 PathReplay replayPath(int track, int recordedSlot, int carType, const std::vector<format::Sample>& samples);

@@ -78,6 +78,9 @@ TEST(RealRaceSweep, EveryRaceTheGameRecordsIsAccepted) {
   Worst worst[5];
   int accepted = 0;
   for (int track = 1; track <= 10; ++track) {
+    // One player a track: the autopilot drives alike in alike cars (classes 2 and 3 are one car
+    // to the engine), and the service takes one player's path from another for a copy.
+    const dh::test::SignUp who = dh::test::signUp(client);
     for (int carType = 1; carType <= 4; ++carType) {
       for (const int upgrade : {0, 10}) {
         // the best car with both upgrades, a car of the track's number without
@@ -95,7 +98,6 @@ TEST(RealRaceSweep, EveryRaceTheGameRecordsIsAccepted) {
           ASSERT_TRUE(parsed.ok()) << what;
           worst[carType].add(server::replayPath(track, slot, carType, parsed.samples), made.finalTime);
 
-          const dh::test::SignUp who = dh::test::signUp(client);
           const auto reply = client.post(
               "/marlok2/create.php",
               dh::test::uploadForm(who.id, track, made.recording, made.finalTime, slot, car, carType, 7));
@@ -156,6 +158,7 @@ TEST(RealRaceSweep, RacesThatKnockTheWallsAreAccepted) {
   dh::test::HttpClient client(service.port());
   Worst worst[5];
   for (int track = 1; track <= 10; ++track) {
+    const dh::test::SignUp who = dh::test::signUp(client);
     for (const int carType : {2, 4}) {
       for (const double lane : {0.03, 0.97}) {
         const std::string what = "track " + std::to_string(track) + " class " + std::to_string(carType) +
@@ -165,7 +168,6 @@ TEST(RealRaceSweep, RacesThatKnockTheWallsAreAccepted) {
         const auto parsed = format::parseRecording(made.recording, 4000);
         ASSERT_TRUE(parsed.ok()) << what;
         worst[carType].add(server::replayPath(track, 1, carType, parsed.samples), made.finalTime);
-        const dh::test::SignUp who = dh::test::signUp(client);
         const auto reply = client.post(
             "/marlok2/create.php",
             dh::test::uploadForm(who.id, track, made.recording, made.finalTime, 1, 12, carType, 7));

@@ -140,6 +140,17 @@ MadeRace makeRace(const RaceRoute& route) {
   return made;
 }
 
+double laneLength(int track, double lane) {
+  const auto line = race::Autopilot(track, lane).line();
+  double length = 0;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const auto& a = line[i];
+    const auto& b = line[(i + 1) % line.size()];
+    length += std::hypot(b.x - a.x, b.y - a.y);
+  }
+  return length;
+}
+
 format::Form uploadForm(const std::string& userId, int track, const std::string& recording, double timer,
                         int slot, int car, int carType, int carNumber) {
   return {{"image_file", format::base64Encode(recording)},

@@ -29,6 +29,9 @@ struct MadeRace {
 
 MadeRace makeRace(const RaceRoute& route);
 
+// Length of one lap round the line of a lane.
+double laneLength(int track, double lane);
+
 // The upload form of a made race, every field as the game sends it.
 format::Form uploadForm(const std::string& userId, int track, const std::string& recording, double timer,
                         int slot = 1, int car = 7, int carType = 4, int carNumber = 42);

@@ -24,14 +24,24 @@ class ServerProcess {
   ServerProcess& operator=(const ServerProcess&) = delete;
 
   // Starts the binary (again) on the same database and waits until it listens. Extra arguments
-  // go after the standard ones.
+  // go after the standard ones, which turn the per-address rate limits off (a later --rate
+  // turns one on again).
   bool start(const std::vector<std::string>& extra = {});
   // SIGTERM and wait; returns the exit status (or -1 when it did not end within 10 s).
   int terminate();
   // SIGKILL and wait, leaving the database as a crash leaves it.
   void kill();
 
+  // The open-file limit (soft and hard) the next start() gives the server, as `ulimit -n` would.
+  void setFileLimit(unsigned long limit) { fileLimit_ = limit; }
+
   unsigned short port() const { return port_; }
+  // The port of the metrics address, when started with --metrics (0 otherwise).
+  unsigned short metricsPort() const;
+  pid_t pid() const { return pid_; }
+  // The running server's resident memory and processor time so far, from /proc.
+  std::size_t residentBytes() const;
+  double cpuSeconds() const;
   const std::filesystem::path& folder() const { return folder_; }
   // The --db value: the SQLite file or the PostgreSQL address.
   const std::string& database() const { return database_; }
@@ -46,6 +56,7 @@ class ServerProcess {
   std::string database_;
   pid_t pid_ = -1;
   unsigned short port_ = 0;
+  unsigned long fileLimit_ = 0;  // 0: the test's own
 };
 
 }  // namespace dh::test

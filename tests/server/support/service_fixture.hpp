@@ -2,6 +2,7 @@
 // A test with its own running server and a client for it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 
 #include "online/format/race_list.hpp"
@@ -10,6 +11,18 @@
 #include "tests/server/support/server_process.hpp"
 
 namespace dh::test {
+
+// A race on `lane` as fast as the middle lane's at `speed`: the speed is tuned until the times agree.
+inline MadeRace paced(int track, int slot, double speed, double lane) {
+  const double wanted = makeRace({track, slot, speed}).timer;
+  double tuned = speed * laneLength(track, lane) / laneLength(track, 0.5);
+  MadeRace race = makeRace({track, slot, tuned, 10, 0, lane});
+  for (int tries = 0; tries < 4 && std::abs(race.timer - wanted) > 0.02; ++tries) {
+    tuned *= race.timer / wanted;
+    race = makeRace({track, slot, tuned, 10, 0, lane});
+  }
+  return race;
+}
 
 class ServiceTest : public ::testing::Test {
  protected:
@@ -26,16 +39,22 @@ class ServiceTest : public ::testing::Test {
     EXPECT_FALSE(who.id.empty());
     EXPECT_EQ(changeName(client(), who.id, name), "0") << name;
     who.name = name;
-    // Each player weaves a line of their own: the service refuses one player's race from another.
-    const int n = static_cast<int>(weaves_.size());
-    weaves_[who.id] = n % 11;
+    // Each player drives a lane of their own, a few units from the others' (the service refuses
+    // one player's race from another), at the pace the middle lane would give.
+    const int n = static_cast<int>(lanes_.size());
+    lanes_[who.id] = 0.5 + (n % 2 ? 1 : -1) * 0.025 * ((n % 13 + 1) / 2);
     return who;
+  }
+
+  // The race a player uploads: on their own lane, in the time the middle lane takes at `speed`.
+  MadeRace raceOf(const SignUp& who, int track, double speed = 300, int slot = 1) const {
+    const auto found = lanes_.find(who.id);
+    return paced(track, slot, speed, found == lanes_.end() ? 0.5 : found->second);
   }
 
   // Uploads a made race; returns the reply.
   HttpReply upload(const SignUp& who, int track, double speed = 300, int slot = 1, int car = 7) {
-    const auto weave = weaves_.find(who.id);
-    const auto race = makeRace({track, slot, speed, 10, 0, 0.5, weave == weaves_.end() ? 0 : weave->second});
+    const auto race = raceOf(who, track, speed, slot);
     return client().post("/marlok2/create.php",
                          uploadForm(who.id, track, race.recording, race.timer, slot, car));
   }
@@ -60,7 +79,7 @@ class ServiceTest : public ::testing::Test {
   ServerProcess server;
 
  private:
-  std::map<std::string, int> weaves_;  // by identity
+  std::map<std::string, double> lanes_;  // by identity
 };
 
 }  // namespace dh::test
