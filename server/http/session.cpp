@@ -2,6 +2,8 @@
 
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
+#include <poll.h>
+
 #include <cstdio>
 
 #include "platform/log/log.hpp"
@@ -146,10 +148,20 @@ void Session::waitForBodyRoom(std::size_t bytes) {
       });
   if (!bodyTicket_) return;  // granted at once
   shared_.events.bodyWaited();
-  timer_.expires_at(started_ + shared_.limits.readTimeout);
+  checkWhileWaiting();
+}
+
+// A waiting connection reads nothing, so it would not see its client leave: it looks every
+// half second, and gives its place up when the client has gone or the request's time is over.
+void Session::checkWhileWaiting() {
+  timer_.expires_after(std::chrono::milliseconds(500));
   timer_.async_wait([self = shared_from_this()](beast::error_code ec) {
     if (ec || !self->bodyTicket_) return;
-    self->close();
+    pollfd state{self->stream_.socket().native_handle(), POLLRDHUP, 0};
+    const bool left = ::poll(&state, 1, 0) != 0 && (state.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+    if (left || std::chrono::steady_clock::now() >= self->started_ + self->shared_.limits.readTimeout)
+      return self->close();
+    self->checkWhileWaiting();
   });
 }
 
