@@ -44,10 +44,11 @@ TEST(MemoryBudget, FourThousandSlowLargestUploadsStayWithinTheBudgetAndAreFreed)
   const std::size_t baseline = server.residentBytes();
 
   // Each client announces the largest upload and sends half of it, then waits.
-  const std::string start = "POST /marlok2/create.php HTTP/1.1\r\nHost: x\r\n"
-                            "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
-                            std::to_string(server::kLargestUploadBody) + "\r\n\r\nimage_file=" +
-                            std::string(server::kLargestUploadBody / 2, 'M');
+  const std::string start =
+      "POST /marlok2/create.php HTTP/1.1\r\nHost: x\r\n"
+      "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+      std::to_string(server::kLargestUploadBody) +
+      "\r\n\r\nimage_file=" + std::string(server::kLargestUploadBody / 2, 'M');
   HeldConnections slow;
   for (std::size_t i = 0; i < kSlowClients; ++i) ASSERT_TRUE(slow.open("127.0.0.1", server.port())) << i;
   slow.sendEach(start);
