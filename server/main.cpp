@@ -5,6 +5,7 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/signal_set.hpp>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <thread>
@@ -13,8 +14,10 @@
 #include "server/http/http_server.hpp"
 #include "server/leaderboards/leaderboard_routes.hpp"
 #include "server/limits/file_limit.hpp"
+#include "server/operator/operator_commands.hpp"
 #include "server/options.hpp"
 #include "server/service/race_service.hpp"
+#include "server/site/site_routes.hpp"
 #include "server/store/store_factory.hpp"
 #include "server/verify/track_path_check.hpp"
 
@@ -22,9 +25,11 @@ int main(int argc, char** argv) {
   using namespace dh::server;
   constexpr std::string_view kArea = "server";
   std::string error;
-  const auto options = parseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (isOperatorCommand(args)) return runOperatorCommand(args);
+  const auto options = parseOptions(args, error);
   if (!options) {
-    std::cerr << "durnholt-server: " << error << '\n' << kUsage;
+    std::cerr << "durnholt-server: " << error << '\n' << kUsage << kOperatorUsage;
     return 2;
   }
   // Small bodies go to the heap; a large request body (mapped memory) goes back to the system
@@ -52,6 +57,11 @@ int main(int argc, char** argv) {
   RaceService service(*stores->races, pathCheck, identities);
   LeaderboardRoutes leaderboards(*stores->boards);
   service.attach(leaderboards);
+  const std::filesystem::path assets =
+      !options->assetDir.empty() ? std::filesystem::path(options->assetDir)
+                                 : std::filesystem::read_symlink("/proc/self/exe").parent_path() / "assets";
+  SiteRoutes site({*stores->races, *stores->boards, *stores->site}, assets);
+  service.attach(site);
 
   HttpServerOptions serverOptions;
   serverOptions.host = options->host;

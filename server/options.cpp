@@ -29,6 +29,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       options.port = static_cast<unsigned short>(*port);
     } else if (flag == "--db") {
       options.database = value;
+    } else if (flag == "--assets") {
+      options.assetDir = value;
     } else if (flag == "--port-file") {
       options.portFile = value;
     } else if (flag == "--threads") {

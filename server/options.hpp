@@ -20,12 +20,14 @@ struct Options {
   std::size_t connectionsPerAddress = 64;
   RateRules rates;
   std::vector<std::string> trustedProxies;  // addresses of TLS fronts that name the client in X-Real-IP
+  std::string assetDir;  // the game's generated assets, for the site's track pictures; empty:
+                         // "assets" beside the executable
 };
 
 inline constexpr const char* kUsage =
     "usage: durnholt-server --listen HOST:PORT --db FILE [--threads N] [--port-file FILE] [--timeout MS]\n"
     "                       [--max-connections N] [--per-address N] [--rate KIND=COUNT/SECONDS]\n"
-    "                       [--trusted-proxy ADDRESS]\n"
+    "                       [--trusted-proxy ADDRESS] [--assets DIR]\n"
     "  --listen HOST:PORT      address to serve on (port 0 picks a free one)\n"
     "  --db FILE               SQLite database of players and races (created when missing)\n"
     "  --threads N             worker threads for the writes (default: from the processor count)\n"
@@ -37,7 +39,9 @@ inline constexpr const char* kUsage =
     "  --rate KIND=COUNT/SECONDS  per-address limit of signup, name or upload requests:\n"
     "                          COUNT at once, refilled over SECONDS (defaults signup=10/600,\n"
     "                          name=10/60, upload=20/300; COUNT 0 turns the limit off)\n"
-    "  --trusted-proxy ADDRESS a TLS front on this address names the client in X-Real-IP (repeatable)\n";
+    "  --trusted-proxy ADDRESS a TLS front on this address names the client in X-Real-IP (repeatable)\n"
+    "  --assets DIR            the game's generated assets, for the site's track pictures\n"
+    "                          (default: assets beside the executable)\n";
 
 // Reads the arguments (without the program name); nullopt with `error` set when they are wrong.
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);

@@ -194,15 +194,16 @@ void Session::onBody(beast::error_code ec) {
 void Session::serve(Request request, BodyBudget::Lease lease) {
   const ServiceRequest probe{view(request.method_string()), view(request.target()), {}, {}};
   const Lane lane = shared_.service.laneOf(probe);
-  shared_.lanes.run(lane, [self = shared_from_this(), request = std::move(request),
-                           lease = std::move(lease)]() mutable {
-    ServiceReply reply =
-        self->shared_.service.handle({view(request.method_string()), view(request.target()), request.body()});
-    request.body().clear();
-    request.body().shrink_to_fit();
-    lease.reset();
-    self->answer(std::move(request), std::move(reply));
-  });
+  shared_.lanes.run(
+      lane, [self = shared_from_this(), request = std::move(request), lease = std::move(lease)]() mutable {
+        ServiceReply reply =
+            self->shared_.service.handle({view(request.method_string()), view(request.target()),
+                                          request.body(), view(request[http::field::if_none_match])});
+        request.body().clear();
+        request.body().shrink_to_fit();
+        lease.reset();
+        self->answer(std::move(request), std::move(reply));
+      });
 }
 
 void Session::answer(Request request, ServiceReply reply) {

@@ -10,7 +10,7 @@ namespace dh::server {
 
 class PgPool {
  public:
-  // Opens `connections` connections. Check ok().
+  // Opens one connection now and up to `connections` as they are needed. Check ok().
   PgPool(const std::string& address, int connections);
 
   bool ok() const { return error_.empty(); }
