@@ -248,7 +248,7 @@ void Session::refuse(http::status status, std::string_view reason) {
 void Session::write(Response response, bool closeAfter, std::string_view method, std::string_view path,
                     std::string note) {
   const auto status = response.result_int();
-  shared_.events.answered(path, static_cast<int>(status));
+  shared_.events.answered(path, static_cast<int>(status), std::chrono::steady_clock::now() - started_, note);
   if (note.empty()) {
     log::info(kArea, method, ' ', path, ' ', status, ' ', millisecondsSince(started_), " ms");
   } else {
