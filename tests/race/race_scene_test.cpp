@@ -218,3 +218,61 @@ TEST(RaceScene, ASeededRaceRunsTheSameEveryTime) {
   EXPECT_EQ(std::hash<std::string>{}(a), std::hash<std::string>{}(b));
   EXPECT_EQ(a, b);
 }
+
+TEST(RaceScene, AFinishAroundAPauseWaitsForTheRaceToRunAgain) {
+  // The player's finishing crossing, paused at every frame around it: while the panel is up
+  // nothing finishes (no flag, no race end, no result), the pause button under the panel's
+  // shade resumes, and the race then ends as it would have without the pause.
+  const auto start = [](HeadlessGame& game) {
+    singleRace(game, 1, 3);
+    game.run("set singleresult text 9,9,9,9");
+    game.run("open game");
+    game.wait(500);
+    game.run("autopilot on");
+  };
+  const auto flagShown = [](HeadlessGame& game) {
+    return game.run("objects").find("images/flag.png 240 90 ") != std::string::npos;
+  };
+  const auto panelShown = [](HeadlessGame& game) {
+    return game.run("objects").find("images/butcontinue.png") != std::string::npos;
+  };
+  int finish = 0;
+  std::string result;
+  {
+    HeadlessGame game({.seed = 12, .ads = AdFill::None});
+    start(game);
+    while (!flagShown(game) && finish < 30 * 120) {
+      game.run("frames 1");
+      ++finish;
+    }
+    ASSERT_TRUE(flagShown(game));
+    ASSERT_TRUE(raceUntilLeft(game, 10));
+    result = game.run("get singleresult");
+    ASSERT_EQ(carIndexes(result).size(), 4u);
+  }
+  for (int offset = -3; offset <= 1; ++offset) {
+    SCOPED_TRACE("pause asked " + std::to_string(offset) + " frames from the finish");
+    HeadlessGame game({.seed = 12, .ads = AdFill::None});
+    start(game);
+    game.run("frames " + std::to_string(finish + offset));
+    const bool finishedBefore = offset >= 0;
+    ASSERT_EQ(flagShown(game), finishedBefore);
+    game.run("tap 20 20");  // the pause button
+    if (finishedBefore) {
+      EXPECT_FALSE(panelShown(game)) << "no pausing after the finish";
+    } else {
+      ASSERT_TRUE(panelShown(game));
+      game.wait(5000);
+      EXPECT_EQ(game.scene(), "game");
+      EXPECT_TRUE(panelShown(game));
+      EXPECT_FALSE(flagShown(game));
+      EXPECT_EQ(game.run("get singleresult"), "text \"9,9,9,9\"");
+      game.run("tap 20 20");  // the same button resumes
+      EXPECT_FALSE(panelShown(game));
+      game.run("frames 3");
+      EXPECT_TRUE(flagShown(game));
+    }
+    ASSERT_TRUE(raceUntilLeft(game, 10));
+    EXPECT_EQ(game.run("get singleresult"), result);
+  }
+}
