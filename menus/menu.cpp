@@ -230,7 +230,7 @@ class Menu : public Scene {
     for (int n = 1; n <= kTrackCount; ++n) {
       const double score =
           leaderboardScore(profile.number("BestLap" + std::to_string(n), kNoLapRecord), noLapScore);
-      LocalLeaderboards::Listener onAnswer;
+      Leaderboards::Listener onAnswer;
       if (n == kTrackCount && afterLast) onAnswer = [afterLast](const LeaderboardEvent&) { afterLast(); };
       c.platform.leaderboards.setHighScore(settings::leaderboardId(n), score, onAnswer);
     }

@@ -5,25 +5,6 @@
 namespace dh::server {
 namespace {
 
-// `set_seq` orders equal laps by who set them first; it is the commit's clock in
-// microseconds, made strictly increasing per board by the insert itself.
-constexpr const char* kSchema = R"sql(
-CREATE TABLE IF NOT EXISTS best_laps(
-  user_id INTEGER NOT NULL REFERENCES users(id),
-  track INTEGER NOT NULL,
-  lap_ms INTEGER NOT NULL,
-  set_seq INTEGER NOT NULL,
-  PRIMARY KEY(user_id, track));
-CREATE INDEX IF NOT EXISTS best_laps_by_board ON best_laps(track, lap_ms, set_seq, user_id);
-CREATE TABLE IF NOT EXISTS board_counts(
-  track INTEGER PRIMARY KEY,
-  players INTEGER NOT NULL);
-CREATE TRIGGER IF NOT EXISTS best_laps_counted AFTER INSERT ON best_laps BEGIN
-  INSERT INTO board_counts(track, players) VALUES(NEW.track, 1)
-    ON CONFLICT(track) DO UPDATE SET players = players + 1;
-END;
-)sql";
-
 constexpr const char* kUserKnown = "SELECT 1 FROM users WHERE id = ?1";
 constexpr const char* kUpsertLap =
     "INSERT INTO best_laps(user_id, track, lap_ms, set_seq) VALUES(?1, ?2, ?3, ?4) "
@@ -49,12 +30,8 @@ std::int64_t nowMicroseconds() {
 
 }  // namespace
 
-const char* SqliteLeaderboardStore::schema() {
-  return kSchema;
-}
-
 SqliteLeaderboardStore::SqliteLeaderboardStore(const std::string& path, int connections)
-    : pool_(path, connections, kSchema) {}
+    : pool_(path, connections) {}
 
 std::optional<long> SqliteLeaderboardStore::totalOn(SqliteConnection& db, int track) {
   auto total = db.prepare(kTotal);

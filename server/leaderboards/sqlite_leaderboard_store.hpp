@@ -7,7 +7,8 @@ namespace dh::server {
 
 class SqliteLeaderboardStore final : public LeaderboardStore {
  public:
-  // Opens the file (the race store's) and adds the board tables when missing. Check ok().
+  // Opens the file of the race store, which made the board tables (sqlite_migrations.hpp).
+  // Check ok().
   SqliteLeaderboardStore(const std::string& path, int connections);
 
   bool ok() const { return pool_.ok(); }
@@ -17,8 +18,6 @@ class SqliteLeaderboardStore final : public LeaderboardStore {
   std::optional<BoardPage> board(int track, long offset, int count) override;
   std::optional<Standing> standing(int track, UserId user) override;
   std::optional<std::vector<PlayerLap>> lapsOfName(std::string_view nameKey) override;
-
-  static const char* schema();
 
  private:
   std::optional<Standing> standingOn(SqliteConnection& db, int track, UserId user);

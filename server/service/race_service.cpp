@@ -109,7 +109,20 @@ Lane RaceService::laneOf(const ServiceRequest& request) const {
   const std::string_view path = request.target.substr(0, request.target.find('?'));
   for (const auto* handler : attached_)
     if (handler->owns(path)) return handler->lane(request);
-  return writesToStore(request) ? Lane::Writer : Lane::Inline;
+  if (writesToStore(request)) return Lane::Writer;
+  // A prefix search reads every matching player's count; it runs apart from the quick reads.
+  if (request.method == "POST" && (path == "/marlok2/searchraces2.php" || path == "/marlok2/searchraces.php"))
+    return Lane::Reader;
+  return Lane::Inline;
+}
+
+std::optional<RateKind> RaceService::rateKindOf(const ServiceRequest& request) {
+  const std::string_view path = request.target.substr(0, request.target.find('?'));
+  if (request.method != "POST") return std::nullopt;
+  if (path == "/marlok2/signup.php") return RateKind::SignUp;
+  if (path == "/marlok2/updatename.php") return RateKind::NameChange;
+  if (path == "/marlok2/create.php") return RateKind::Upload;
+  return std::nullopt;
 }
 
 ServiceReply RaceService::handle(const ServiceRequest& request) {

@@ -2,11 +2,13 @@
 // The protocol of the online race service, apart from HTTP: a request (method, target, body)
 // in, a plain-text reply out. The HTTP layer only carries these.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "server/limits/rate_limits.hpp"
 #include "server/service/upload_check.hpp"
 #include "server/store/race_store.hpp"
 
@@ -66,8 +68,13 @@ class RaceService {
   // Adds the paths of another part of the service (leaderboards, web site); it must outlive
   // this one. The game's protocol keeps its paths.
   void attach(RouteHandler& handler) { attached_.push_back(&handler); }
-  // Where the HTTP layer runs a request (the attached parts say for their own paths).
+  // Where the HTTP layer runs a request: the attached parts say for their own paths; writes go
+  // to the writers' pool, searches to the readers' pool, the rest (lists, downloads, health)
+  // runs at once.
   Lane laneOf(const ServiceRequest& request) const;
+
+  // The per-address rate limit a request counts against, if any (sign-up, name change, upload).
+  static std::optional<RateKind> rateKindOf(const ServiceRequest& request);
 
   static constexpr std::string_view kHealthPath = "/health";
 

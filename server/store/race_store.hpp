@@ -95,6 +95,11 @@ class RaceStore {
   };
   virtual std::optional<Recording> recording(RaceId id) = 0;
 
+  // Moderation: removes one race, or a player with all their races (the name becomes free).
+  // True when there was something to remove.
+  virtual std::optional<bool> removeRace(RaceId id) = 0;
+  virtual std::optional<bool> removeUser(UserId id) = 0;
+
   virtual bool healthy() = 0;
 };
 

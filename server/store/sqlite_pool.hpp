@@ -1,14 +1,9 @@
 #pragma once
 // A fixed set of connections to one SQLite file, lent out one operation at a time, so that
 // several threads read at once (WAL) while SQLite's own lock keeps one writer.
-#include <algorithm>
-#include <condition_variable>
-#include <functional>
-#include <memory>
-#include <mutex>
 #include <string>
-#include <vector>
 
+#include "server/store/connection_pool.hpp"
 #include "server/store/sqlite_db.hpp"
 
 namespace dh::server {
@@ -22,25 +17,14 @@ class SqlitePool {
   const std::string& error() const { return error_; }
 
   // A connection borrowed for one operation; waits while all are lent.
-  class Lease {
+  class Lease : public ConnectionPool<SqliteConnection>::Lease {
    public:
-    explicit Lease(SqlitePool& pool);
-    ~Lease();
-    Lease(const Lease&) = delete;
-    Lease& operator=(const Lease&) = delete;
-    SqliteConnection& operator*() { return *connection_; }
-    SqliteConnection* operator->() { return connection_.get(); }
-
-   private:
-    SqlitePool& pool_;
-    std::unique_ptr<SqliteConnection> connection_;
+    explicit Lease(SqlitePool& pool) : ConnectionPool<SqliteConnection>::Lease(pool.connections_) {}
   };
 
  private:
   std::string error_;
-  std::mutex mutex_;
-  std::condition_variable available_;
-  std::vector<std::unique_ptr<SqliteConnection>> idle_;
+  ConnectionPool<SqliteConnection> connections_;
 };
 
 // Rolls back unless commit() succeeded.

@@ -1,65 +1,13 @@
 #include "server/store/sqlite_store.hpp"
 
 #include <chrono>
+#include <vector>
+
+#include "server/store/sqlite_migrations.hpp"
+#include "server/store/sqlite_schema.hpp"
 
 namespace dh::server {
 namespace {
-
-constexpr const char* kSchema = R"sql(
-CREATE TABLE IF NOT EXISTS users(
-  id INTEGER PRIMARY KEY,
-  name TEXT NOT NULL,
-  name_key TEXT NOT NULL UNIQUE,
-  created_at INTEGER NOT NULL,
-  name_skeleton TEXT);
-CREATE TABLE IF NOT EXISTS races(
-  id INTEGER PRIMARY KEY AUTOINCREMENT,
-  user_id INTEGER NOT NULL REFERENCES users(id),
-  track INTEGER NOT NULL,
-  laps INTEGER NOT NULL,
-  timer_cs INTEGER NOT NULL,
-  car INTEGER NOT NULL,
-  car_type INTEGER NOT NULL,
-  car_number INTEGER NOT NULL,
-  start_side INTEGER NOT NULL,
-  uploaded_at INTEGER NOT NULL,
-  print_key INTEGER NOT NULL DEFAULT 0,
-  print BLOB,
-  UNIQUE(user_id, track));
-CREATE INDEX IF NOT EXISTS races_by_track ON races(track, timer_cs, id);
-CREATE TABLE IF NOT EXISTS recordings(
-  race_id INTEGER PRIMARY KEY REFERENCES races(id) ON DELETE CASCADE,
-  data BLOB NOT NULL);
-CREATE TABLE IF NOT EXISTS track_counts(
-  track INTEGER PRIMARY KEY,
-  races INTEGER NOT NULL);
-CREATE TRIGGER IF NOT EXISTS races_counted AFTER INSERT ON races BEGIN
-  INSERT INTO track_counts(track, races) VALUES(NEW.track, 1)
-    ON CONFLICT(track) DO UPDATE SET races = races + 1;
-END;
-CREATE TRIGGER IF NOT EXISTS races_uncounted AFTER DELETE ON races BEGIN
-  UPDATE track_counts SET races = races - 1 WHERE track = OLD.track;
-END;
-)sql";
-
-// Columns added after the first databases were made: added to an older file when it is opened.
-// Older players have no skeleton (NULL, which the unique index lets repeat) and older races no
-// fingerprint until they are uploaded again.
-struct AddedColumn {
-  const char* table;
-  const char* column;
-  const char* add;
-};
-constexpr AddedColumn kAddedColumns[] = {
-    {"users", "name_skeleton", "ALTER TABLE users ADD COLUMN name_skeleton TEXT"},
-    {"races", "print_key", "ALTER TABLE races ADD COLUMN print_key INTEGER NOT NULL DEFAULT 0"},
-    {"races", "print", "ALTER TABLE races ADD COLUMN print BLOB"},
-};
-constexpr const char* kColumnExists = "SELECT 1 FROM pragma_table_info(?1) WHERE name = ?2";
-constexpr const char* kIndexes = R"sql(
-CREATE UNIQUE INDEX IF NOT EXISTS users_by_skeleton ON users(name_skeleton);
-CREATE INDEX IF NOT EXISTS races_by_print ON races(track, print_key);
-)sql";
 
 constexpr const char* kSelectUser = "SELECT 1 FROM users WHERE id = ?1";
 constexpr const char* kInsertUser =
@@ -93,6 +41,10 @@ constexpr const char* kNamePage =
     "FROM users u JOIN races r ON r.user_id = u.id WHERE u.name_key >= ?1 AND u.name_key < ?2 "
     "ORDER BY (u.name_key <> ?1), u.name_key, r.track, r.id LIMIT ?3 OFFSET ?4";
 constexpr const char* kRecording = "SELECT data FROM recordings WHERE race_id = ?1";
+constexpr const char* kUserRaces = "SELECT id FROM races WHERE user_id = ?1";
+constexpr const char* kDeleteUserLaps = "DELETE FROM best_laps WHERE user_id = ?1";
+constexpr const char* kDeleteUserRaces = "DELETE FROM races WHERE user_id = ?1";
+constexpr const char* kDeleteUser = "DELETE FROM users WHERE id = ?1";
 
 std::int64_t nowSeconds() {
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -113,74 +65,19 @@ RaceSummary readSummary(const Statement& row) {
   return race;
 }
 
-// Rolls back unless commit() succeeded.
-class WriteTransaction {
- public:
-  explicit WriteTransaction(SqliteConnection& db) : db_(db), open_(db.exec("BEGIN IMMEDIATE")) {}
-  ~WriteTransaction() {
-    if (open_) db_.exec("ROLLBACK");
-  }
-  bool open() const { return open_; }
-  bool commit() {
-    if (!open_ || !db_.exec("COMMIT")) return false;
-    open_ = false;
-    return true;
-  }
-
- private:
-  SqliteConnection& db_;
-  bool open_;
-};
-
 }  // namespace
 
-const char* SqliteStore::schema() {
-  return kSchema;
-}
-
-SqliteStore::SqliteStore(const std::string& path, int connections) {
-  if (connections < 1) connections = 1;
-  for (int i = 0; i < connections; ++i) {
-    auto connection = std::make_unique<SqliteConnection>(path);
-    if (!connection->ok()) {
-      error_ = "cannot open " + path + ": " + connection->error();
-      return;
-    }
-    if (i == 0 &&
-        !(connection->exec(kSchema) && addMissingColumns(*connection) && connection->exec(kIndexes))) {
-      error_ = "cannot create the tables: " + connection->lastError();
-      return;
-    }
-    idle_.push_back(std::move(connection));
+SqliteStore::SqliteStore(const std::string& path, int connections) : pool_(path, connections) {
+  if (!pool_.ok()) {
+    error_ = pool_.error();
+    return;
   }
+  Lease db(*this);
+  if (auto failed = applySqliteMigrations(*db, kSqliteMigrations); !failed.empty())
+    error_ = path + ": " + failed;
 }
 
 SqliteStore::~SqliteStore() = default;
-
-bool SqliteStore::addMissingColumns(SqliteConnection& db) {
-  for (const AddedColumn& added : kAddedColumns) {
-    auto exists = db.prepare(kColumnExists);
-    const int rc = exists.bind(1, added.table).bind(2, added.column).step();
-    if (rc == SQLITE_ROW) continue;
-    if (rc != SQLITE_DONE || !db.exec(added.add)) return false;
-  }
-  return true;
-}
-
-SqliteStore::Lease::Lease(SqliteStore& store) : store_(store) {
-  std::unique_lock lock(store.mutex_);
-  store.available_.wait(lock, [&] { return !store.idle_.empty(); });
-  connection_ = std::move(store.idle_.back());
-  store.idle_.pop_back();
-}
-
-SqliteStore::Lease::~Lease() {
-  {
-    std::lock_guard lock(store_.mutex_);
-    store_.idle_.push_back(std::move(connection_));
-  }
-  store_.available_.notify_one();
-}
 
 AddUserResult SqliteStore::addUser(UserId id, std::string_view name, std::string_view nameKey,
                                    std::string_view nameSkeleton) {
@@ -309,6 +206,40 @@ std::optional<RaceStore::Recording> SqliteStore::recording(RaceId id) {
   auto bytes = std::make_shared<const std::string>(select.blob(0));
   recordings_.insert(id, bytes);
   return Recording{true, std::move(bytes)};
+}
+
+std::optional<bool> SqliteStore::removeRace(RaceId id) {
+  Lease db(*this);
+  auto remove = db->prepare(kDeleteRace);
+  if (remove.bind(1, id).step() != SQLITE_DONE) return std::nullopt;
+  recordings_.erase(id);
+  return db->changes() > 0;
+}
+
+std::optional<bool> SqliteStore::removeUser(UserId id) {
+  Lease db(*this);
+  WriteTransaction transaction(*db);
+  if (!transaction.open()) return std::nullopt;
+  std::vector<RaceId> races;
+  {
+    auto select = db->prepare(kUserRaces);
+    select.bind(1, id);
+    int rc;
+    while ((rc = select.step()) == SQLITE_ROW) races.push_back(select.integer(0));
+    if (rc != SQLITE_DONE) return std::nullopt;
+  }
+  // The player's best laps go with the player.
+  if (db->prepare(kDeleteUserLaps).bind(1, id).step() != SQLITE_DONE) return std::nullopt;
+  if (db->prepare(kDeleteUserRaces).bind(1, id).step() != SQLITE_DONE) return std::nullopt;
+  bool removed = false;
+  {
+    auto remove = db->prepare(kDeleteUser);
+    if (remove.bind(1, id).step() != SQLITE_DONE) return std::nullopt;
+    removed = db->changes() > 0;
+  }
+  if (!transaction.commit()) return std::nullopt;
+  for (const RaceId race : races) recordings_.erase(race);
+  return removed;
 }
 
 bool SqliteStore::healthy() {
