@@ -13,6 +13,7 @@
 #include "server/http/http_server.hpp"
 #include "server/leaderboards/leaderboard_routes.hpp"
 #include "server/limits/file_limit.hpp"
+#include "server/operator/operator_commands.hpp"
 #include "server/options.hpp"
 #include "server/service/race_service.hpp"
 #include "server/store/store_factory.hpp"
@@ -22,9 +23,11 @@ int main(int argc, char** argv) {
   using namespace dh::server;
   constexpr std::string_view kArea = "server";
   std::string error;
-  const auto options = parseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (isOperatorCommand(args)) return runOperatorCommand(args);
+  const auto options = parseOptions(args, error);
   if (!options) {
-    std::cerr << "durnholt-server: " << error << '\n' << kUsage;
+    std::cerr << "durnholt-server: " << error << '\n' << kUsage << kOperatorUsage;
     return 2;
   }
   // Small bodies go to the heap; a large request body (mapped memory) goes back to the system

@@ -26,6 +26,7 @@ GameSession::GameSession(const GameOptions& o) {
   po.leaderboardsFail = o.leaderboardsFail;
   po.leaderboards = trackLeaderboards();
   platform_ = std::make_unique<Platform>(po);
+  platform_->device.setKeyboard(!o.headless || o.keyboard);
   context_ = std::make_unique<AppContext>(*platform_, o.serverUrl, o.seed);
   // The global boards take laps from a signed-up player only; the identity is read each time,
   // since the player may sign up during the run.
