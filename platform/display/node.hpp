@@ -15,7 +15,8 @@ namespace dh {
 class Group;
 class Stage;
 
-enum class TouchPhase { Began, Ended };
+// A finger goes down, moves, and is lifted.
+enum class TouchPhase { Began, Moved, Ended };
 
 struct TouchEvent {
   TouchPhase phase = TouchPhase::Began;

@@ -43,6 +43,11 @@ Sprite* Stage::newSprite(Group& parent, const std::string& sheet, int frameWidth
   return parent.add<Sprite>(sheet, frameWidth, frameHeight, frameCount, std::move(sequences));
 }
 
+void Stage::setImageFile(Image& image, const std::string& file) {
+  checkAsset(file);
+  image.file = file;
+}
+
 void Stage::checkAsset(const std::string& file) {
   if (!checked_.insert(file).second) return;
   std::error_code ec;

@@ -43,6 +43,8 @@ class Stage {
 
   // Logs one line for each image file that is missing, the first time it is asked for.
   void checkAsset(const std::string& file);
+  // Gives an image another picture, checked like a new image's.
+  void setImageFile(Image& image, const std::string& file);
 
  private:
   std::filesystem::path assetDir_;

@@ -47,6 +47,10 @@ struct WindowBackend::Impl {
     presses[finger] = {p.x, p.y, SDL_GetTicks()};
     platform.input.pushTouch({TouchPhase::Began, p.x, p.y, static_cast<int>(finger)});
   }
+  void move(long finger, Point p) {
+    if (presses.count(finger))
+      platform.input.pushTouch({TouchPhase::Moved, p.x, p.y, static_cast<int>(finger)});
+  }
   void release(long finger, Point p) {
     platform.input.pushTouch({TouchPhase::Ended, p.x, p.y, static_cast<int>(finger)});
     auto it = presses.find(finger);
@@ -91,7 +95,12 @@ struct WindowBackend::Impl {
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
           release(1, toContent(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
         break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK))
+          move(1, toContent(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        break;
       case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
       case SDL_FINGERUP: {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer, &w, &h);
@@ -99,6 +108,8 @@ struct WindowBackend::Impl {
         const long finger = 100 + static_cast<long>(e.tfinger.fingerId % 1000);
         if (e.type == SDL_FINGERDOWN)
           press(finger, p);
+        else if (e.type == SDL_FINGERMOTION)
+          move(finger, p);
         else
           release(finger, p);
         break;
