@@ -64,6 +64,7 @@ long seedPostgres(const std::string& address, long races, const std::vector<std:
     if (!result.ok()) std::fprintf(stderr, "seed: %s\n", result.message().c_str());
     return result.ok();
   };
+  if (!run("SET statement_timeout = 0")) return -1;  // filling takes minutes, not the service's seconds
   if (!run("CREATE TEMPORARY TABLE seed_recordings(k INTEGER PRIMARY KEY, data BYTEA NOT NULL)")) return -1;
   for (std::size_t i = 0; i < recordings.size(); ++i)
     if (!db.run("INSERT INTO seed_recordings VALUES($1, $2)",
