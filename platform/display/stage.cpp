@@ -117,6 +117,14 @@ std::vector<Node*> Stage::hitStack(Point content) {
   return out;
 }
 
+uint64_t Stage::drawState() const {
+  DrawState state;
+  state.add(root_.isVisible), state.add(root_.x), state.add(root_.y), state.add(root_.xScale);
+  state.add(root_.yScale), state.add(root_.rotation), state.add(root_.alpha);
+  if (root_.isVisible) root_.addDrawState(state);
+  return state.value();
+}
+
 void Stage::advance(double dtMs) {
   advanceSprites(root_, dtMs);
   collectGarbage();

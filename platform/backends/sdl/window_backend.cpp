@@ -31,6 +31,10 @@ struct WindowBackend::Impl {
   };
   std::map<long, Press> presses;
   bool running = true;
+  // The window's pixels need drawing whatever the stage says: first frame, new size, uncovered.
+  bool windowDirty = true;
+  uint64_t presentedState = 0;
+  long drawn = 0;
 
   void layout() {
     int w = 0, h = 0;
@@ -39,6 +43,7 @@ struct WindowBackend::Impl {
     offsetX = (static_cast<float>(w) - kContentWidth * scale) / 2;
     offsetY = (static_cast<float>(h) - kContentHeight * scale) / 2;
     platform.screenOrigin = {-offsetX / scale, -offsetY / scale};
+    windowDirty = true;
   }
   Point toContent(float px, float py) const { return {(px - offsetX) / scale, (py - offsetY) / scale}; }
 
@@ -86,6 +91,13 @@ struct WindowBackend::Impl {
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) layout();
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+            e.window.event == SDL_WINDOWEVENT_RESTORED)
+          windowDirty = true;
+        break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        windowDirty = true;
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
@@ -129,8 +141,11 @@ struct WindowBackend::Impl {
   void draw() {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
+    canvas->beginFrame();
     drawStage(platform.stage, *canvas, Affine::scaleTranslate(scale, offsetX, offsetY));
     SDL_RenderPresent(renderer);
+    windowDirty = false;
+    ++drawn;
     canvas->trimTextCache();
   }
 };
@@ -151,6 +166,9 @@ bool WindowBackend::open(int width, int height) {
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // Consecutive quads go to the driver as one batch, also when a render driver is named
+  // (SDL turns batching off then unless asked).
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   impl_->window = SDL_CreateWindow("Durnholt", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!impl_->window) {
@@ -204,10 +222,50 @@ void WindowBackend::run(double stopAfterMs) {
       else
         SDL_EnableScreenSaver();
     }
-    m.draw();
+    drawFrame();
+    // Sleep until the next frame is due or an event arrives, whichever is first: blocking on
+    // the event queue costs nothing, where polling the display connection would.
     const double wait = next - static_cast<double>(SDL_GetTicks64());
-    if (wait > 1) SDL_Delay(static_cast<Uint32>(wait));
+    if (wait > 1 && SDL_WaitEventTimeout(&e, static_cast<int>(wait))) m.handle(e);
   }
+}
+
+std::string WindowBackend::rendererName() const {
+  SDL_RendererInfo info{};
+  if (!impl_->renderer || SDL_GetRendererInfo(impl_->renderer, &info) != 0 || !info.name) return "none";
+  return info.name;
+}
+
+void WindowBackend::setPlainDrawing(bool plain) {
+  impl_->canvas->setPlainDrawing(plain);
+}
+
+std::vector<unsigned char> WindowBackend::lastFramePixels() {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
+  std::vector<unsigned char> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+  // Read back before the next present, so drawn again without presenting.
+  impl_->canvas->beginFrame();
+  SDL_SetRenderDrawColor(impl_->renderer, 0, 0, 0, 255);
+  SDL_RenderClear(impl_->renderer);
+  drawStage(impl_->platform.stage, *impl_->canvas,
+            Affine::scaleTranslate(impl_->scale, impl_->offsetX, impl_->offsetY));
+  if (SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4) != 0)
+    pixels.clear();
+  return pixels;
+}
+
+long WindowBackend::framesDrawn() const {
+  return impl_->drawn;
+}
+
+bool WindowBackend::drawFrame(bool force) {
+  // A screen at rest is not drawn again: the picture on the window is still right.
+  const uint64_t state = impl_->platform.stage.drawState();
+  if (!force && !impl_->windowDirty && state == impl_->presentedState) return false;
+  impl_->draw();
+  impl_->presentedState = state;
+  return true;
 }
 
 }  // namespace dh
