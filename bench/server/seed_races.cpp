@@ -1,5 +1,6 @@
 // Fills a fresh race database quickly: players with a race on every track, all in one
-// transaction, each with a recording of about the size a 230-second race writes.
+// transaction, each with a recording of about the size a 230-second race writes, and a best
+// lap of each race's driver on the track's leaderboard.
 //   server_bench_seed FILE RACES RECORDING_BYTES
 // Prints the id of one race whose recording is exactly RECORDING_BYTES long, and writes that
 // recording to FILE.recording for the static-file comparison.
@@ -78,6 +79,10 @@ int main(int argc, char** argv) {
       "uploaded_at) VALUES(?1, ?2, 10, ?3, ?4, 4, ?5, ?6, 0)",
       -1, &race, nullptr);
   sqlite3_prepare_v2(db, "INSERT INTO recordings(race_id, data) VALUES(?1, ?2)", -1, &recording, nullptr);
+  // Every race's driver holds a best lap on its track's leaderboard, a tenth of the race time.
+  sqlite3_stmt* lap = nullptr;
+  sqlite3_prepare_v2(db, "INSERT INTO best_laps(user_id, track, lap_ms, set_seq) VALUES(?1, ?2, ?3, ?4)", -1, &lap,
+                     nullptr);
   std::mt19937 random(2024);
   // A few dozen distinct recordings are enough to keep the pages realistic without spending
   // the seeding time on text generation.
@@ -98,7 +103,8 @@ int main(int argc, char** argv) {
     for (int track = 1; track <= 10 && stored < races; ++track, ++stored) {
       sqlite3_bind_int64(race, 1, id);
       sqlite3_bind_int(race, 2, track);
-      sqlite3_bind_int(race, 3, timer(random));
+      const int hundredths = timer(random);
+      sqlite3_bind_int(race, 3, hundredths);
       sqlite3_bind_int(race, 4, car(random));
       sqlite3_bind_int(race, 5, 1 + static_cast<int>(p % 99));
       sqlite3_bind_int(race, 6, 1 + static_cast<int>(stored % 2));
@@ -111,11 +117,18 @@ int main(int argc, char** argv) {
       if (sqlite3_step(recording) != SQLITE_DONE) return 1;
       sqlite3_reset(recording);
       if (stored == races / 2) sampleRace = raceId;
+      sqlite3_bind_int64(lap, 1, id);
+      sqlite3_bind_int(lap, 2, track);
+      sqlite3_bind_int(lap, 3, hundredths);  // a tenth of the race, in milliseconds
+      sqlite3_bind_int64(lap, 4, stored);
+      if (sqlite3_step(lap) != SQLITE_DONE) return 1;
+      sqlite3_reset(lap);
     }
   }
   sqlite3_finalize(user);
   sqlite3_finalize(race);
   sqlite3_finalize(recording);
+  sqlite3_finalize(lap);
   if (!exec(db, "COMMIT")) return 1;
   exec(db, "PRAGMA journal_mode=WAL");  // as the server keeps it
   sqlite3_close(db);
