@@ -23,15 +23,12 @@ class SiteTest : public ServiceTest {
     ASSERT_EQ(upload(annabel_, 3, 300).status, 200);
     ASSERT_EQ(upload(sly_, 3, 360).status, 200);
     ASSERT_EQ(upload(ann_, 5, 300).status, 200);
-    submitLap(ann_, 3, 4000);
-    submitLap(sly_, 3, 3000);
+    lapAboveFloor(ann_, 3, 4000);
+    lapAboveFloor(sly_, 3, 3000);
   }
 
-  void submitLap(const SignUp& who, int track, long aboveFloor) {
-    const auto reply = client().post("/leaderboards/submit.php",
-                                     {{"userid", who.id},
-                                      {"track", std::to_string(track)},
-                                      {"lap", std::to_string(server::lapFloorMs(track) + aboveFloor)}});
+  void lapAboveFloor(const SignUp& who, int track, long aboveFloor) {
+    const auto reply = ServiceTest::submitLap(who.id, track, server::lapFloorMs(track) + aboveFloor);
     ASSERT_EQ(reply.status, 200) << reply.body;
   }
 
