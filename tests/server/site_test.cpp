@@ -61,7 +61,7 @@ TEST_F(SiteTest, EveryPageRendersFromTheStoredRacesAndBoards) {
       {"/track/5", {"5. Elmstead", "No laps on this board yet", "Ann"}},
       {"/track/7", {"No races on this track yet"}},
       {"/players?name=ann",
-       {"Drivers named &ldquo;ann&rdquo;", "Best laps", "3. Copper Hill", "Races", ">Ann<", ">Ann<",
+       {"Drivers named &ldquo;ann&rdquo;", "Best laps of ann", "3. Copper Hill", "Races", ">Ann<", ">Ann<",
         ">Annabel<"}},
       {"/players?name=nobody", {"No driver found with that name"}},
       {"/players", {"Search for a driver"}},
