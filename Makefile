@@ -7,7 +7,7 @@ JOBS       ?= $(shell nproc)
 PORT       ?= 8088
 DATA_DIR   ?= $(HOME)/.local/share/durnholt
 
-.PHONY: all setup configure build run test test-sanitize fuzz bench clean format web test-web
+.PHONY: all setup configure build run test test-sanitize fuzz bench clean format web test-web run-web
 
 all: build
 
@@ -44,6 +44,11 @@ bench: build
 # libraries are built once from Debian's sources into ~/.cache/durnholt/web-<versions>.
 web: configure
 	@JOBS=$(JOBS) scripts/web/build $(BUILD) $(WEB_BUILD)
+
+# The race service serving the browser build to phones on this network.
+run-web: web
+	@cmake --build $(BUILD) -j $(JOBS) --target durnholt-server >/dev/null
+	@scripts/web/run $(BUILD) $(WEB_BUILD) $(PORT) $(DATA_DIR)
 
 # The browser build's logic tests under node.
 test-web: configure

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <thread>
 
 #include "platform/log/log.hpp"
@@ -35,7 +36,17 @@ int main(int argc, char** argv) {
   RandomIdentities identities;
   RaceService service(store, pathCheck, identities);
 
+  std::unique_ptr<StaticFiles> webFiles;
+  if (!options->webFolder.empty()) {
+    webFiles = std::make_unique<StaticFiles>(options->webFolder, error);
+    if (!error.empty()) {
+      dh::log::error(kArea, error);
+      return 1;
+    }
+    dh::log::info(kArea, "serving the game's ", webFiles->count(), " files from ", options->webFolder);
+  }
   HttpServerOptions serverOptions;
+  serverOptions.webFiles = webFiles.get();
   serverOptions.host = options->host;
   serverOptions.port = options->port;
   serverOptions.workerThreads = workers;

@@ -27,6 +27,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       options.port = static_cast<unsigned short>(*port);
     } else if (flag == "--db") {
       options.database = value;
+    } else if (flag == "--web") {
+      options.webFolder = value;
     } else if (flag == "--port-file") {
       options.portFile = value;
     } else if (flag == "--threads") {

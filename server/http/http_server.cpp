@@ -40,7 +40,8 @@ struct HttpServer::Impl {
           boost::system::error_code ignored;
           socket.close(ignored);
         } else {
-          std::make_shared<Session>(std::move(socket), service, workers, options.limits, connections)
+          std::make_shared<Session>(std::move(socket), service, workers, options.limits, connections,
+                                    options.webFiles)
               ->start();
         }
       }

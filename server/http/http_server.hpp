@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "server/http/static_files.hpp"
 #include "server/service/race_service.hpp"
 
 namespace dh::server {
@@ -25,6 +26,7 @@ struct HttpServerOptions {
   int ioThreads = 2;
   int workerThreads = 4;
   HttpLimits limits;
+  const StaticFiles* webFiles = nullptr;  // the browser build of the game (--web), when served
 };
 
 class HttpServer {

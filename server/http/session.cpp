@@ -31,12 +31,13 @@ std::string_view pathOf(std::string_view target) {
 }  // namespace
 
 Session::Session(asio::ip::tcp::socket socket, RaceService& service, asio::thread_pool& workers,
-                 const HttpLimits& limits, std::atomic<std::size_t>& connections)
+                 const HttpLimits& limits, std::atomic<std::size_t>& connections, const StaticFiles* webFiles)
     : stream_(std::move(socket)),
       service_(service),
       workers_(workers),
       limits_(limits),
-      connections_(connections) {}
+      connections_(connections),
+      webFiles_(webFiles) {}
 
 Session::~Session() {
   connections_.fetch_sub(1);
@@ -73,6 +74,11 @@ void Session::onRead(beast::error_code ec) {
   // connection's strand. Reads take microseconds and are answered right here.
   const std::string_view target(request.target().data(), request.target().size());
   const std::string_view method(request.method_string().data(), request.method_string().size());
+  if (webFiles_) {
+    const auto accept = request[http::field::accept_encoding];
+    if (auto file = webFiles_->answer(method, target, std::string_view(accept.data(), accept.size())))
+      return serveFile(request, *file);
+  }
   if (!RaceService::writesToStore({method, target, {}})) return serve(std::move(request));
   asio::post(workers_, [self = shared_from_this(), request = std::move(request)]() mutable {
     self->serve(std::move(request));
@@ -96,6 +102,30 @@ void Session::serve(Request request) {
                   note = std::move(reply.note)]() mutable {
                    self->write(std::move(response), closeAfter, method, pathOf(target), std::move(note));
                  });
+}
+
+void Session::serveFile(const Request& request, const StaticReply& file) {
+  Response response{static_cast<http::status>(file.status), request.version()};
+  response.set(http::field::server, "durnholt-server");
+  response.keep_alive(request.keep_alive());
+  if (!file.file) {
+    response.set(http::field::allow, "GET, HEAD");
+    response.body() = std::make_shared<const std::string>("error: a file of the game is only read");
+    response.prepare_payload();
+  } else {
+    const StaticFile& f = *file.file;
+    response.set(http::field::content_type, f.contentType);
+    response.set(http::field::cache_control, f.cacheControl);
+    if (f.gzipBody) response.set(http::field::vary, "Accept-Encoding");
+    if (file.gzip) response.set(http::field::content_encoding, "gzip");
+    const auto& body = file.gzip ? f.gzipBody : f.body;
+    response.content_length(body->size());
+    if (!file.headOnly) response.body() = body;
+  }
+  const std::string target(request.target());
+  const auto method = request.method_string();
+  write(std::move(response), !request.keep_alive(), std::string_view(method.data(), method.size()),
+        pathOf(target), file.gzip ? "gzip" : "");
 }
 
 void Session::refuse(http::status status, std::string_view reason) {

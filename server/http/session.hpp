@@ -17,7 +17,8 @@ namespace dh::server {
 class Session : public std::enable_shared_from_this<Session> {
  public:
   Session(boost::asio::ip::tcp::socket socket, RaceService& service, boost::asio::thread_pool& workers,
-          const HttpLimits& limits, std::atomic<std::size_t>& connections);
+          const HttpLimits& limits, std::atomic<std::size_t>& connections,
+          const StaticFiles* webFiles = nullptr);
   ~Session();
 
   void start();
@@ -29,6 +30,7 @@ class Session : public std::enable_shared_from_this<Session> {
   void readRequest();
   void onRead(boost::beast::error_code ec);
   void serve(Request request);
+  void serveFile(const Request& request, const StaticReply& file);
   void refuse(boost::beast::http::status status, std::string_view reason);
   void write(Response response, bool closeAfter, std::string_view method, std::string_view path,
              std::string note);
@@ -43,6 +45,7 @@ class Session : public std::enable_shared_from_this<Session> {
   boost::asio::thread_pool& workers_;
   const HttpLimits& limits_;
   std::atomic<std::size_t>& connections_;
+  const StaticFiles* webFiles_;
   std::chrono::steady_clock::time_point started_;
 };
 

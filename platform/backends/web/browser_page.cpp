@@ -10,19 +10,22 @@
 namespace dh::web {
 
 namespace {
-// The page's side lives in web/page.js (Module.durnholtPage).
+// The page's side lives in web/page.js (Module.durnholtPage). The bodies are JavaScript:
+// clang-format would split its operators.
+// clang-format off
 EM_JS(char*, durnholtPageOrigin, (), { return allocateUTF8(location.origin); });
 EM_JS(int, durnholtViewWidth, (), { return window.innerWidth; });
 EM_JS(int, durnholtViewHeight, (), { return window.innerHeight; });
 // The next queued page event as a new C string ("back", "text ab", ...), or null.
 EM_JS(char*, durnholtNextPageEvent, (), {
   const e = Module.durnholtPage.events.shift();
-  return e == = undefined ? 0 : allocateUTF8(e);
+  return e == null ? 0 : allocateUTF8(e);
 });
 EM_JS(void, durnholtShowKeyboard, (int shown), { Module.durnholtPage.showKeyboard(!!shown); });
 EM_JS(int, durnholtOpenAddress, (const char* url),
       { return Module.durnholtPage.open(UTF8ToString(url)) ? 1 : 0; });
 EM_JS(void, durnholtGameEnded, (), { Module.durnholtPage.ended(); });
+// clang-format on
 
 std::string takeString(char* text) {
   std::string out = text ? text : "";
