@@ -25,6 +25,7 @@ class Menu : public Scene {
     vibeOn_ = profile.flag("VibeOn", true);
     difficulty_ = static_cast<int>(profile.number("Difficulty", 2));
     camera_ = static_cast<int>(profile.number("Camera", 2));
+    controls_ = layoutOf(profile.number("ButConfig", 1));
 
     if (soundOn_) startMusic();
 
@@ -111,8 +112,17 @@ class Menu : public Scene {
           i == 0 ? furniture::button(ctx, *panel_, cam, {kCameraX, kCameraY}, [this] { stepCamera(); })
                  : stage.newImage(*panel_, "images/" + cam + ".png", 180, 60, kCameraX, kCameraY);
     }
+    // The race's controls: the desktop's pictures also show the keys.
+    const std::string controls = ctx.platform.device.hasKeyboard() ? "butcontrolskeys" : "butcontrols";
+    for (int i = 0; i < 3; ++i) {
+      const std::string name = controls + std::to_string(i + 1);
+      controls_images_[static_cast<size_t>(i)] =
+          i == 0 ? furniture::button(ctx, *panel_, name, {kControlsX, kControlsY}, [this] { stepControls(); })
+                 : stage.newImage(*panel_, "images/" + name + ".png", 180, 60, kControlsX, kControlsY);
+    }
     showStack(difficulty_images_, difficulty_);
     showStack(camera_images_, camera_);
+    showStack(controls_images_, controls_);
 
     furniture::button(ctx, *panel_, "butback", {kPanelBackX, kPanelBackY}, [this] { settingsBack(); });
   }
@@ -198,6 +208,9 @@ class Menu : public Scene {
   }
   void stepDifficulty() { stepSetting("Difficulty", difficulty_, difficulty_images_); }
   void stepCamera() { stepSetting("Camera", camera_, camera_images_); }
+  void stepControls() { stepSetting("ButConfig", controls_, controls_images_); }
+  // The race reads every value but 1 and 2 as the third layout.
+  static int layoutOf(double stored) { return stored == 1 ? 1 : stored == 2 ? 2 : 3; }
 
   // --- leaderboards ---------------------------------------------------------------------
   // The sign-in's answers may arrive after the menu is gone, so they reach only the
@@ -230,7 +243,7 @@ class Menu : public Scene {
     for (int n = 1; n <= kTrackCount; ++n) {
       const double score =
           leaderboardScore(profile.number("BestLap" + std::to_string(n), kNoLapRecord), noLapScore);
-      LocalLeaderboards::Listener onAnswer;
+      Leaderboards::Listener onAnswer;
       if (n == kTrackCount && afterLast) onAnswer = [afterLast](const LeaderboardEvent&) { afterLast(); };
       c.platform.leaderboards.setHighScore(settings::leaderboardId(n), score, onAnswer);
     }
@@ -269,8 +282,9 @@ class Menu : public Scene {
   Image* vibeOff_ = nullptr;
   std::array<Image*, 3> difficulty_images_{};
   std::array<Image*, 3> camera_images_{};
+  std::array<Image*, 3> controls_images_{};
   bool soundOn_ = true, vibeOn_ = true;
-  int difficulty_ = 2, camera_ = 2;
+  int difficulty_ = 2, camera_ = 2, controls_ = 1;
 };
 
 const SceneRegistration registration{"menu", [](AppContext& c) { return std::make_unique<Menu>(c); }};

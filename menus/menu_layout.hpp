@@ -52,6 +52,7 @@ inline constexpr float kVibeX = 120, kVibeY = 215;
 inline constexpr float kDifficultyX = 300, kDifficultyY = 150;
 inline constexpr float kCameraX = 300, kCameraY = 215;
 inline constexpr float kPanelBackX = 120, kPanelBackY = 280;
+inline constexpr float kControlsX = 300, kControlsY = 280;
 
 // Leaderboard scores: a track never lapped sends a fixed score instead of its lap.
 inline constexpr double kNoLapRecord = 10000;

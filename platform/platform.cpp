@@ -15,14 +15,16 @@ Platform::Platform(const PlatformOptions& o)
       sceneLayer(addLayer(stage, "scenes")),
       adLayer(addLayer(stage, "adverts")),
       nativeLayer(addLayer(stage, "native")),
+      focusLayer(addLayer(stage, "focus")),
       input(stage),
       audio(o.deviceAudio ? Audio::createDevice() : Audio::createSilent()),
       files(o.documentsDir, o.temporaryDir),
       store(o.documentsDir),
       native(stage, nativeLayer, clock),
       ads(stage, adLayer, timers, o.adFill),
-      leaderboards(stage, nativeLayer, timers, files, o.leaderboards) {
+      leaderboards(stage, nativeLayer, timers, files, net, o.leaderboards) {
   leaderboards.setFailing(o.leaderboardsFail);
+  input.focusNavigator().showIn(focusLayer);
   pollers.push_back([this, wait = o.waitForNetwork] { net.deliver(wait && net.inFlight() > 0); });
 }
 
@@ -54,6 +56,7 @@ void Platform::dispatchInputNow() {
 void Platform::afterUpdate() {
   for (auto& hook : beforeDraw) hook();
   stage.collectGarbage();
+  input.focusNavigator().update();
 }
 
 void drawStage(Stage& stage, Canvas& canvas, const Affine& contentToScreen) {

@@ -12,7 +12,7 @@
 #include "platform/display/stage.hpp"
 #include "platform/files/files.hpp"
 #include "platform/input/input.hpp"
-#include "platform/leaderboards/local_leaderboards.hpp"
+#include "platform/leaderboards/leaderboards.hpp"
 #include "platform/motion/frame_clock.hpp"
 #include "platform/motion/timers.hpp"
 #include "platform/motion/transitions.hpp"
@@ -45,10 +45,11 @@ class Platform {
 
   TtfFonts fonts;
   Stage stage;
-  // The stage's layers, bottom to top: scenes, adverts, native dialogs.
+  // The stage's layers, bottom to top: scenes, adverts, native dialogs, the keyboard focus.
   Group& sceneLayer;
   Group& adLayer;
   Group& nativeLayer;
+  Group& focusLayer;
   FrameClock clock;
   Timers timers;
   Transitions transitions;
@@ -59,8 +60,8 @@ class Platform {
   Device device;
   Native native;
   HouseAds ads;
-  LocalLeaderboards leaderboards;
   HttpClient net;
+  Leaderboards leaderboards;
 
   // Run once a frame after input, before timers: where network replies are delivered.
   std::vector<std::function<void()>> pollers;

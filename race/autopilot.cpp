@@ -37,7 +37,7 @@ double wrap(double degrees) {
 
 }  // namespace
 
-Autopilot::Autopilot(int track, double lane) {
+Autopilot::Autopilot(int track, double lane, double reach) : reach_(reach) {
   const trackdata::TrackGeometry& g = trackdata::geometry(track);
   const double cx = trackdata::kWorldWidth / 2, cy = trackdata::kWorldHeight / 2;
   // anticlockwise on screen: the screen angle falls as the cars go round
@@ -63,7 +63,7 @@ int Autopilot::steer(const AutopilotView& car) const {
     }
   }
   const double speed = std::hypot(car.vx, car.vy);
-  const double lookahead = 90 + 0.3 * speed;
+  const double lookahead = (90 + 0.3 * speed) * reach_;
   std::size_t target = nearest;
   for (double run = 0; run < lookahead;) {
     const std::size_t next = (target + 1) % line_.size();

@@ -21,14 +21,16 @@ struct AutopilotView {
 
 class Autopilot {
  public:
-  // `lane` places the line between the island (0) and the outer wall (1).
-  explicit Autopilot(int track, double lane = 0.42);
+  // `lane` places the line between the island (0) and the outer wall (1); `reach` scales how
+  // far ahead along it the driver aims (a short reach keeps closer to a line along a wall).
+  explicit Autopilot(int track, double lane = 0.42, double reach = 1);
   // The steering control to hold this frame: -1 left, 0 none, +1 right.
   int steer(const AutopilotView& car) const;
   const std::vector<trackdata::Vec2>& line() const { return line_; }
 
  private:
   std::vector<trackdata::Vec2> line_;  // in driving order (anticlockwise on screen)
+  double reach_;
 };
 
 }  // namespace dh::race

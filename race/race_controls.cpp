@@ -49,4 +49,9 @@ ControlPlace RaceControls::place(Control c) const {
   return places_[static_cast<int>(c)];
 }
 
+TouchEvent RaceControls::touchOn(Control c, TouchPhase phase, int finger) const {
+  const ControlPlace at = place(c);
+  return {phase, at.x, at.y, finger};
+}
+
 }  // namespace dh::race

@@ -31,6 +31,8 @@ class RaceControls {
   int layout() const { return layout_; }
   // Where a finger presses a control (for the autopilot); the middle of it.
   ControlPlace place(Control c) const;
+  // A touch of `finger` on that place: how the autopilot and the keys press a control.
+  TouchEvent touchOn(Control c, TouchPhase phase, int finger) const;
 
  private:
   int layout_;

@@ -46,6 +46,8 @@ void RaceSceneBase::buildRace(Group& view, const RaceSettings& settings, const R
   Group* controls = st.newGroup(view);
   controls_ = std::make_unique<RaceControls>(st, *controls, settings_.butConfig, ctx.platform.screenOrigin.y,
                                              [this](Control c, bool began) { onControl(c, began); });
+  keys_ = std::make_unique<RaceKeys>(
+      ctx.platform.input, *controls_, [this] { togglePause(); }, [this] { return race_->paused(); });
   Group* panel = st.newGroup(view);
   hud_->buildPausePanel(*panel,
                         {[this] { togglePause(); }, [this] { flipSound(); }, [this] { flipVibration(); },
@@ -290,6 +292,7 @@ void RaceSceneBase::storeBestLap(Profile& profile) {
 
 void RaceSceneBase::removeStuff() {
   ended_ = true;
+  keys_.reset();
   if (controls_) controls_->setActive(false);
   if (race_) race_->detachEvents();
   if (frameId_) ctx.platform.clock.removeFrameListener(frameId_);
@@ -327,9 +330,7 @@ void RaceSceneBase::releaseAutopilot() {
 }
 
 void RaceSceneBase::touch(Control c, TouchPhase phase) {
-  const ControlPlace at = controls_->place(c);
-  const int finger = 11 + static_cast<int>(c);
-  ctx.platform.input.pushTouch({phase, at.x, at.y, finger});
+  ctx.platform.input.pushTouch(controls_->touchOn(c, phase, 11 + static_cast<int>(c)));
 }
 
 }  // namespace dh::race

@@ -16,6 +16,7 @@
 #include "race/autopilot.hpp"
 #include "race/race_controls.hpp"
 #include "race/race_hud.hpp"
+#include "race/race_keys.hpp"
 #include "race/race_setup.hpp"
 #include "race/race_view.hpp"
 #include "race/race_world.hpp"
@@ -103,6 +104,7 @@ class RaceSceneBase : public Scene, public RaceEvents {
   std::unique_ptr<RaceView> view_;
   std::unique_ptr<RaceHud> hud_;
   std::unique_ptr<RaceControls> controls_;
+  std::unique_ptr<RaceKeys> keys_;
   std::unique_ptr<Autopilot> pilot_;
   ListenerId frameId_ = 0, stepperId_ = 0;
   TimerId straighten_ = 0;

@@ -1,4 +1,6 @@
 // durnholt-server: the online race service of the game.
+#include <malloc.h>
+
 #include <algorithm>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/signal_set.hpp>
@@ -10,9 +12,11 @@
 
 #include "platform/log/log.hpp"
 #include "server/http/http_server.hpp"
+#include "server/leaderboards/leaderboard_routes.hpp"
+#include "server/limits/file_limit.hpp"
 #include "server/options.hpp"
 #include "server/service/race_service.hpp"
-#include "server/store/sqlite_store.hpp"
+#include "server/store/store_factory.hpp"
 #include "server/verify/track_path_check.hpp"
 
 int main(int argc, char** argv) {
@@ -24,17 +28,31 @@ int main(int argc, char** argv) {
     std::cerr << "durnholt-server: " << error << '\n' << kUsage;
     return 2;
   }
+  // Small bodies go to the heap; a large request body (mapped memory) goes back to the system
+  // the moment it is freed, so a wave of uploads leaves no lasting footprint.
+  mallopt(M_MMAP_THRESHOLD, static_cast<int>(kSmallBodyBytes * 16));
+  // One descriptor per connection, and a few hundred for the rest; the hard limit has the last word
+  // (listen() sizes the connection cap to what was granted).
+  raiseFileLimit(options->maxConnections + 512);
+
   const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   const int workers = options->workerThreads > 0 ? options->workerThreads : std::clamp(cores, 2, 16);
+  // Half the cores at most, so a flood of searches or pages always leaves cores to the connections.
+  const int readers = std::clamp(cores / 2, 2, 8);
+  const int ioThreads = std::clamp(cores, 2, 16);
 
-  SqliteStore store(options->database, workers + 1);
-  if (!store.ok()) {
-    dh::log::error(kArea, store.error());
+  // A connection for every thread that may read or write at once, so none of them waits for one.
+  const int storeConnections = ioThreads + workers + readers;
+  const auto stores = openStores(options->database, storeConnections, error);
+  if (!stores) {
+    dh::log::error(kArea, error);
     return 1;
   }
   TrackPathCheck pathCheck;
   RandomIdentities identities;
-  RaceService service(store, pathCheck, identities);
+  RaceService service(*stores->races, pathCheck, identities);
+  LeaderboardRoutes leaderboards(*stores->boards);
+  service.attach(leaderboards);
 
   std::unique_ptr<StaticFiles> webFiles;
   if (!options->webFolder.empty()) {
@@ -50,9 +68,16 @@ int main(int argc, char** argv) {
   serverOptions.host = options->host;
   serverOptions.port = options->port;
   serverOptions.workerThreads = workers;
-  serverOptions.ioThreads = std::clamp(cores, 2, 16);
+  serverOptions.readerThreads = readers;
+  serverOptions.ioThreads = ioThreads;
+  serverOptions.reservedDescriptors = static_cast<std::size_t>(storeConnections);
   serverOptions.limits.readTimeout = std::chrono::milliseconds(options->timeoutMs);
   serverOptions.limits.writeTimeout = std::chrono::milliseconds(options->timeoutMs);
+  serverOptions.limits.maxConnections = options->maxConnections;
+  serverOptions.limits.connectionsPerAddress = options->connectionsPerAddress;
+  serverOptions.limits.rates = options->rates;
+  for (const auto& proxy : options->trustedProxies)
+    serverOptions.limits.trustedProxies.push_back(boost::asio::ip::make_address(proxy));
   HttpServer server(service, serverOptions);
   if (!server.listen(error)) {
     dh::log::error(kArea, error);
@@ -65,8 +90,9 @@ int main(int argc, char** argv) {
     std::ofstream(temporary) << port << '\n';
     std::rename(temporary.c_str(), options->portFile.c_str());
   }
-  dh::log::info(kArea, "listening on ", options->host, ':', port, " with ", workers, " workers, database ",
-                options->database);
+  dh::log::info(kArea, "listening on ", options->host, ':', port, " with ", workers, " writers and ", readers,
+                " readers, at most ", server.connectionCap(), " connections, database ",
+                describeDatabase(options->database));
 
   // Signals wait on their own small context so that stopping never races the server's threads.
   boost::asio::io_context signals;

@@ -1,5 +1,7 @@
 #include "server/options.hpp"
 
+#include <boost/asio/ip/address.hpp>
+
 #include "online/format/numbers.hpp"
 
 namespace dh::server {
@@ -45,6 +47,27 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
       }
       options.timeoutMs = static_cast<int>(*timeout);
+    } else if (flag == "--max-connections" || flag == "--per-address") {
+      const auto count = format::parseWhole(value);
+      const bool cap = flag == "--max-connections";
+      if (!count || *count < (cap ? 1 : 0) || *count > 1'000'000) {
+        error = flag + " wants a number from " + (cap ? "1" : "0") + " to 1000000";
+        return std::nullopt;
+      }
+      (cap ? options.maxConnections : options.connectionsPerAddress) = static_cast<std::size_t>(*count);
+    } else if (flag == "--rate") {
+      if (!parseRateRule(value, options.rates)) {
+        error = "--rate wants signup, name or upload=COUNT/SECONDS, got " + value;
+        return std::nullopt;
+      }
+    } else if (flag == "--trusted-proxy") {
+      boost::system::error_code ec;
+      boost::asio::ip::make_address(value, ec);
+      if (ec) {
+        error = "--trusted-proxy wants an IP address, got " + value;
+        return std::nullopt;
+      }
+      options.trustedProxies.push_back(value);
     } else {
       error = "unknown option " + flag;
       return std::nullopt;

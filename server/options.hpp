@@ -1,8 +1,11 @@
 #pragma once
 // The command line of durnholt-server.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "server/limits/rate_limits.hpp"
 
 namespace dh::server {
 
@@ -13,18 +16,30 @@ struct Options {
   std::string portFile;   // when set, the bound port is written there once the server listens
   int workerThreads = 0;  // 0: chosen from the machine
   int timeoutMs = 15000;  // read and write time-out of a request
-  std::string webFolder;  // when set, the browser build of the game is served from there
+  std::size_t maxConnections = 4096;
+  std::size_t connectionsPerAddress = 64;
+  RateRules rates;
+  std::vector<std::string> trustedProxies;  // addresses of TLS fronts that name the client in X-Real-IP
+  std::string webFolder;                    // when set, the browser build of the game is served from there
 };
 
 inline constexpr const char* kUsage =
     "usage: durnholt-server --listen HOST:PORT --db FILE [--threads N] [--port-file FILE] [--timeout MS]\n"
-    "                       [--web DIR]\n"
-    "  --listen HOST:PORT  address to serve on (port 0 picks a free one)\n"
-    "  --db FILE           SQLite database of players and races (created when missing)\n"
-    "  --threads N         worker threads for the requests (default: from the processor count)\n"
-    "  --port-file FILE    write the bound port to FILE once listening\n"
-    "  --timeout MS        read and write time-out of one request (default 15000)\n"
-    "  --web DIR           serve the browser build of the game from DIR (make web: build-web/site)\n";
+    "                       [--max-connections N] [--per-address N] [--rate KIND=COUNT/SECONDS]\n"
+    "                       [--trusted-proxy ADDRESS] [--web DIR]\n"
+    "  --listen HOST:PORT      address to serve on (port 0 picks a free one)\n"
+    "  --db FILE               SQLite database of players and races (created when missing)\n"
+    "  --threads N             worker threads for the writes (default: from the processor count)\n"
+    "  --port-file FILE        write the bound port to FILE once listening\n"
+    "  --timeout MS            read and write time-out of one request (default 15000)\n"
+    "  --max-connections N     connections open at once (default 4096, fewer if the open-file limit says "
+    "so)\n"
+    "  --per-address N         connections from one client address (default 64, 0: no cap)\n"
+    "  --rate KIND=COUNT/SECONDS  per-address limit of signup, name or upload requests:\n"
+    "                          COUNT at once, refilled over SECONDS (defaults signup=10/600,\n"
+    "                          name=10/60, upload=20/300; COUNT 0 turns the limit off)\n"
+    "  --trusted-proxy ADDRESS a TLS front on this address names the client in X-Real-IP (repeatable)\n"
+    "  --web DIR               serve the browser build of the game from DIR (make web: build-web/site)\n";
 
 // Reads the arguments (without the program name); nullopt with `error` set when they are wrong.
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);

@@ -1,6 +1,7 @@
 #include "game/runner/game_session.hpp"
 
 #include "build_settings.hpp"
+#include "online/protocol/names.hpp"
 #include "platform/backends/paths.hpp"
 #include "shell/startup.hpp"
 #include "shell/track_names.hpp"
@@ -25,7 +26,16 @@ GameSession::GameSession(const GameOptions& o) {
   po.leaderboardsFail = o.leaderboardsFail;
   po.leaderboards = trackLeaderboards();
   platform_ = std::make_unique<Platform>(po);
+  platform_->device.setKeyboard(!o.headless || o.keyboard);
   context_ = std::make_unique<AppContext>(*platform_, o.serverUrl, o.seed);
+  // The global boards take laps from a signed-up player only; the identity is read each time,
+  // since the player may sign up during the run.
+  AppContext& c = *context_;
+  platform_->leaderboards.setAccount([&c]() -> std::optional<OnlineAccount> {
+    const auto id = online::identityOf(c.profile().number("UserID", 0));
+    if (!id) return std::nullopt;
+    return OnlineAccount{c.serverUrl, *id};
+  });
 }
 
 GameSession::~GameSession() {

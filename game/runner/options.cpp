@@ -13,7 +13,7 @@ void usage() {
   std::cerr
       << "usage: durnholt [--headless] [--assets DIR] [--data-dir DIR] [--server URL] [--seed N]\n"
          "                [--script FILE] [--scale K] [--ads fill|none|fail] [--leaderboards ok|error]\n"
-         "                [--run-for MS]\n";
+         "                [--run-for MS] [--keyboard]\n";
 }
 // One flag with its value; false for an unknown flag or a value it does not take.
 bool applyOption(GameOptions& o, const std::string& flag, const std::string& v) {
@@ -65,8 +65,8 @@ std::optional<GameOptions> parseGameOptions(int argc, char** argv) {
       return std::string(argv[++i]);
     };
     std::optional<std::string> v;
-    if (a == "--headless") {
-      o.headless = true;
+    if (a == "--headless" || a == "--keyboard") {
+      (a == "--headless" ? o.headless : o.keyboard) = true;
       continue;
     }
     if (!(v = value())) {

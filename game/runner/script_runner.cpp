@@ -116,6 +116,13 @@ std::string ScriptRunner::runCommand(const std::vector<std::string>& w) {
     p.dispatchInputNow();
     return "ok";
   }
+  if (cmd == "keydown" || cmd == "keyup") {
+    if (n != 2) return bad("usage: " + cmd + " NAME");
+    p.input.pushKey({w[1], cmd == "keydown" ? "down" : "up"});
+    p.dispatchInputNow();
+    return "ok";
+  }
+  if (cmd == "focus") return describeFocus();
   if (cmd == "type") {
     if (n != 2) return bad("usage: type TEXT");
     TextSink* focus = p.input.textFocus();
@@ -203,6 +210,17 @@ std::string ScriptRunner::runCommand(const std::vector<std::string>& w) {
   }
   if (cmd == "time") return numberText(std::round(p.clock.now()));
   return bad("unknown command " + quote(cmd));
+}
+
+std::string ScriptRunner::describeFocus() const {
+  FocusNavigator& nav = ctx_.platform.input.focusNavigator();
+  Node* node = nav.focused();
+  FocusNavigator::Box box;
+  if (!node || !FocusNavigator::contentBox(*node, box)) return "none";
+  std::string label = node->name;
+  if (auto* img = dynamic_cast<const Image*>(node); label.empty() && img) label = img->file;
+  if (label.empty()) label = node->kind();
+  return label + " " + fmt(box.centre().x) + " " + fmt(box.centre().y);
 }
 
 std::string ScriptRunner::describeAlert() const {

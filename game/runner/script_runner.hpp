@@ -33,6 +33,7 @@ class ScriptRunner {
   std::string listObjects() const;
   std::string listSounds() const;
   std::string describeAlert() const;
+  std::string describeFocus() const;
 
   AppContext& ctx_;
   HeadlessScreen& screen_;

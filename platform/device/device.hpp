@@ -20,6 +20,9 @@ class Device {
   bool statusBarHidden() const { return statusBarHidden_; }
   bool openUrl(const std::string& url);
   const std::vector<std::string>& openedUrls() const { return opened_; }
+  // A desktop has a keyboard (and perhaps a pad): screens that explain the controls show keys.
+  void setKeyboard(bool has) { keyboard_ = has; }
+  bool hasKeyboard() const { return keyboard_; }
   void quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 
@@ -30,6 +33,7 @@ class Device {
   bool keepAwake_ = false;
   bool statusBarHidden_ = false;
   bool quitRequested_ = false;
+  bool keyboard_ = false;
 };
 
 }  // namespace dh

@@ -26,6 +26,15 @@ size_t Input::dispatchQueued() {
   return n;
 }
 
+long Input::addKeyTaker(KeyTaker taker) {
+  keyTakers_.emplace_back(nextKeyTaker_, std::move(taker));
+  return nextKeyTaker_++;
+}
+
+void Input::removeKeyTaker(long id) {
+  std::erase_if(keyTakers_, [id](const auto& t) { return t.first == id; });
+}
+
 void Input::dispatch(const TouchEvent& e) {
   for (Node* n : stage_.hitStack({e.x, e.y})) {
     if (n->onTouch) {
@@ -49,6 +58,15 @@ void Input::dispatch(const TapEvent& e) {
 }
 
 void Input::dispatch(const KeyEvent& e) {
+  // A taker may close its layer (and remove itself) while it answers.
+  const auto takers = keyTakers_;
+  for (auto it = takers.rbegin(); it != takers.rend(); ++it) {
+    if (it->second(e)) {
+      ++keysHandled_;
+      return;
+    }
+  }
+  if (navigator_.onKey(e)) return;
   if (keyHandler_ && keyHandler_(e)) ++keysHandled_;
 }
 

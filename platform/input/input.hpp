@@ -8,13 +8,20 @@
 #include <variant>
 
 #include "platform/display/stage.hpp"
+#include "platform/input/focus_navigator.hpp"
 
 namespace dh {
 
 // Device keys by the names the game compares: "back", "menu", "volumeUp", "volumeDown".
+// A desktop adds its keyboard and gamepad under names of their own: "left", "right", "up",
+// "down", "tab", "backtab" (tab with shift), "enter", "space", the letters "a" to "z" by
+// their place on the keyboard, and the pad's "padLeft", "padRight", "padUp", "padDown",
+// "padA", "padX", "padY", "padStart", "padThrottle" (right trigger) and "padBrake" (left
+// trigger); the pad's B button is the device's "back".
 struct KeyEvent {
   std::string keyName;
   std::string phase = "down";  // "down" or "up"
+  bool repeat = false;         // a held key repeating its "down"
 };
 
 // What receives typed text: the focused text field.
@@ -29,7 +36,7 @@ class TextSink {
 
 class Input {
  public:
-  explicit Input(Stage& stage) : stage_(stage) {}
+  explicit Input(Stage& stage) : stage_(stage), navigator_(stage) {}
 
   void pushTouch(const TouchEvent& e) { queue_.emplace_back(e); }
   void pushTap(const TapEvent& e) { queue_.emplace_back(e); }
@@ -38,6 +45,13 @@ class Input {
   // The handler of device keys; it answers whether the key was handled. An unhandled key is
   // left to the device (on the desktop nothing happens).
   void setKeyHandler(std::function<bool(const KeyEvent&)> handler) { keyHandler_ = std::move(handler); }
+  // A modal layer takes the device keys while it is open: its taker answers whether it took
+  // the key, and a key it took reaches nothing beneath it. The newest taker asks first.
+  // Keys no taker takes go to the focus navigator, then to the key handler.
+  using KeyTaker = std::function<bool(const KeyEvent&)>;
+  long addKeyTaker(KeyTaker taker);
+  void removeKeyTaker(long id);
+  FocusNavigator& focusNavigator() { return navigator_; }
   // Listeners that see every touch after the objects have (the race's multitouch bookkeeping).
   long addTouchListener(std::function<void(const TouchEvent&)> fn);
   void removeTouchListener(long id);
@@ -66,6 +80,9 @@ class Input {
   };
   std::vector<Listener> touchListeners_;
   long nextListener_ = 1;
+  std::vector<std::pair<long, KeyTaker>> keyTakers_;  // oldest first
+  long nextKeyTaker_ = 1;
+  FocusNavigator navigator_;
   TextSink* focus_ = nullptr;
   long keysHandled_ = 0;
 };

@@ -5,58 +5,153 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
-#include <boost/asio/thread_pool.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <optional>
 #include <thread>
 #include <vector>
 
 #include "platform/log/log.hpp"
 #include "server/http/session.hpp"
+#include "server/limits/file_limit.hpp"
 
 namespace dh::server {
 
 namespace asio = boost::asio;
 using tcp = asio::ip::tcp;
 
+namespace {
+
+constexpr std::string_view kArea = "server";
+
+class NoEvents final : public ServiceEvents {
+ public:
+  void answered(std::string_view, int) override {}
+  void rateLimited(RateKind) override {}
+  void shed(Shed) override {}
+  void reclaimedIdle() override {}
+  void bodyWaited() override {}
+};
+
+// Descriptors kept free beside the connections: the log, temporary files, connections being
+// closed to make room.
+constexpr std::size_t kSpareDescriptors = 32;
+
+// One log line a second at most about the connections turned away, with what it was.
+class ShedLog {
+ public:
+  void note(Shed why) {
+    ++counts_[static_cast<std::size_t>(why)];
+    const auto now = std::chrono::steady_clock::now();
+    if (now - last_ < std::chrono::seconds(1)) return;
+    log::warn(kArea, "shed new connections: ", counts_[0], " over the per-address cap, ", counts_[1],
+              " with every connection busy, ", counts_[2], " at the open-file limit");
+    counts_ = {};
+    last_ = now;
+  }
+
+ private:
+  std::array<std::size_t, kShedKinds> counts_{};
+  std::chrono::steady_clock::time_point last_{};
+};
+
+}  // namespace
+
 // One io_context per I/O thread: a connection lives on one thread from accept to close, so
 // the threads never share a scheduler lock; new connections go round the threads in turn.
 struct HttpServer::Impl {
   Impl(RaceService& service, HttpServerOptions options)
-      : service(service),
-        options(std::move(options)),
-        workers(static_cast<std::size_t>(std::max(1, this->options.workerThreads))) {
+      : options(std::move(options)),
+        events(this->options.events ? *this->options.events : noEvents),
+        lanes(this->options.workerThreads, this->options.readerThreads),
+        bodyBudget(this->options.limits.bodyBudgetBytes),
+        rateLimiter(this->options.limits.rates),
+        trustedProxies(this->options.limits.trustedProxies),
+        connections({this->options.limits.maxConnections, this->options.limits.connectionsPerAddress}),
+        shared{service,        lanes,  this->options.limits,  bodyBudget, rateLimiter,
+               trustedProxies, events, this->options.webFiles} {
     for (int i = 0; i < std::max(1, this->options.ioThreads); ++i)
       contexts.push_back(std::make_unique<asio::io_context>(1));
     acceptor.emplace(*contexts.front());
+    retry.emplace(*contexts.front());
   }
 
   void accept() {
     auto& context = *contexts[nextContext++ % contexts.size()];
     acceptor->async_accept(context.get_executor(), [this](boost::system::error_code ec, tcp::socket socket) {
       if (ec == asio::error::operation_aborted || !acceptor->is_open()) return;
-      if (!ec) {
-        if (connections.fetch_add(1) >= options.limits.maxConnections) {
-          connections.fetch_sub(1);
-          boost::system::error_code ignored;
-          socket.close(ignored);
-        } else {
-          std::make_shared<Session>(std::move(socket), service, workers, options.limits, connections,
-                                    options.webFiles)
-              ->start();
-        }
-      }
+      if (ec) return acceptFailed(ec);
+      failures = 0;
+      admit(std::move(socket));
       accept();
     });
   }
 
-  // Declared in this order so that the sessions still queued in the contexts, destroyed with
-  // them, find the counter and the worker pool alive.
-  RaceService& service;
+  void admit(tcp::socket socket) {
+    boost::system::error_code ec;
+    const auto peer = socket.remote_endpoint(ec);
+    if (ec) return;  // gone already
+    const bool front = trustedProxies.trusts(peer.address());
+    const ClientAddress client = ClientAddress::of(peer.address());
+    std::unique_ptr<ConnectionLimits::Slot> slot;
+    const bool full = connections.open() >= connections.total();
+    switch (connections.admit(client, front, slot)) {
+      case ConnectionLimits::Admission::Admitted:
+        if (full) events.reclaimedIdle();
+        std::make_shared<Session>(std::move(socket), shared, std::move(slot), client, front)->start();
+        return;
+      case ConnectionLimits::Admission::OverAddressCap:
+        return shed(socket, Shed::PerAddress);
+      case ConnectionLimits::Admission::Full:
+        return shed(socket, Shed::Capacity);
+    }
+  }
+
+  void shed(tcp::socket& socket, Shed why) {
+    boost::system::error_code ignored;
+    socket.close(ignored);
+    events.shed(why);
+    shedLog.note(why);
+  }
+
+  // accept() failed. Out of descriptors, the waiting connection would make the listener ready
+  // again at once: take it with the spare descriptor and close it (the newest is shed). Other
+  // failures wait a little, longer each time, so the loop never spins.
+  void acceptFailed(boost::system::error_code ec) {
+    if (ec == asio::error::connection_aborted) return accept();
+    if (ec == asio::error::no_descriptors || ec.value() == ENFILE) {
+      spare.release();
+      tcp::socket newest(*contexts.front());
+      boost::system::error_code taken;
+      acceptor->accept(newest, taken);
+      if (!taken) shed(newest, Shed::FileLimit);
+      if (spare.reopen() && !taken) return accept();
+    } else {
+      log::warn(kArea, "accept failed: ", ec.message());
+    }
+    const auto wait = std::chrono::milliseconds(std::min(1000, 10 << std::min(failures++, 7)));
+    retry->expires_after(wait);
+    retry->async_wait([this](boost::system::error_code waited) {
+      if (!waited && acceptor->is_open()) accept();
+    });
+  }
+
   HttpServerOptions options;
-  std::atomic<std::size_t> connections{0};
-  asio::thread_pool workers;
+  NoEvents noEvents;
+  ServiceEvents& events;
+  WorkLanes lanes;
+  BodyBudget bodyBudget;
+  RateLimiter rateLimiter;
+  TrustedProxies trustedProxies;
+  ConnectionLimits connections;
+  SessionShared shared;
+  SpareDescriptor spare;
+  ShedLog shedLog;
+  int failures = 0;
+  // Declared after what the sessions use, so that the sessions still queued in the contexts,
+  // destroyed with them, find all of it alive.
   std::vector<std::unique_ptr<asio::io_context>> contexts;
   std::optional<tcp::acceptor> acceptor;
+  std::optional<asio::steady_timer> retry;
   std::size_t nextContext = 0;
 };
 
@@ -65,7 +160,7 @@ HttpServer::HttpServer(RaceService& service, HttpServerOptions options)
 
 HttpServer::~HttpServer() {
   stop();
-  impl_->workers.join();
+  impl_->lanes.join();
 }
 
 bool HttpServer::listen(std::string& error) {
@@ -81,10 +176,20 @@ bool HttpServer::listen(std::string& error) {
   if (!ec) acceptor.set_option(asio::socket_base::reuse_address(true), ec);
   if (!ec) acceptor.bind(endpoint, ec);
   if (!ec) acceptor.listen(asio::socket_base::max_listen_connections, ec);
+  if (!ec) acceptor.non_blocking(true, ec);  // the shedding accept must never wait
   if (ec) {
     error = "cannot listen on " + impl_->options.host + ":" + std::to_string(impl_->options.port) + ": " +
             ec.message();
     return false;
+  }
+  // Every connection is a descriptor: the cap is what the open-file limit leaves.
+  const FileLimit files = raiseFileLimit(0);
+  const std::size_t used = openFileCount() + kSpareDescriptors + impl_->options.reservedDescriptors;
+  const std::size_t room = files.soft > used ? files.soft - used : 1;
+  if (room < impl_->options.limits.maxConnections) {
+    impl_->connections.setTotal(room);
+    log::warn(kArea, "the open-file limit of ", files.soft, " (hard ", files.hard, ") leaves room for ", room,
+              " connections instead of ", impl_->options.limits.maxConnections);
   }
   return true;
 }
@@ -93,6 +198,10 @@ unsigned short HttpServer::boundPort() const {
   boost::system::error_code ec;
   const auto endpoint = impl_->acceptor->local_endpoint(ec);
   return ec ? 0 : endpoint.port();
+}
+
+std::size_t HttpServer::connectionCap() const {
+  return impl_->connections.total();
 }
 
 void HttpServer::run() {
@@ -105,14 +214,15 @@ void HttpServer::run() {
     threads.emplace_back([this, i] { impl_->contexts[i]->run(); });
   impl_->contexts.front()->run();
   for (auto& thread : threads) thread.join();
-  // Requests already handed to the workers finish (their stores are committed) before we return.
-  impl_->workers.join();
+  // Requests already handed to the pools finish (their stores are committed) before we return.
+  impl_->lanes.join();
 }
 
 void HttpServer::stop() {
   asio::post(*impl_->contexts.front(), [impl = impl_.get()] {
     boost::system::error_code ignored;
     impl->acceptor->close(ignored);
+    impl->retry->cancel();
     for (auto& context : impl->contexts) context->stop();
   });
 }

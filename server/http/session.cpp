@@ -11,6 +11,7 @@ namespace dh::server {
 namespace beast = boost::beast;
 namespace http = beast::http;
 namespace asio = boost::asio;
+using tcp = asio::ip::tcp;
 
 namespace {
 
@@ -28,80 +29,199 @@ std::string_view pathOf(std::string_view target) {
   return target.substr(0, target.find('?'));
 }
 
+std::string_view view(beast::string_view text) {
+  return {text.data(), text.size()};
+}
+
 }  // namespace
 
-Session::Session(asio::ip::tcp::socket socket, RaceService& service, asio::thread_pool& workers,
-                 const HttpLimits& limits, std::atomic<std::size_t>& connections, const StaticFiles* webFiles)
+Session::Session(tcp::socket socket, SessionShared& shared, std::unique_ptr<ConnectionLimits::Slot> slot,
+                 ClientAddress client, bool viaTrustedProxy)
     : stream_(std::move(socket)),
-      service_(service),
-      workers_(workers),
-      limits_(limits),
-      connections_(connections),
-      webFiles_(webFiles) {}
+      buffer_(shared.limits.headerBytes + 4096),  // a whole header must fit; bodies pass through
+      timer_(stream_.get_executor()),
+      shared_(shared),
+      slot_(std::move(slot)),
+      peer_(client),
+      client_(client),
+      viaTrustedProxy_(viaTrustedProxy) {}
 
-Session::~Session() {
-  connections_.fetch_sub(1);
-}
+Session::~Session() = default;
 
 void Session::start() {
   asio::dispatch(stream_.get_executor(),
-                 beast::bind_front_handler(&Session::readRequest, shared_from_this()));
+                 beast::bind_front_handler(&Session::waitForRequest, shared_from_this()));
 }
 
-void Session::readRequest() {
-  parser_.emplace();
-  parser_->body_limit(limits_.bodyBytes);
-  parser_->header_limit(static_cast<std::uint32_t>(limits_.headerBytes));
-  stream_.expires_after(limits_.readTimeout);
-  http::async_read(stream_, buffer_, *parser_,
-                   [self = shared_from_this()](beast::error_code ec, std::size_t) { self->onRead(ec); });
-}
-
-void Session::onRead(beast::error_code ec) {
-  if (ec == http::error::end_of_stream || ec == asio::error::connection_reset ||
-      ec == beast::error::timeout || ec == asio::error::operation_aborted || ec == asio::error::eof) {
-    return close();
-  }
-  if (ec == http::error::body_limit)
-    return refuse(http::status::payload_too_large, "request body over 1 MiB");
-  if (ec == http::error::header_limit)
-    return refuse(http::status::request_header_fields_too_large, "headers too large");
-  if (ec) return refuse(http::status::bad_request, "malformed HTTP request");
-  started_ = std::chrono::steady_clock::now();
-  Request request = parser_->release();
-  // Uploads and the other writes (verification, a commit that waits for the disk) run on the
-  // bounded worker pool so they never stall the I/O threads; the reply comes back to this
-  // connection's strand. Reads take microseconds and are answered right here.
-  const std::string_view target(request.target().data(), request.target().size());
-  const std::string_view method(request.method_string().data(), request.method_string().size());
-  if (webFiles_) {
-    const auto accept = request[http::field::accept_encoding];
-    if (auto file = webFiles_->answer(method, target, std::string_view(accept.data(), accept.size())))
-      return serveFile(request, *file);
-  }
-  if (!RaceService::writesToStore({method, target, {}})) return serve(std::move(request));
-  asio::post(workers_, [self = shared_from_this(), request = std::move(request)]() mutable {
-    self->serve(std::move(request));
+void Session::reclaim() {
+  asio::post(stream_.get_executor(), [self = shared_from_this()] {
+    self->reclaimed_ = true;  // a busy connection closes after its reply instead
+    if (self->idle_) self->close();
   });
 }
 
-void Session::serve(Request request) {
-  const std::string method(request.method_string());
-  const std::string target(request.target());
-  ServiceReply reply = service_.handle({method, target, request.body()});
+// Between requests a connection holds no request state and a shrunk buffer, and it may be
+// reclaimed: it waits for the first byte of the next request without reading.
+void Session::waitForRequest() {
+  parser_.reset();
+  response_.reset();
+  if (reclaimed_) return close();
+  if (buffer_.size() > 0) return readHeader();  // the next request came with the last one
+  buffer_.shrink_to_fit();
+  idle_ = true;
+  slot_->markIdle(weak_from_this());
+  timer_.expires_after(shared_.limits.readTimeout);
+  timer_.async_wait([self = shared_from_this()](beast::error_code ec) {
+    if (!ec && self->idle_) self->close();
+  });
+  stream_.socket().async_wait(tcp::socket::wait_read, [self = shared_from_this()](beast::error_code ec) {
+    self->idle_ = false;
+    self->slot_->markBusy();
+    self->timer_.cancel();
+    if (ec || self->reclaimed_) return self->close();
+    self->readHeader();
+  });
+}
+
+void Session::readHeader() {
+  started_ = std::chrono::steady_clock::now();
+  limitedBy_.clear();
+  parser_.emplace();
+  parser_->body_limit(shared_.limits.bodyBytes);
+  parser_->header_limit(static_cast<std::uint32_t>(shared_.limits.headerBytes));
+  stream_.expires_at(started_ + shared_.limits.readTimeout);
+  http::async_read_header(
+      stream_, buffer_, *parser_,
+      [self = shared_from_this()](beast::error_code ec, std::size_t) { self->onHeader(ec); });
+}
+
+bool Session::answerReadError(beast::error_code ec) {
+  if (!ec) return false;
+  if (ec == http::error::end_of_stream || ec == asio::error::connection_reset ||
+      ec == beast::error::timeout || ec == asio::error::operation_aborted || ec == asio::error::eof ||
+      ec == http::error::partial_message) {
+    close();
+  } else if (ec == http::error::body_limit) {
+    refuse(http::status::payload_too_large,
+           "request body over " + std::to_string(shared_.limits.bodyBytes) + " bytes");
+  } else if (ec == http::error::header_limit) {
+    refuse(http::status::request_header_fields_too_large, "headers too large");
+  } else {
+    refuse(http::status::bad_request, "malformed HTTP request");
+  }
+  return true;
+}
+
+void Session::onHeader(beast::error_code ec) {
+  if (answerReadError(ec)) return;
+  const auto& header = parser_->get();
+  if (viaTrustedProxy_) client_ = ClientAddress::parse(view(header["X-Real-IP"])).value_or(peer_);
+  const ServiceRequest probe{view(header.method_string()), view(header.target()), {}, {}};
+  if (const auto kind = RaceService::rateKindOf(probe)) {
+    if (const auto wait = shared_.rateLimiter.take(*kind, client_)) {
+      // Answered once the body is in: closing on an unread body would reset the connection,
+      // and the client would never see why.
+      shared_.events.rateLimited(*kind);
+      limitedBy_ = RateLimiter::refusal(*kind, *wait);
+      retryAfter_ = *wait;
+    }
+  }
+  if (parser_->is_done()) return onBody({});
+  const std::size_t bytes = parser_->content_length().value_or(shared_.limits.bodyBytes);
+  if (bytes <= kSmallBodyBytes) return readBody();
+  waitForBodyRoom(bytes);
+}
+
+void Session::waitForBodyRoom(std::size_t bytes) {
+  auto executor = stream_.get_executor();
+  bodyTicket_ =
+      shared_.bodyBudget.take(bytes, [self = shared_from_this(), executor](BodyBudget::Lease lease) {
+        asio::post(executor, [self, lease = std::move(lease)]() mutable {
+          self->bodyTicket_.reset();
+          self->timer_.cancel();
+          if (!self->stream_.socket().is_open()) return;  // timed out meanwhile; the lease goes back
+          self->bodyLease_ = std::move(lease);
+          self->readBody();
+        });
+      });
+  if (!bodyTicket_) return;  // granted at once
+  shared_.events.bodyWaited();
+  timer_.expires_at(started_ + shared_.limits.readTimeout);
+  timer_.async_wait([self = shared_from_this()](beast::error_code ec) {
+    if (ec || !self->bodyTicket_) return;
+    self->close();
+  });
+}
+
+void Session::readBody() {
+  stream_.expires_at(started_ + shared_.limits.readTimeout);
+  const auto read = [self = shared_from_this()] {
+    http::async_read(self->stream_, self->buffer_, *self->parser_,
+                     [self](beast::error_code ec, std::size_t) { self->onBody(ec); });
+  };
+  // A client that waits for leave to send its body (curl does for larger uploads) gets it now,
+  // once there is room for the body.
+  if (!beast::iequals(parser_->get()[http::field::expect], "100-continue")) return read();
+  auto go = std::make_shared<http::response<http::empty_body>>(http::status::continue_, 11);
+  http::async_write(stream_, *go, [self = shared_from_this(), go, read](beast::error_code ec, std::size_t) {
+    if (ec) return self->close();
+    read();
+  });
+}
+
+void Session::onBody(beast::error_code ec) {
+  if (answerReadError(ec)) return;
+  Request request = parser_->release();
+  parser_.reset();
+  if (!limitedBy_.empty()) {
+    ServiceReply limited;
+    limited.status = static_cast<int>(http::status::too_many_requests);
+    limited.body = "error: " + limitedBy_;
+    limited.note = "rate limited";
+    bodyLease_.reset();
+    return answer(std::move(request), std::move(limited));
+  }
+  serve(std::move(request), std::move(bodyLease_));
+}
+
+void Session::serve(Request request, BodyBudget::Lease lease) {
+  // The game's own files are read from memory on the I/O thread, like the other quick reads.
+  if (shared_.webFiles) {
+    if (auto file = shared_.webFiles->answer(view(request.method_string()), view(request.target()),
+                                             view(request[http::field::accept_encoding])))
+      return serveFile(request, *file);
+  }
+  const ServiceRequest probe{view(request.method_string()), view(request.target()), {}, {}};
+  const Lane lane = shared_.service.laneOf(probe);
+  shared_.lanes.run(lane, [self = shared_from_this(), request = std::move(request),
+                           lease = std::move(lease)]() mutable {
+    ServiceReply reply =
+        self->shared_.service.handle({view(request.method_string()), view(request.target()), request.body()});
+    request.body().clear();
+    request.body().shrink_to_fit();
+    lease.reset();
+    self->answer(std::move(request), std::move(reply));
+  });
+}
+
+void Session::answer(Request request, ServiceReply reply) {
   Response response{static_cast<http::status>(reply.status), request.version()};
   response.set(http::field::server, "durnholt-server");
-  response.set(http::field::content_type, "text/plain; charset=utf-8");
+  response.set(http::field::content_type, reply.contentType);
+  for (const auto& [name, value] : reply.headers) response.set(name, value);
+  if (reply.status == static_cast<int>(http::status::too_many_requests))
+    response.set(http::field::retry_after, std::to_string(retryAfter_.count()));
   response.keep_alive(request.keep_alive());
   response.body() = reply.sharedBody ? std::move(reply.sharedBody)
                                      : std::make_shared<const std::string>(std::move(reply.body));
   response.prepare_payload();
   const bool closeAfter = !request.keep_alive();
-  asio::dispatch(stream_.get_executor(),
-                 [self = shared_from_this(), response = std::move(response), closeAfter, method, target,
-                  note = std::move(reply.note)]() mutable {
-                   self->write(std::move(response), closeAfter, method, pathOf(target), std::move(note));
-                 });
+  asio::dispatch(stream_.get_executor(), [self = shared_from_this(), response = std::move(response),
+                                          closeAfter, method = std::string(request.method_string()),
+                                          path = std::string(pathOf(view(request.target()))),
+                                          note = std::move(reply.note)]() mutable {
+    self->write(std::move(response), closeAfter, method, path, std::move(note));
+  });
 }
 
 void Session::serveFile(const Request& request, const StaticReply& file) {
@@ -110,6 +230,7 @@ void Session::serveFile(const Request& request, const StaticReply& file) {
   response.keep_alive(request.keep_alive());
   if (!file.file) {
     response.set(http::field::allow, "GET, HEAD");
+    response.set(http::field::content_type, "text/plain; charset=utf-8");
     response.body() = std::make_shared<const std::string>("error: a file of the game is only read");
     response.prepare_payload();
   } else {
@@ -122,14 +243,11 @@ void Session::serveFile(const Request& request, const StaticReply& file) {
     response.content_length(body->size());
     if (!file.headOnly) response.body() = body;
   }
-  const std::string target(request.target());
-  const auto method = request.method_string();
-  write(std::move(response), !request.keep_alive(), std::string_view(method.data(), method.size()),
-        pathOf(target), file.gzip ? "gzip" : "");
+  write(std::move(response), !request.keep_alive(), view(request.method_string()),
+        pathOf(view(request.target())), file.gzip ? "gzip" : "");
 }
 
 void Session::refuse(http::status status, std::string_view reason) {
-  started_ = std::chrono::steady_clock::now();
   Response response{status, 11};
   response.set(http::field::server, "durnholt-server");
   response.set(http::field::content_type, "text/plain; charset=utf-8");
@@ -142,22 +260,23 @@ void Session::refuse(http::status status, std::string_view reason) {
   if (parser_ && parser_->is_header_done()) {
     const auto& header = parser_->get();
     method = std::string(header.method_string());
-    const auto target = header.target();
-    path = std::string(pathOf(std::string_view(target.data(), target.size())));
+    path = std::string(pathOf(view(header.target())));
   }
+  linger_ = true;
   write(std::move(response), true, method, path, std::string(reason));
 }
 
 void Session::write(Response response, bool closeAfter, std::string_view method, std::string_view path,
                     std::string note) {
   const auto status = response.result_int();
+  shared_.events.answered(path, static_cast<int>(status));
   if (note.empty()) {
     log::info(kArea, method, ' ', path, ' ', status, ' ', millisecondsSince(started_), " ms");
   } else {
     log::info(kArea, method, ' ', path, ' ', status, ' ', millisecondsSince(started_), " ms (", note, ')');
   }
   response_ = std::make_shared<Response>(std::move(response));
-  stream_.expires_after(limits_.writeTimeout);
+  stream_.expires_after(shared_.limits.writeTimeout);
   http::async_write(stream_, *response_,
                     [self = shared_from_this(), closeAfter](beast::error_code ec, std::size_t) {
                       self->onWrite(ec, closeAfter);
@@ -166,13 +285,45 @@ void Session::write(Response response, bool closeAfter, std::string_view method,
 
 void Session::onWrite(beast::error_code ec, bool closeAfter) {
   response_.reset();
+  if (!ec && linger_) return lingerThenClose();
   if (ec || closeAfter) return close();
-  readRequest();
+  waitForRequest();
+}
+
+// After a refusal the client may still be sending the body we did not read. Closing at once
+// would make the kernel reset the connection, and the client could lose the reply it has not
+// read yet; so the sending side closes first and what still arrives is read and dropped, for
+// a second at most.
+void Session::lingerThenClose() {
+  beast::error_code ignored;
+  stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+  parser_.reset();
+  buffer_.clear();
+  buffer_.shrink_to_fit();
+  timer_.expires_after(std::chrono::seconds(1));
+  timer_.async_wait([self = shared_from_this()](beast::error_code ec) {
+    if (!ec) self->close();
+  });
+  discard();
+}
+
+void Session::discard() {
+  auto scratch = std::make_shared<std::array<char, 4096>>();
+  stream_.socket().async_read_some(asio::buffer(*scratch),
+                                   [self = shared_from_this(), scratch](beast::error_code ec, std::size_t) {
+                                     if (ec) return self->close();
+                                     self->discard();
+                                   });
 }
 
 void Session::close() {
+  idle_ = false;
+  timer_.cancel();
+  if (bodyTicket_) bodyTicket_->cancel();
+  bodyTicket_.reset();
+  bodyLease_.reset();
   beast::error_code ignored;
-  stream_.socket().shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
+  stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
   stream_.close();
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// One client connection: read a request within the limits, hand it to the worker pool, write
-// the reply, and go on while the client keeps the connection alive.
-#include <atomic>
-#include <boost/asio/thread_pool.hpp>
+// One client connection: wait for a request (idle, so it may be reclaimed), read its header,
+// check the rate limits, read the body once the body budget has room for it, run it on its
+// lane, write the reply, and go on while the client keeps the connection alive.
+#include <array>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <chrono>
@@ -11,41 +12,74 @@
 
 #include "server/http/http_server.hpp"
 #include "server/http/shared_body.hpp"
+#include "server/http/work_lanes.hpp"
+#include "server/limits/body_budget.hpp"
+#include "server/limits/connection_limits.hpp"
+#include "server/limits/rate_limits.hpp"
 
 namespace dh::server {
 
-class Session : public std::enable_shared_from_this<Session> {
+// What every session of a server shares.
+struct SessionShared {
+  RaceService& service;
+  WorkLanes& lanes;
+  const HttpLimits& limits;
+  BodyBudget& bodyBudget;
+  RateLimiter& rateLimiter;
+  const TrustedProxies& trustedProxies;
+  ServiceEvents& events;
+  const StaticFiles* webFiles = nullptr;  // the browser build of the game, when served (--web)
+};
+
+class Session : public std::enable_shared_from_this<Session>, public Reclaimable {
  public:
-  Session(boost::asio::ip::tcp::socket socket, RaceService& service, boost::asio::thread_pool& workers,
-          const HttpLimits& limits, std::atomic<std::size_t>& connections,
-          const StaticFiles* webFiles = nullptr);
-  ~Session();
+  Session(boost::asio::ip::tcp::socket socket, SessionShared& shared,
+          std::unique_ptr<ConnectionLimits::Slot> slot, ClientAddress client, bool viaTrustedProxy);
+  ~Session() override;
 
   void start();
+  void reclaim() override;
 
  private:
   using Request = boost::beast::http::request<boost::beast::http::string_body>;
   using Response = boost::beast::http::response<SharedTextBody>;
 
-  void readRequest();
-  void onRead(boost::beast::error_code ec);
-  void serve(Request request);
+  void waitForRequest();
+  void readHeader();
+  void onHeader(boost::beast::error_code ec);
+  void waitForBodyRoom(std::size_t bytes);
+  void readBody();
+  void onBody(boost::beast::error_code ec);
+  void serve(Request request, BodyBudget::Lease lease);
+  void answer(Request request, ServiceReply reply);
   void serveFile(const Request& request, const StaticReply& file);
   void refuse(boost::beast::http::status status, std::string_view reason);
   void write(Response response, bool closeAfter, std::string_view method, std::string_view path,
              std::string note);
   void onWrite(boost::beast::error_code ec, bool closeAfter);
+  // Read errors that only mean the client went away or was too slow close quietly.
+  bool answerReadError(boost::beast::error_code ec);
+  void lingerThenClose();
+  void discard();
   void close();
 
   boost::beast::tcp_stream stream_;
   boost::beast::flat_buffer buffer_;
+  boost::asio::steady_timer timer_;  // the idle wait, and the wait for body room
   std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser_;
   std::shared_ptr<Response> response_;
-  RaceService& service_;
-  boost::asio::thread_pool& workers_;
-  const HttpLimits& limits_;
-  std::atomic<std::size_t>& connections_;
-  const StaticFiles* webFiles_;
+  std::shared_ptr<BodyBudget::Ticket> bodyTicket_;
+  BodyBudget::Lease bodyLease_;
+  SessionShared& shared_;
+  std::unique_ptr<ConnectionLimits::Slot> slot_;
+  ClientAddress peer_;
+  ClientAddress client_;  // the player's address: the peer's, or the one a trusted front names
+  bool viaTrustedProxy_;
+  bool idle_ = false;
+  bool reclaimed_ = false;
+  bool linger_ = false;    // refused: drain what the client still sends before closing
+  std::string limitedBy_;  // set when the request is over its rate limit: the reason
+  std::chrono::seconds retryAfter_{0};
   std::chrono::steady_clock::time_point started_;
 };
 

@@ -101,4 +101,8 @@ std::string nameKey(std::string_view name) {
   return key;
 }
 
+std::string nameSkeleton(std::string_view name) {
+  return nameKey(name);
+}
+
 }  // namespace dh::server

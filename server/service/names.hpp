@@ -20,4 +20,7 @@ std::optional<std::string_view> nameFault(std::string_view name);
 // Greek and Cyrillic capitals become small letters; everything else stays as it is.
 std::string nameKey(std::string_view name);
 
+// What the name looks like, folded: two names with the same skeleton are taken for the same.
+std::string nameSkeleton(std::string_view name);
+
 }  // namespace dh::server

@@ -6,6 +6,7 @@
 #include "online/format/numbers.hpp"
 #include "online/format/race_list.hpp"
 #include "server/service/names.hpp"
+#include "server/service/route_handler.hpp"
 
 namespace dh::server {
 namespace {
@@ -104,6 +105,26 @@ bool RaceService::writesToStore(const ServiceRequest& request) {
                                       path == "/marlok2/create.php");
 }
 
+Lane RaceService::laneOf(const ServiceRequest& request) const {
+  const std::string_view path = request.target.substr(0, request.target.find('?'));
+  for (const auto* handler : attached_)
+    if (handler->owns(path)) return handler->lane(request);
+  if (writesToStore(request)) return Lane::Writer;
+  // A prefix search reads every matching player's count; it runs apart from the quick reads.
+  if (request.method == "POST" && (path == "/marlok2/searchraces2.php" || path == "/marlok2/searchraces.php"))
+    return Lane::Reader;
+  return Lane::Inline;
+}
+
+std::optional<RateKind> RaceService::rateKindOf(const ServiceRequest& request) {
+  const std::string_view path = request.target.substr(0, request.target.find('?'));
+  if (request.method != "POST") return std::nullopt;
+  if (path == "/marlok2/signup.php") return RateKind::SignUp;
+  if (path == "/marlok2/updatename.php") return RateKind::NameChange;
+  if (path == "/marlok2/create.php") return RateKind::Upload;
+  return std::nullopt;
+}
+
 ServiceReply RaceService::handle(const ServiceRequest& request) {
   const auto question = request.target.find('?');
   const std::string_view path = request.target.substr(0, question);
@@ -132,6 +153,8 @@ ServiceReply RaceService::handle(const ServiceRequest& request) {
     if (request.method != "GET") return error(kMethodNotAllowed, "use GET");
     return path == kHealthPath ? health() : download(query);
   }
+  for (auto* handler : attached_)
+    if (handler->owns(path)) return handler->handle(request);
   return error(kNotFound, "no such path");
 }
 
@@ -145,7 +168,7 @@ ServiceReply RaceService::signUp(std::string_view body) {
   for (int attempt = 0; attempt < 8; ++attempt) {
     const UserId id = identities_.next();
     const std::string name = defaultName(id);
-    switch (store_.addUser(id, name, nameKey(name))) {
+    switch (store_.addUser(id, name, nameKey(name), nameSkeleton(name))) {
       case AddUserResult::Added:
         return reply(kOk, format::formatNumber(static_cast<double>(id)) + "," + name);
       case AddUserResult::Taken:
@@ -167,7 +190,7 @@ ServiceReply RaceService::changeName(std::string_view body) {
   if (!wanted) return failure;
   if (const auto fault = nameFault(*wanted)) return error(kBadRequest, std::string(*fault));
   const std::string name = wanted->empty() ? defaultName(*user) : *wanted;
-  switch (store_.renameUser(*user, name, nameKey(name))) {
+  switch (store_.renameUser(*user, name, nameKey(name), nameSkeleton(name))) {
     case RenameResult::Accepted:
       return reply(kOk, "0");
     case RenameResult::Taken:

@@ -2,9 +2,13 @@
 // The protocol of the online race service, apart from HTTP: a request (method, target, body)
 // in, a plain-text reply out. The HTTP layer only carries these.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "server/limits/rate_limits.hpp"
 #include "server/service/upload_check.hpp"
 #include "server/store/race_store.hpp"
 
@@ -14,6 +18,7 @@ struct ServiceRequest {
   std::string_view method;  // "GET", "POST", ...
   std::string_view target;  // path and query, as sent
   std::string_view body;
+  std::string_view ifNoneMatch;  // the If-None-Match header, for the pages' validators
 };
 
 struct ServiceReply {
@@ -23,7 +28,17 @@ struct ServiceReply {
   std::shared_ptr<const std::string> sharedBody;
   // For the request's log line: why a request was refused (never the recording, never an identity).
   std::string note;
+  // Pages and their files say what they are and how they may be cached.
+  std::string contentType = "text/plain; charset=utf-8";
+  std::vector<std::pair<std::string, std::string>> headers;
 };
+
+// Where the HTTP layer runs a request: at once on its connection's thread (quick reads), on
+// the writers' pool (work that waits for the disk), or on the readers' pool (pages and boards
+// that take more than microseconds, so they never hold up the connections).
+enum class Lane { Inline, Writer, Reader };
+
+class RouteHandler;  // route_handler.hpp
 
 // Where the identities come from; the real one draws from the system's random source.
 class IdentitySource {
@@ -50,6 +65,17 @@ class RaceService {
   // HTTP layer runs those on its worker pool and the quick reads where they arrive.
   static bool writesToStore(const ServiceRequest& request);
 
+  // Adds the paths of another part of the service (leaderboards, web site); it must outlive
+  // this one. The game's protocol keeps its paths.
+  void attach(RouteHandler& handler) { attached_.push_back(&handler); }
+  // Where the HTTP layer runs a request: the attached parts say for their own paths; writes go
+  // to the writers' pool, searches to the readers' pool, the rest (lists, downloads, health)
+  // runs at once.
+  Lane laneOf(const ServiceRequest& request) const;
+
+  // The per-address rate limit a request counts against, if any (sign-up, name change, upload).
+  static std::optional<RateKind> rateKindOf(const ServiceRequest& request);
+
   static constexpr std::string_view kHealthPath = "/health";
 
  private:
@@ -64,6 +90,7 @@ class RaceService {
   RaceStore& store_;
   const PathCheck& pathCheck_;
   IdentitySource& identities_;
+  std::vector<RouteHandler*> attached_;
 };
 
 }  // namespace dh::server

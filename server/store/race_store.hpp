@@ -25,6 +25,18 @@ struct RaceUpload {
   int startSide = 0;  // the slot a player who downloads the race starts from
   std::int64_t timerHundredths = 0;
   std::string recording;  // the decoded recording, byte for byte
+  // The path's fingerprint, by which the same race uploaded again by another player is found
+  // (server/verify/path_print.hpp): a lookup key (frames from the car's first touch of the
+  // line to its finish) and the fingerprint's bytes, which only the verifier reads.
+  std::int64_t printKey = 0;
+  std::string print;
+};
+
+// The fingerprint of a stored race, for comparing with a new upload.
+struct StoredPrint {
+  RaceId race = 0;
+  UserId user = 0;
+  std::string print;
 };
 
 // One stored race as the lists show it (no recording).
@@ -54,14 +66,23 @@ class RaceStore {
  public:
   virtual ~RaceStore() = default;
 
-  // `nameKey` is the name folded for comparison; two players never share one.
-  virtual AddUserResult addUser(UserId id, std::string_view name, std::string_view nameKey) = 0;
+  // `nameKey` is the name folded for comparison without case (what the search reads), and
+  // `nameSkeleton` the folded form of what the name looks like (names.hpp); two players never
+  // share either: a clash of one or the other is Taken.
+  virtual AddUserResult addUser(UserId id, std::string_view name, std::string_view nameKey,
+                                std::string_view nameSkeleton) = 0;
   virtual std::optional<bool> userExists(UserId id) = 0;
-  virtual RenameResult renameUser(UserId id, std::string_view name, std::string_view nameKey) = 0;
+  virtual RenameResult renameUser(UserId id, std::string_view name, std::string_view nameKey,
+                                  std::string_view nameSkeleton) = 0;
 
   // Stores the race, replacing the player's earlier race on the same track, and returns its
   // new id. Returns only after the race is durable.
   virtual std::optional<RaceId> putRace(const RaceUpload& race) = 0;
+
+  // The fingerprints of the stored races on `track` whose print key lies within `tolerance` of
+  // `printKey`, of every player but `except` (a player may upload their own race again).
+  virtual std::optional<std::vector<StoredPrint>> printsNear(int track, std::int64_t printKey,
+                                                             std::int64_t tolerance, UserId except) = 0;
 
   // Races of a track, fastest first (earlier upload first on equal times).
   virtual std::optional<RacePage> racesOnTrack(int track, long offset, int count) = 0;
@@ -73,6 +94,11 @@ class RaceStore {
     std::shared_ptr<const std::string> bytes;  // shared: the same recording goes to many players
   };
   virtual std::optional<Recording> recording(RaceId id) = 0;
+
+  // Moderation: removes one race, or a player with all their races (the name becomes free).
+  // True when there was something to remove.
+  virtual std::optional<bool> removeRace(RaceId id) = 0;
+  virtual std::optional<bool> removeUser(UserId id) = 0;
 
   virtual bool healthy() = 0;
 };

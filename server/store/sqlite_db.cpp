@@ -1,5 +1,8 @@
 #include "server/store/sqlite_db.hpp"
 
+#include <chrono>
+#include <thread>
+
 namespace dh::server {
 
 Statement::~Statement() {
@@ -56,14 +59,27 @@ SqliteConnection::SqliteConnection(const std::string& path) {
   sqlite3_busy_timeout(db_, 10000);
   // WAL lets the readers go on while one upload commits; FULL makes every commit reach the
   // disk before the reply that says the race is stored.
-  if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=FULL") ||
-      !exec("PRAGMA foreign_keys=ON") ||
+  if (!enterWriteAheadLog() || !exec("PRAGMA synchronous=FULL") || !exec("PRAGMA foreign_keys=ON") ||
       // Reads of the recordings go straight from the mapped file; a larger page cache keeps
       // the list index in memory.
       !exec("PRAGMA mmap_size=1073741824") || !exec("PRAGMA cache_size=-16384")) {
     error_ = lastError();
     sqlite3_close(db_);
     db_ = nullptr;
+  }
+}
+
+bool SqliteConnection::enterWriteAheadLog() {
+  // Switching a new file to WAL needs the file to itself for a moment, and SQLite answers BUSY
+  // at once instead of calling the busy handler; a second service opening the same new file
+  // at the same time waits here for its turn.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (true) {
+    const int rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) return true;
+    if ((rc != SQLITE_BUSY && rc != SQLITE_LOCKED) || std::chrono::steady_clock::now() > deadline)
+      return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
 }
 

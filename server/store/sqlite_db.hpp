@@ -56,6 +56,8 @@ class SqliteConnection {
   std::int64_t changes() const { return sqlite3_changes64(db_); }
 
  private:
+  bool enterWriteAheadLog();
+
   sqlite3* db_ = nullptr;
   std::string error_;
   std::map<const char*, sqlite3_stmt*> cache_;  // keyed by the address of the fixed text

@@ -1,53 +1,27 @@
 #include "server/store/sqlite_store.hpp"
 
 #include <chrono>
+#include <vector>
+
+#include "server/store/sqlite_migrations.hpp"
+#include "server/store/sqlite_schema.hpp"
 
 namespace dh::server {
 namespace {
 
-constexpr const char* kSchema = R"sql(
-CREATE TABLE IF NOT EXISTS users(
-  id INTEGER PRIMARY KEY,
-  name TEXT NOT NULL,
-  name_key TEXT NOT NULL UNIQUE,
-  created_at INTEGER NOT NULL);
-CREATE TABLE IF NOT EXISTS races(
-  id INTEGER PRIMARY KEY AUTOINCREMENT,
-  user_id INTEGER NOT NULL REFERENCES users(id),
-  track INTEGER NOT NULL,
-  laps INTEGER NOT NULL,
-  timer_cs INTEGER NOT NULL,
-  car INTEGER NOT NULL,
-  car_type INTEGER NOT NULL,
-  car_number INTEGER NOT NULL,
-  start_side INTEGER NOT NULL,
-  uploaded_at INTEGER NOT NULL,
-  UNIQUE(user_id, track));
-CREATE INDEX IF NOT EXISTS races_by_track ON races(track, timer_cs, id);
-CREATE TABLE IF NOT EXISTS recordings(
-  race_id INTEGER PRIMARY KEY REFERENCES races(id) ON DELETE CASCADE,
-  data BLOB NOT NULL);
-CREATE TABLE IF NOT EXISTS track_counts(
-  track INTEGER PRIMARY KEY,
-  races INTEGER NOT NULL);
-CREATE TRIGGER IF NOT EXISTS races_counted AFTER INSERT ON races BEGIN
-  INSERT INTO track_counts(track, races) VALUES(NEW.track, 1)
-    ON CONFLICT(track) DO UPDATE SET races = races + 1;
-END;
-CREATE TRIGGER IF NOT EXISTS races_uncounted AFTER DELETE ON races BEGIN
-  UPDATE track_counts SET races = races - 1 WHERE track = OLD.track;
-END;
-)sql";
-
 constexpr const char* kSelectUser = "SELECT 1 FROM users WHERE id = ?1";
 constexpr const char* kInsertUser =
-    "INSERT INTO users(id, name, name_key, created_at) VALUES(?1, ?2, ?3, ?4)";
-constexpr const char* kRenameUser = "UPDATE users SET name = ?2, name_key = ?3 WHERE id = ?1";
+    "INSERT INTO users(id, name, name_key, created_at, name_skeleton) VALUES(?1, ?2, ?3, ?4, ?5)";
+constexpr const char* kRenameUser =
+    "UPDATE users SET name = ?2, name_key = ?3, name_skeleton = ?4 WHERE id = ?1";
 constexpr const char* kFindRace = "SELECT id FROM races WHERE user_id = ?1 AND track = ?2";
 constexpr const char* kDeleteRace = "DELETE FROM races WHERE id = ?1";
 constexpr const char* kInsertRace =
-    "INSERT INTO races(user_id, track, laps, timer_cs, car, car_type, car_number, start_side, uploaded_at) "
-    "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)";
+    "INSERT INTO races(user_id, track, laps, timer_cs, car, car_type, car_number, start_side, uploaded_at, "
+    "print_key, print) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)";
+constexpr const char* kPrintsNear =
+    "SELECT id, user_id, print FROM races WHERE track = ?1 AND print_key BETWEEN ?2 AND ?3 AND user_id <> ?4 "
+    "AND print IS NOT NULL";
 constexpr const char* kInsertRecording = "INSERT INTO recordings(race_id, data) VALUES(?1, ?2)";
 constexpr const char* kTrackCount = "SELECT races FROM track_counts WHERE track = ?1";
 // The page's ids come from the index alone, so the rows skipped by OFFSET cost an index step
@@ -67,6 +41,10 @@ constexpr const char* kNamePage =
     "FROM users u JOIN races r ON r.user_id = u.id WHERE u.name_key >= ?1 AND u.name_key < ?2 "
     "ORDER BY (u.name_key <> ?1), u.name_key, r.track, r.id LIMIT ?3 OFFSET ?4";
 constexpr const char* kRecording = "SELECT data FROM recordings WHERE race_id = ?1";
+constexpr const char* kUserRaces = "SELECT id FROM races WHERE user_id = ?1";
+constexpr const char* kDeleteUserLaps = "DELETE FROM best_laps WHERE user_id = ?1";
+constexpr const char* kDeleteUserRaces = "DELETE FROM races WHERE user_id = ?1";
+constexpr const char* kDeleteUser = "DELETE FROM users WHERE id = ?1";
 
 std::int64_t nowSeconds() {
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -87,68 +65,26 @@ RaceSummary readSummary(const Statement& row) {
   return race;
 }
 
-// Rolls back unless commit() succeeded.
-class WriteTransaction {
- public:
-  explicit WriteTransaction(SqliteConnection& db) : db_(db), open_(db.exec("BEGIN IMMEDIATE")) {}
-  ~WriteTransaction() {
-    if (open_) db_.exec("ROLLBACK");
-  }
-  bool open() const { return open_; }
-  bool commit() {
-    if (!open_ || !db_.exec("COMMIT")) return false;
-    open_ = false;
-    return true;
-  }
-
- private:
-  SqliteConnection& db_;
-  bool open_;
-};
-
 }  // namespace
 
-const char* SqliteStore::schema() {
-  return kSchema;
-}
-
-SqliteStore::SqliteStore(const std::string& path, int connections) {
-  if (connections < 1) connections = 1;
-  for (int i = 0; i < connections; ++i) {
-    auto connection = std::make_unique<SqliteConnection>(path);
-    if (!connection->ok()) {
-      error_ = "cannot open " + path + ": " + connection->error();
-      return;
-    }
-    if (i == 0 && !connection->exec(kSchema)) {
-      error_ = "cannot create the tables: " + connection->lastError();
-      return;
-    }
-    idle_.push_back(std::move(connection));
+SqliteStore::SqliteStore(const std::string& path, int connections) : pool_(path, connections) {
+  if (!pool_.ok()) {
+    error_ = pool_.error();
+    return;
   }
+  Lease db(*this);
+  if (auto failed = applySqliteMigrations(*db, kSqliteMigrations); !failed.empty())
+    error_ = path + ": " + failed;
 }
 
 SqliteStore::~SqliteStore() = default;
 
-SqliteStore::Lease::Lease(SqliteStore& store) : store_(store) {
-  std::unique_lock lock(store.mutex_);
-  store.available_.wait(lock, [&] { return !store.idle_.empty(); });
-  connection_ = std::move(store.idle_.back());
-  store.idle_.pop_back();
-}
-
-SqliteStore::Lease::~Lease() {
-  {
-    std::lock_guard lock(store_.mutex_);
-    store_.idle_.push_back(std::move(connection_));
-  }
-  store_.available_.notify_one();
-}
-
-AddUserResult SqliteStore::addUser(UserId id, std::string_view name, std::string_view nameKey) {
+AddUserResult SqliteStore::addUser(UserId id, std::string_view name, std::string_view nameKey,
+                                   std::string_view nameSkeleton) {
   Lease db(*this);
   auto insert = db->prepare(kInsertUser);
-  const int rc = insert.bind(1, id).bind(2, name).bind(3, nameKey).bind(4, nowSeconds()).step();
+  const int rc =
+      insert.bind(1, id).bind(2, name).bind(3, nameKey).bind(4, nowSeconds()).bind(5, nameSkeleton).step();
   if (rc == SQLITE_DONE) return AddUserResult::Added;
   if (rc == SQLITE_CONSTRAINT) return AddUserResult::Taken;
   return AddUserResult::Failed;
@@ -163,10 +99,11 @@ std::optional<bool> SqliteStore::userExists(UserId id) {
   return std::nullopt;
 }
 
-RenameResult SqliteStore::renameUser(UserId id, std::string_view name, std::string_view nameKey) {
+RenameResult SqliteStore::renameUser(UserId id, std::string_view name, std::string_view nameKey,
+                                     std::string_view nameSkeleton) {
   Lease db(*this);
   auto update = db->prepare(kRenameUser);
-  const int rc = update.bind(1, id).bind(2, name).bind(3, nameKey).step();
+  const int rc = update.bind(1, id).bind(2, name).bind(3, nameKey).bind(4, nameSkeleton).step();
   if (rc == SQLITE_CONSTRAINT) return RenameResult::Taken;
   if (rc != SQLITE_DONE) return RenameResult::Failed;
   return db->changes() == 1 ? RenameResult::Accepted : RenameResult::UnknownUser;
@@ -197,6 +134,7 @@ std::optional<RaceId> SqliteStore::putRace(const RaceUpload& race) {
         .bind(4, race.timerHundredths)
         .bind(5, race.car);
     insert.bind(6, race.carType).bind(7, race.carNumber).bind(8, race.startSide).bind(9, nowSeconds());
+    insert.bind(10, race.printKey).bindBlob(11, race.print);
     if (insert.step() != SQLITE_DONE) return std::nullopt;
   }
   const RaceId id = db->lastInsertId();
@@ -207,6 +145,19 @@ std::optional<RaceId> SqliteStore::putRace(const RaceUpload& race) {
   if (!transaction.commit()) return std::nullopt;
   if (replaced) recordings_.erase(*replaced);
   return id;
+}
+
+std::optional<std::vector<StoredPrint>> SqliteStore::printsNear(int track, std::int64_t printKey,
+                                                                std::int64_t tolerance, UserId except) {
+  Lease db(*this);
+  auto select = db->prepare(kPrintsNear);
+  select.bind(1, track).bind(2, printKey - tolerance).bind(3, printKey + tolerance).bind(4, except);
+  std::vector<StoredPrint> prints;
+  int rc;
+  while ((rc = select.step()) == SQLITE_ROW)
+    prints.push_back({select.integer(0), select.integer(1), select.blob(2)});
+  if (rc != SQLITE_DONE) return std::nullopt;
+  return prints;
 }
 
 std::optional<RacePage> SqliteStore::racesOnTrack(int track, long offset, int count) {
@@ -255,6 +206,40 @@ std::optional<RaceStore::Recording> SqliteStore::recording(RaceId id) {
   auto bytes = std::make_shared<const std::string>(select.blob(0));
   recordings_.insert(id, bytes);
   return Recording{true, std::move(bytes)};
+}
+
+std::optional<bool> SqliteStore::removeRace(RaceId id) {
+  Lease db(*this);
+  auto remove = db->prepare(kDeleteRace);
+  if (remove.bind(1, id).step() != SQLITE_DONE) return std::nullopt;
+  recordings_.erase(id);
+  return db->changes() > 0;
+}
+
+std::optional<bool> SqliteStore::removeUser(UserId id) {
+  Lease db(*this);
+  WriteTransaction transaction(*db);
+  if (!transaction.open()) return std::nullopt;
+  std::vector<RaceId> races;
+  {
+    auto select = db->prepare(kUserRaces);
+    select.bind(1, id);
+    int rc;
+    while ((rc = select.step()) == SQLITE_ROW) races.push_back(select.integer(0));
+    if (rc != SQLITE_DONE) return std::nullopt;
+  }
+  // The player's best laps go with the player.
+  if (db->prepare(kDeleteUserLaps).bind(1, id).step() != SQLITE_DONE) return std::nullopt;
+  if (db->prepare(kDeleteUserRaces).bind(1, id).step() != SQLITE_DONE) return std::nullopt;
+  bool removed = false;
+  {
+    auto remove = db->prepare(kDeleteUser);
+    if (remove.bind(1, id).step() != SQLITE_DONE) return std::nullopt;
+    removed = db->changes() > 0;
+  }
+  if (!transaction.commit()) return std::nullopt;
+  for (const RaceId race : races) recordings_.erase(race);
+  return removed;
 }
 
 bool SqliteStore::healthy() {

@@ -50,8 +50,9 @@ TEST(GhostFinish, TheFinishingOrderRecordsWhichCarCrossedTheLineFirst) {
     game.run("open game2");
     game.run("autopilot on");
     bool flagBeforePlayer = false;
-    for (int s = 0; s < 300 && game.scene() == "game2"; ++s) {
-      game.wait(1000);
+    // looked at every 100 ms: the interlude after the race may go on within half a second
+    for (int step = 0; step < 3000 && game.scene() == "game2"; ++step) {
+      game.wait(100);
       const bool playerThrough = game.run("objects").find("images/flag.png 240 90 ") != std::string::npos;
       if (!playerThrough && rowFlagShown(game, 1)) flagBeforePlayer = true;
     }

@@ -65,9 +65,11 @@ inline void ghostRaceSettings(testing::HeadlessGame& game, int track, bool creat
 }
 
 // Runs frames until the ghost race is left; false when it is still on after `seconds`.
+// Runs the race until it has left "game2", looking every 100 ms: the interlude after it may go
+// on to the results within half a second.
 inline bool raceUntilLeft(testing::HeadlessGame& game, int seconds) {
-  for (int s = 0; s < seconds; ++s) {
-    game.wait(1000);
+  for (int step = 0; step < seconds * 10; ++step) {
+    game.wait(100);
     if (game.scene() != "game2") return true;
   }
   return false;

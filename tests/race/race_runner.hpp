@@ -1,9 +1,12 @@
 #pragma once
 // Runs whole races of the race rules with the autopilot at the wheel, frame by frame as the
 // race scene does (green light at 5000 ms, 30 frames a second), for tests and benchmarks.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,9 @@ struct RunOptions {
   std::uint32_t seed = 1;
   int maxFrames = 30 * 600;
   bool autopilot = true;
+  // where the autopilot drives, between the island (0) and the outer wall (1)
+  double lane = 0.42;
+  double reach = 1;
 };
 
 struct LapEvents : RaceEvents {
@@ -44,11 +50,31 @@ struct RunResult {
   // longest time, in frames, that an opponent still racing went without counting a sensor
   int longestOpponentStall = 0;
   std::array<int, 3> opponentLaps{};
+  // times the player's car went along the bottom straight past the middle of the world
+  // (x 1000, toward larger x): once a lap, counted or not
+  int bottomCrossings = 0;
+  // the player's car's distance from the island and from the outer wall at each sensor it
+  // counted, the largest of each
+  double farthestFromIsland = 0;
+  double farthestFromOuterWall = 0;
 };
+
+// Distance from a point to a closed ring of edges.
+inline double distanceToRing(std::span<const trackdata::Vec2> ring, double x, double y) {
+  double best = 1e18;
+  for (std::size_t i = 0; i < ring.size(); ++i) {
+    const trackdata::Vec2& a = ring[i];
+    const trackdata::Vec2& b = ring[(i + 1) % ring.size()];
+    const double ex = b.x - a.x, ey = b.y - a.y;
+    const double t = std::clamp(((x - a.x) * ex + (y - a.y) * ey) / (ex * ex + ey * ey), 0.0, 1.0);
+    best = std::min(best, std::hypot(x - a.x - t * ex, y - a.y - t * ey));
+  }
+  return best;
+}
 
 class RaceRunner {
  public:
-  explicit RaceRunner(const RunOptions& o) : options_(o), rng_(o.seed), pilot_(o.track) {
+  explicit RaceRunner(const RunOptions& o) : options_(o), rng_(o.seed), pilot_(o.track, o.lane, o.reach) {
     RaceSetup setup;
     setup.track = o.track;
     setup.laps = o.laps;
@@ -86,8 +112,20 @@ class RaceRunner {
     RunResult r;
     std::array<int, 3> lastCount{};
     std::array<int, 3> lastChange{};
+    const trackdata::TrackGeometry& g = trackdata::geometry(options_.track);
+    constexpr double kMiddle = trackdata::kWorldWidth / 2;
+    auto before = world_->position(world_->player());
+    int counted = 0;
     while (frame_ < options_.maxFrames && !world_->player().lap.raceOver) {
       frame();
+      const auto at = world_->position(world_->player());
+      if (before.x < kMiddle && at.x >= kMiddle && at.y > trackdata::kWorldHeight / 2) ++r.bottomCrossings;
+      before = at;
+      if (world_->player().lap.checkCounter != counted) {
+        counted = world_->player().lap.checkCounter;
+        r.farthestFromIsland = std::max(r.farthestFromIsland, distanceToRing(g.island, at.x, at.y));
+        r.farthestFromOuterWall = std::max(r.farthestFromOuterWall, distanceToRing(g.outer, at.x, at.y));
+      }
       const auto v = world_->velocity(world_->player());
       r.topSpeed = std::max(r.topSpeed, std::hypot(v.x, v.y));
       for (int i = 0; i < 3; ++i) {

@@ -185,3 +185,41 @@ TEST(RaceWorld, SeededRaceIsDeterministic) {
   EXPECT_EQ(a.first, b.first);
   EXPECT_EQ(a.second, b.second);
 }
+
+TEST(RaceWorld, DriversHuggingEitherWallFinishWithEveryLapCounted) {
+  // a driver that keeps to the outer wall (its line on the wall) or grinds along the island
+  // (its line just inside the island, aiming close ahead) on every track, in the narrowest and
+  // the widest class and the garage's one: every lap it drives is counted, so it goes along the
+  // bottom straight once a lap and finishes at the first try
+  struct Hug {
+    const char* wall;
+    double lane;
+    double reach;
+  };
+  const double narrowest = kCarClasses[0].polygon[1].x - kCarClasses[0].polygon[0].x;
+  for (const Hug& hug : {Hug{"outer wall", 1.0, 0.4}, Hug{"island", -0.03, 0.25}}) {
+    for (const CarClass* cls : {&kCarClasses[0], &kCarClasses[1], &kCarClasses[3]}) {
+      for (int track = 1; track <= 10; ++track) {
+        SCOPED_TRACE(std::string(hug.wall) + ", class " + std::to_string(cls->index) + ", track " +
+                     std::to_string(track));
+        RunOptions o;
+        o.track = track;
+        o.laps = 3;
+        o.carClass = cls;
+        o.lane = hug.lane;
+        o.reach = hug.reach;
+        o.seed = 7 + static_cast<std::uint32_t>(track);
+        RaceRunner runner(o);
+        const auto r = runner.run();
+        ASSERT_TRUE(r.finished);
+        EXPECT_EQ(runner.world().player().lap.lap, o.laps + 1);
+        EXPECT_EQ(r.bottomCrossings, o.laps) << "a lap was driven and not counted";
+        if (cls == &kCarClasses[0]) {
+          // the midget really was at its wall at every sensor it counted
+          const double far = hug.lane > 0.5 ? r.farthestFromOuterWall : r.farthestFromIsland;
+          EXPECT_LT(far, 2 * narrowest);
+        }
+      }
+    }
+  }
+}

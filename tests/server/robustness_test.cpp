@@ -1,6 +1,7 @@
 // Bad input of every kind gets a one-line error and leaves the service running and unchanged.
 #include <thread>
 
+#include "server/limits/body_limit.hpp"
 #include "tests/server/support/service_fixture.hpp"
 
 namespace dh::test {
@@ -45,21 +46,24 @@ TEST_F(RobustnessTest, MalformedRequestsGetOneLineErrors) {
   EXPECT_EQ(client().get("/health").status, 200);
 }
 
-TEST_F(RobustnessTest, BodiesOverOneMebibyteAndHugeHeadersAreRefused) {
+TEST_F(RobustnessTest, BodiesOverTheLargestUploadAndHugeHeadersAreRefused) {
   // Refused from the announced length alone, before a byte of the body is read.
   const auto big = client().raw(
       "POST /marlok2/create.php HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
-      "Content-Length: 1048577\r\n\r\n");
+      "Content-Length: " +
+      std::to_string(server::kLargestUploadBody + 1) + "\r\n\r\n");
   EXPECT_EQ(big.rfind("HTTP/1.1 413", 0), 0u) << big;
-  // A body of exactly 1 MiB is read (and then refused for what it says).
-  const auto full = client().postRaw("/marlok2/create.php", "a=" + std::string(1024 * 1024 - 2, 'x'));
+  // A body of exactly the largest upload's size is read (and then refused for what it says).
+  const auto full =
+      client().postRaw("/marlok2/create.php", "a=" + std::string(server::kLargestUploadBody - 2, 'x'));
   EXPECT_EQ(full.status, 400) << full.body;
   // Sent in chunks, the limit holds as well.
   std::string chunked = "POST /marlok2/create.php HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n";
   const std::string piece(64 * 1024, 'y');
   char size[16];
   std::snprintf(size, sizeof size, "%zx\r\n", piece.size());
-  for (int i = 0; i < 17; ++i) chunked += size + piece + "\r\n";
+  for (std::size_t sent = 0; sent <= server::kLargestUploadBody; sent += piece.size())
+    chunked += size + piece + "\r\n";
   chunked += "0\r\n\r\n";
   const auto overChunked = client().raw(chunked);
   EXPECT_EQ(overChunked.rfind("HTTP/1.1 413", 0), 0u) << overChunked.substr(0, 80);

@@ -58,18 +58,26 @@ TEST(Menu, SettingsToggleStoreAndSaveAtOnce) {
   EXPECT_EQ(game.run("vibrations"), "1");
 }
 
-TEST(Menu, DifficultyAndCameraStepRoundThroughThree) {
+TEST(Menu, DifficultyCameraAndControlsStepRoundThroughThree) {
   placeholderScenes(kMenuTargets);
   struct Case {
     const char* key;
     const char* image;
     const char* at;
     const char* tap;
+    double stored = 3;      // any value but 1 and 2 is the race's third layout
+    bool keyboard = false;  // a desktop: the controls' pictures with the keys
   };
   const Case cases[] = {{"Difficulty", "images/butdif", "300 150", "tap 300 150"},
-                        {"Camera", "images/camera", "300 215", "tap 300 215"}};
+                        {"Camera", "images/camera", "300 215", "tap 300 215"},
+                        {"ButConfig", "images/butcontrols", "300 280", "tap 300 280"},
+                        {"ButConfig", "images/butcontrols", "300 280", "tap 300 280", 7},
+                        {"ButConfig", "images/butcontrolskeys", "300 280", "tap 300 280", 3, true}};
   for (const auto& c : cases) {
-    HeadlessGame game(menuFirst([&](Profile& p) { p.setNumber(c.key, 3); }));
+    SCOPED_TRACE(std::string(c.image) + (c.keyboard ? " on a desktop" : ""));
+    HeadlessGameOptions options = menuFirst([&](Profile& p) { p.setNumber(c.key, c.stored); });
+    options.keyboard = c.keyboard;
+    HeadlessGame game(options);
     game.run("tap 120 280");
     game.wait(1000);
     EXPECT_TRUE(shows(game, std::string(c.image) + "3.png", c.at, "1"));

@@ -30,6 +30,7 @@ HeadlessGame::HeadlessGame(HeadlessGameOptions o, std::filesystem::path dataDir)
   go.seeded = true;
   go.adFill = o.ads;
   go.leaderboardsFail = o.leaderboardsFail;
+  go.keyboard = o.keyboard;
   session_ = std::make_unique<GameSession>(go);
   if (o.seedProfile) {
     Profile p = session_->context().profile();

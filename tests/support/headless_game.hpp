@@ -18,6 +18,7 @@ struct HeadlessGameOptions {
   std::string serverUrl = "http://127.0.0.1:9";  // nothing listens there unless a test starts the service
   // A profile to start from: run before start-up, as if left by an earlier launch.
   std::function<void(Profile&)> seedProfile = nullptr;
+  bool keyboard = false;  // a desktop with a keyboard (--keyboard)
 };
 
 // The folder of the generated assets, as the build left it.

@@ -45,6 +45,7 @@ enum class Look {
   RatingsLabel,     // the "SPEED" / "HANDLING" label beside the rating bars
   UpgradeRow,       // engine and tyre upgrade rows
   ControlsPicture,  // the loading screens' picture of the race controls
+  ControlsButton,   // the settings panel's choice of the race controls, with a picture of them
 };
 
 // The colour scheme of a button or banner, by what it does on its screen.
@@ -174,6 +175,13 @@ inline constexpr std::array kImages{
     ImageSpec{"images/camera1.png", 180, 60, Look::Button, Role::Toggle, Icon::None, "CAMERA|CLOSE"},
     ImageSpec{"images/camera2.png", 180, 60, Look::Button, Role::Toggle, Icon::None, "CAMERA|MEDIUM"},
     ImageSpec{"images/camera3.png", 180, 60, Look::Button, Role::Toggle, Icon::None, "CAMERA|FAR"},
+    // the controls: "ButConfig" 1 to 3; the "keys" pictures are the desktop's, with the key map
+    ImageSpec{"images/butcontrols1.png", 180, 60, Look::ControlsButton, Role::Toggle, Icon::None, "1"},
+    ImageSpec{"images/butcontrols2.png", 180, 60, Look::ControlsButton, Role::Toggle, Icon::None, "2"},
+    ImageSpec{"images/butcontrols3.png", 180, 60, Look::ControlsButton, Role::Toggle, Icon::None, "3"},
+    ImageSpec{"images/butcontrolskeys1.png", 180, 60, Look::ControlsButton, Role::Toggle, Icon::None, "1k"},
+    ImageSpec{"images/butcontrolskeys2.png", 180, 60, Look::ControlsButton, Role::Toggle, Icon::None, "2k"},
+    ImageSpec{"images/butcontrolskeys3.png", 180, 60, Look::ControlsButton, Role::Toggle, Icon::None, "3k"},
     ImageSpec{"images/butendrace.png", 180, 60, Look::Button, Role::Back, Icon::None, "END RACE"},
     ImageSpec{"images/butunlock.png", 180, 60, Look::Button, Role::Gold, Icon::None, "UNLOCK"},
     ImageSpec{"images/butenter.png", 180, 60, Look::Button, Role::Forward, Icon::None, "ENTER"},

@@ -134,26 +134,31 @@ def track1_island_pieces():
 # island: (left, top, right, bottom, corners, bow, bow_flat); outer likewise.
 SHAPES = {
     1: dict(island=None,
-            outer=(255, 90, 1795, 910, [(330, 330), (300, 320), (300, 320), (330, 330)], 0, 0)),
+            outer=(345, 103, 1695, 883, [(330, 300), (450, 320), (300, 290), (450, 420)], 0, 0)),
     2: dict(island=(640, 322, 1420, 678, [(178, 178)] * 4, 0, 0),
-            outer=(350, 92, 1710, 908, [(400, 408)] * 4, 0, 0)),
+            outer=(350, 104, 1710, 908, [(400, 400)] * 4, 0, 0)),
     3: dict(island=(430, 330, 1600, 670, [(120, 140), (120, 140), (120, 140), (120, 140)], 0, 0),
-            outer=(170, 95, 1860, 905, [(280, 300)] * 4, 0, 0)),
+            outer=(170, 104, 1860, 905, [(280, 300)] * 4, 0, 0)),
     4: dict(island=(560, 320, 1470, 640, [(200, 160), (200, 160), (200, 110), (200, 110)], 90, 0),
-            outer=(275, 90, 1760, 860, [(360, 330), (360, 330), (300, 240), (300, 240)], 110, 0)),
+            outer=(275, 104, 1760, 860, [(360, 320), (360, 320), (300, 240), (300, 240)], 110, 0)),
     5: dict(island=(520, 322, 1520, 678, [(300, 178), (110, 110), (110, 110), (300, 178)], 0, 0),
-            outer=(235, 92, 1810, 908, [(450, 408), (290, 300), (290, 300), (470, 408)], 0, 0)),
+            outer=(235, 104, 1810, 908, [(450, 400), (290, 300), (290, 300), (470, 400)], 0, 0)),
     6: dict(island=(520, 292, 1480, 708, [(210, 208)] * 4, 0, 0),
-            outer=(235, 60, 1765, 940, [(420, 440)] * 4, 0, 0)),
+            outer=(235, 79, 1765, 940, [(420, 430)] * 4, 0, 0)),
     7: dict(island=(470, 330, 1530, 670, [(80, 80)] * 4, 0, 0),
-            outer=(190, 95, 1810, 905, [(210, 210)] * 4, 0, 0)),
-    8: dict(island=(540, 330, 1505, 670, [(150, 150), (140, 150), (140, 150), (150, 150)], 0, 0),
-            outer=(230, 88, 1815, 912, [(300, 380), (280, 360), (280, 360), (300, 380)], 0, 0)),
+            outer=(190, 104, 1810, 905, [(210, 210)] * 4, 0, 0)),
+    8: dict(island=(540, 322, 1520, 690, [(150, 150), (140, 120), (140, 120), (150, 150)], 0, 0),
+            outer=(343, 106, 1697, 885, [(300, 290), (430, 350), (320, 300), (450, 420)], 0, 0)),
     9: dict(island=(560, 340, 1440, 660, [(200, 160)] * 4, 0, 0),
-            outer=(280, 80, 1720, 920, [(520, 420)] * 4, 0, 0)),
+            outer=(280, 104, 1720, 920, [(520, 410)] * 4, 0, 0)),
     10: dict(island=(450, 320, 1550, 620, [(150, 150), (150, 150), (120, 100), (120, 100)], 70, 180),
-             outer=(180, 90, 1820, 860, [(320, 320), (320, 320), (260, 220), (260, 220)], 100, 200)),
+             outer=(180, 104, 1820, 860, [(320, 320), (320, 320), (260, 220), (260, 220)], 100, 200)),
 }
+
+# The outer wall of the first oval as its lines were measured on: the lines of the other ovals
+# are carried over from this shape (the first oval itself has since been narrowed at its ends
+# to meet its measured sensors).
+T1_MEASURED_OUTER = (255, 90, 1795, 910, [(330, 330), (300, 320), (300, 320), (330, 330)], 0, 0)
 
 # --- racing lines and checkpoints of tracks 1 and 8, as measured on the first oval ---------
 T1_CHECKPOINTS = [(650, 230, 90), (420, 500, 0), (650, 770, 90), (1000, 770, 90), (1400, 770, 90),
@@ -231,24 +236,93 @@ class Mapper:
         return (round(nx), round(ny))
 
 
-def lane_middle_checkpoints(isl, out, mapper, track):
+# --- sensors across the lane ----------------------------------------------------------------
+# A lap sensor or a racing-line trigger counts for a car only if the car touches it, so every
+# one must reach across the whole lane: from inside the island to inside the outer wall, with
+# no dirt left at either end where even the narrowest car could slip past. Sensors whose place
+# is fixed (the start/finish line on every oval, the checkpoints and lines of tracks 1 and 8)
+# are checked and the oval is shaped to them; the others are centred across the lane.
+SENSOR_LENGTH = 300.0
+LINE_LENGTH = 250.0  # the start/finish marker, 15 x 250, upright
+REACH = 3.0  # how far every sensor end reaches into the wall or the island
+
+
+def sensor_axis(rotation):
+    """Long axis of a 300 x 4 sensor: along x at rotation 0, along y at 90."""
+    return (1.0, 0.0) if rotation == 0 else (0.0, 1.0)
+
+
+def lane_across(isl, out, centre, axis):
+    """From a point on the dirt, the distances along +axis and -axis to the first edge, and
+    which edge ("island" or "outer") each one is."""
+    ends = []
+    for s in (1, -1):
+        d = (axis[0] * s, axis[1] * s)
+        ti, to = ray_hits(isl, centre, d), ray_hits(out, centre, d)
+        if ti and ti[0] < to[0]:
+            ends.append((ti[0], "island"))
+        else:
+            ends.append((to[0], "outer"))
+    return ends
+
+
+def sensor_reach(isl, out, centre, rotation, length):
+    """How far each end of a sensor reaches past the lane's edges (negative: dirt left over)."""
+    ends = lane_across(isl, out, centre, sensor_axis(rotation))
+    if {e[1] for e in ends} != {"island", "outer"}:
+        return None
+    return [length / 2 - t for t, _ in ends]
+
+
+def check_fixed_sensor(isl, out, centre, rotation, length, what, slack=0.0):
+    reach = sensor_reach(isl, out, centre, rotation, length)
+    if reach is None or min(reach) < REACH - slack:
+        sys.exit(f"{what} at {centre}: reaches {reach} past the lane's edges (needs {REACH})")
+
+
+def fit_across(isl, out, centre, rotation, what):
+    """The centre of a sensor through `centre`, moved to the middle of the lane along its axis.
+    Where the lane is too wide there (a corner cut at a slant), the sensor moves along the lane
+    by the least number of tens of units that brings it to a place narrow enough."""
+    axis = sensor_axis(rotation)
+    along = (axis[1], axis[0])
+    for step in range(0, 13):
+        for sign in ((1,) if step == 0 else (1, -1)):
+            c = (centre[0] + along[0] * 10 * step * sign, centre[1] + along[1] * 10 * step * sign)
+            (tp, kp), (tm, km) = lane_across(isl, out, c, axis)
+            if {kp, km} == {"island", "outer"} and tp + tm <= SENSOR_LENGTH - 2 * REACH - 2:  # room for rounding
+                shift = (tp - tm) / 2
+                return (round(c[0] + axis[0] * shift), round(c[1] + axis[1] * shift))
+    sys.exit(f"{what} at {centre}: no place nearby where the sensor reaches across the lane")
+
+
+def fitted_checkpoints(isl, out, mapper, track):
     """Checkpoints at the first oval's places, each centred across the lane."""
     rows = []
-    for (x, y, r) in T1_CHECKPOINTS:
-        mx, my = mapper((x, y))
-        if r == 90:
-            upper = y < CY
-            yo, yi = edge_y(out, mx, upper), edge_y(isl, mx, upper)
-            rows.append((mx, round((yo + yi) / 2), 90))
-            width = abs(yo - yi)
-        else:
-            left = x < CX
-            xo, xi = edge_x(out, CY, left), edge_x(isl, CY, left)
-            rows.append((round((xo + xi) / 2), CY, 0))
-            width = abs(xo - xi)
-        if width > 300:
-            print(f"track {track}: lane {width:.0f} wide at checkpoint {len(rows)} (sensor is 300)")
+    for k, (x, y, r) in enumerate(T1_CHECKPOINTS, start=1):
+        rows.append(fit_across(isl, out, mapper((x, y)), r, f"track {track} checkpoint {k}") + (r,))
     return rows
+
+
+def fitted_triggers(isl, out, points, checks, track, what):
+    """Each trigger keeps its offset along the lane from its point and is centred across it."""
+    rows = []
+    for k, ((px, py), (ox, oy, r, straight)) in enumerate(zip(points, checks), start=1):
+        cx, cy = fit_across(isl, out, (px + ox, py + oy), r, f"track {track} {what} {k}")
+        rows.append((cx - px, cy - py, r, straight))
+    return rows
+
+
+def check_track_sensors(n, isl, out, p, slack):
+    line_y = 200 if n == 6 else 225
+    check_fixed_sensor(isl, out, (CX, line_y), 90, LINE_LENGTH, f"track {n} start/finish line")
+    for k, (x, y, r) in enumerate(p["cp"], start=1):
+        check_fixed_sensor(isl, out, (x, y), r, SENSOR_LENGTH, f"track {n} checkpoint {k}", slack)
+    for key_p, key_c, what in (("pts", "chk", "point"), ("ps", "cs", "start point")):
+        for L in (1, 2):
+            for k, ((px, py), (ox, oy, r, _)) in enumerate(zip(p[key_p][L], p[key_c][L]), start=1):
+                check_fixed_sensor(isl, out, (px + ox, py + oy), r, SENSOR_LENGTH,
+                                   f"track {n} line {L} {what} {k}", slack)
 
 
 def island_pieces(ring):
@@ -281,7 +355,7 @@ def fmt(v):
 def main():
     root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     isl1 = track1_island()
-    out1 = rounded_rect(*SHAPES[1]["outer"][:5], bow=SHAPES[1]["outer"][5], bow_flat=SHAPES[1]["outer"][6])
+    out1 = rounded_rect(*T1_MEASURED_OUTER[:5], bow=T1_MEASURED_OUTER[5], bow_flat=T1_MEASURED_OUTER[6])
     tracks = {}
     for n in range(1, 11):
         s = SHAPES[n]
@@ -303,15 +377,21 @@ def main():
 
     paths = {}
     for n in range(1, 11):
+        isl, out = tracks[n]["island"], tracks[n]["outer"]
         if n in (1, 8):
             paths[n] = dict(cp=T1_CHECKPOINTS, pts=T1_POINTS, chk=T1_CHECKS, ps=T1_POINTS_START, cs=T1_CHECKS_START)
-            continue
-        m = Mapper(isl1, out1, tracks[n]["island"], tracks[n]["outer"])
-        paths[n] = dict(cp=lane_middle_checkpoints(tracks[n]["island"], tracks[n]["outer"], m, n),
-                        pts={L: [m(p) for p in T1_POINTS[L]] for L in (1, 2)},
-                        chk=T1_CHECKS,
-                        ps={L: [m(p) for p in T1_POINTS_START[L]] for L in (1, 2)},
-                        cs=T1_CHECKS_START)
+        else:
+            m = Mapper(isl1, out1, isl, out)
+            pts = {L: [m(p) for p in T1_POINTS[L]] for L in (1, 2)}
+            ps = {L: [m(p) for p in T1_POINTS_START[L]] for L in (1, 2)}
+            paths[n] = dict(cp=fitted_checkpoints(isl, out, m, n), pts=pts, ps=ps,
+                            chk={L: fitted_triggers(isl, out, pts[L], T1_CHECKS[L], n, f"line {L} point")
+                                 for L in (1, 2)},
+                            cs={L: fitted_triggers(isl, out, ps[L], T1_CHECKS_START[L], n, f"line {L} start point")
+                                for L in (1, 2)})
+        # track 1's island is the measured one: two of the fixed triggers end a hair short of
+        # it, well within the narrowest car's width
+        check_track_sensors(n, isl, out, paths[n], slack=REACH + 3 if n == 1 else 0.0)
 
     write_outlines(os.path.join(root, "race/data/outline_table.hpp"), tracks)
     write_paths(os.path.join(root, "race/data/paths_table.hpp"), paths)

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 
+#include "platform/backends/sdl/key_names.hpp"
 #include "platform/log/log.hpp"
 #include "platform/render/sdl_canvas.hpp"
 
@@ -15,22 +16,6 @@ namespace {
 constexpr float kTapSlop = 12;
 constexpr Uint32 kTapMaxMs = 800;
 
-const char* deviceKeyName(SDL_Keycode key) {
-  switch (key) {
-    case SDLK_ESCAPE:
-    case SDLK_AC_BACK:
-      return "back";
-    case SDLK_F1:
-    case SDLK_MENU:
-      return "menu";
-    case SDLK_VOLUMEUP:
-      return "volumeUp";
-    case SDLK_VOLUMEDOWN:
-      return "volumeDown";
-    default:
-      return nullptr;
-  }
-}
 }  // namespace
 
 struct WindowBackend::Impl {
@@ -61,6 +46,7 @@ struct WindowBackend::Impl {
   Point toContent(float px, float py) const { return {(px - offsetX) / scale, (py - offsetY) / scale}; }
 
   void press(long finger, Point p) {
+    platform.input.focusNavigator().hide();  // a pointer is in use
     presses[finger] = {p.x, p.y, SDL_GetTicks()};
     platform.input.pushTouch({TouchPhase::Began, p.x, p.y, static_cast<int>(finger)});
   }
@@ -73,6 +59,24 @@ struct WindowBackend::Impl {
     if (std::hypot(p.x - pr.x, p.y - pr.y) <= kTapSlop && SDL_GetTicks() - pr.at <= kTapMaxMs)
       platform.input.pushTap({p.x, p.y});
   }
+
+  void key(const SDL_KeyboardEvent& k) {
+    const bool down = k.type == SDL_KEYDOWN;
+    if (const sdl::WindowKey w = sdl::windowKey(k.keysym); w != sdl::WindowKey::None) {
+      if (down && k.repeat == 0) windowKey(w);
+      return;
+    }
+    TextSink* focus = platform.input.textFocus();
+    if (focus && down) {
+      if (k.keysym.sym == SDLK_BACKSPACE) focus->backspace();
+      if (k.keysym.sym == SDLK_RETURN || k.keysym.sym == SDLK_KP_ENTER) focus->submit();
+    }
+    const char* name = sdl::keyName(k.keysym, focus != nullptr);
+    if (!name || (k.repeat != 0 && !sdl::repeats(k.keysym))) return;
+    platform.input.pushKey({name, down ? "down" : "up", k.repeat != 0});
+  }
+
+  void windowKey(sdl::WindowKey) {}
 
   void handle(const SDL_Event& e) {
     switch (e.type) {
@@ -103,16 +107,9 @@ struct WindowBackend::Impl {
         break;
       }
       case SDL_KEYDOWN:
-      case SDL_KEYUP: {
-        TextSink* focus = platform.input.textFocus();
-        if (focus && e.type == SDL_KEYDOWN) {
-          if (e.key.keysym.sym == SDLK_BACKSPACE) focus->backspace();
-          if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) focus->submit();
-        }
-        if (const char* name = deviceKeyName(e.key.keysym.sym); name && e.key.repeat == 0)
-          platform.input.pushKey({name, e.type == SDL_KEYDOWN ? "down" : "up"});
+      case SDL_KEYUP:
+        key(e.key);
         break;
-      }
       case SDL_TEXTINPUT:
         if (TextSink* focus = platform.input.textFocus()) focus->appendText(e.text.text);
         break;

@@ -23,11 +23,14 @@ HttpReply HttpClient::exchange(std::string_view method, std::string_view target,
     asio::io_context io;
     beast::tcp_stream stream(io);
     stream.expires_after(std::chrono::seconds(20));
+    stream.socket().open(tcp::v4());
+    stream.socket().bind(tcp::endpoint(asio::ip::make_address(source_), 0));
     stream.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port_));
     http::request<http::string_body> request{http::string_to_verb(std::string(method)), std::string(target),
                                              11};
     request.set(http::field::host, "127.0.0.1");
     if (method == "POST") request.set(http::field::content_type, "application/x-www-form-urlencoded");
+    for (const auto& [name, value] : headers_) request.set(name, value);
     request.body() = std::move(body);
     request.prepare_payload();
     http::write(stream, request);
@@ -60,6 +63,8 @@ std::string HttpClient::raw(std::string_view bytes, int waitMs) const {
   try {
     asio::io_context io;
     tcp::socket socket(io);
+    socket.open(tcp::v4());
+    socket.bind(tcp::endpoint(asio::ip::make_address(source_), 0));
     socket.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port_));
     asio::write(socket, asio::buffer(bytes.data(), bytes.size()));
     socket.non_blocking(true);

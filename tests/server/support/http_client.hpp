@@ -2,6 +2,7 @@
 // A plain blocking HTTP client for the tests, one connection per request, loopback only.
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "online/format/form.hpp"
@@ -15,7 +16,11 @@ struct HttpReply {
 
 class HttpClient {
  public:
-  explicit HttpClient(unsigned short port) : port_(port) {}
+  using Headers = std::vector<std::pair<std::string, std::string>>;
+  // `source`: the loopback address the requests come from (127.0.0.1 to 127.255.255.254 all
+  // reach the server), so a test can be several clients. `headers` go with every request.
+  explicit HttpClient(unsigned short port, std::string source = "127.0.0.1", Headers headers = {})
+      : port_(port), source_(std::move(source)), headers_(std::move(headers)) {}
 
   HttpReply post(std::string_view path, const format::Form& fields) const;
   HttpReply postRaw(std::string_view path, std::string body) const;
@@ -26,6 +31,8 @@ class HttpClient {
  private:
   HttpReply exchange(std::string_view method, std::string_view target, std::string body) const;
   unsigned short port_;
+  std::string source_;
+  Headers headers_;
 };
 
 // The service's replies the tests read often.

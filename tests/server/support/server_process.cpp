@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,30 +25,43 @@ bool waitForExit(pid_t pid, int& status, std::chrono::milliseconds limit) {
 
 }  // namespace
 
-ServerProcess::ServerProcess() {
+ServerProcess::ServerProcess() : ServerProcess(std::string()) {
+  if (folder_.empty()) return;
+  own_ = std::make_unique<TestDatabase>(folder_);
+  database_ = own_->address();
+}
+
+ServerProcess::ServerProcess(std::string sharedDatabase) : database_(std::move(sharedDatabase)) {
   std::string pattern = (std::filesystem::temp_directory_path() / "durnholt-server-test-XXXXXX").string();
   if (mkdtemp(pattern.data())) folder_ = pattern;
 }
 
 ServerProcess::~ServerProcess() {
   if (pid_ > 0) kill();
+  own_.reset();  // the database goes before its folder
   std::error_code ignored;
   std::filesystem::remove_all(folder_, ignored);
 }
 
 bool ServerProcess::start(const std::vector<std::string>& extra) {
-  if (folder_.empty()) return false;
+  if (folder_.empty() || database_.empty()) return false;
   const auto portFile = folder_ / "port";
   std::filesystem::remove(portFile);
-  std::vector<std::string> args{
-      DURNHOLT_SERVER_BINARY, "--listen",        "127.0.0.1:0", "--db", database().string(),
-      "--port-file",          portFile.string(), "--threads",   "4"};
+  std::vector<std::string> args{DURNHOLT_SERVER_BINARY, "--listen", "127.0.0.1:0", "--db", database_,
+                                "--port-file", portFile.string(), "--threads", "4",
+                                // Tests send many requests from one address; the rate-limit tests turn
+                                // the limits on again.
+                                "--rate", "signup=0/1", "--rate", "name=0/1", "--rate", "upload=0/1"};
   args.insert(args.end(), extra.begin(), extra.end());
   const auto logFile = (folder_ / "server.log").string();
   pid_ = fork();
   if (pid_ == 0) {
     const int log = open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
     if (log >= 0) dup2(log, STDERR_FILENO);
+    if (fileLimit_ > 0) {
+      const rlimit limit{fileLimit_, fileLimit_};
+      setrlimit(RLIMIT_NOFILE, &limit);
+    }
     std::vector<char*> argv;
     for (auto& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
@@ -92,6 +106,27 @@ void ServerProcess::kill() {
   int status = 0;
   waitpid(pid_, &status, 0);
   pid_ = -1;
+}
+
+std::size_t ServerProcess::residentBytes() const {
+  std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::stoul(line.substr(6)) * 1024;  // "VmRSS:  1234 kB"
+  }
+  return 0;
+}
+
+double ServerProcess::cpuSeconds() const {
+  std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  // Fields after the command name in parentheses: state is field 3, utime 14 and stime 15.
+  std::istringstream fields(text.substr(text.rfind(')') + 2));
+  std::string field;
+  double ticks = 0;
+  for (int index = 3; fields >> field && index <= 15; ++index)
+    if (index >= 14) ticks += std::stod(field);
+  return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 std::string ServerProcess::log() const {

@@ -11,7 +11,10 @@ namespace dh::test {
 
 class ServiceTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(server.start()) << server.log(); }
+  void SetUp() override {
+    ASSERT_TRUE(server.ownDatabase()->ok()) << server.ownDatabase()->error();
+    ASSERT_TRUE(server.start()) << server.log();
+  }
 
   HttpClient client() const { return HttpClient(server.port()); }
 

@@ -1,9 +1,11 @@
 // Buttons: one rounded, glossy shape in the colour of the button's role, with its caption or
 // icon in cream letters outlined in the role's dark edge colour.
+#include <algorithm>
 #include <string>
 
 #include "draw.hpp"
 #include "icons.hpp"
+#include "layout_picture.hpp"
 #include "style.hpp"
 
 namespace dh::assets {
@@ -97,6 +99,46 @@ void drawButton(cairo_t* cr, const ImageFile& f) {
     drawText(cr, small, cx, b.y + b.h * 0.28, smallSize, smallLook);
     drawText(cr, big, cx, b.y + b.h * 0.62, bigSize, look);
   }
+}
+
+// The settings panel's Controls button: the layout's picture at the left, its name at the
+// right. The caption is the layout's number, with "k" for the desktop's picture, whose
+// controls carry their keys and whose words say which keys drive.
+void drawControlsButton(cairo_t* cr, const ImageFile& f) {
+  const RoleColours c = roleColours(f.role);
+  const Body b = bodyFor(f.width, f.height, 0.32);
+  drawBody(cr, b, c);
+  const std::string caption = f.caption;
+  const int layout = caption[0] - '0';
+  const bool keys = caption.find('k') != std::string::npos;
+  const double ph = b.h * 0.66, pw = ph * 1.5;
+  const double px = b.x + b.r * 0.45 + 3, py = b.y + (b.h - ph) / 2 - 0.5;
+  drawLayoutPicture(cr, px, py, pw, ph, layout, keys);
+
+  const TextLook look{c.text, mix(c.text, c.top, 0.35), c.edge, std::max(1.2, f.height * 0.035), 1.2};
+  TextLook smallLook = look;
+  smallLook.top = smallLook.bottom = mix(c.text, c.top, 0.2);
+  smallLook.outlineWidth = look.outlineWidth * 0.7;
+  smallLook.shadow = 0;
+  const double left = px + pw + 5, right = b.x + b.w - b.r * 0.5 - 2;
+  const double cx = (left + right) / 2, maxW = right - left;
+  static constexpr const char* kNames[3] = {"HALVES", "STEER RIGHT", "STEER LEFT"};
+  const std::string name = kNames[std::clamp(layout, 1, 3) - 1];
+  if (!keys) {
+    drawText(cr, "CONTROLS", cx, b.y + b.h * 0.28, fitFontSize(cr, "CONTROLS", maxW, b.h * 0.16, b.h * 0.2),
+             smallLook);
+    drawText(cr, name, cx, b.y + b.h * 0.62, fitFontSize(cr, name, maxW, b.h * 0.3, b.h * 0.34), look);
+    return;
+  }
+  // the key map: arrows or the letters shown on the picture, P pauses
+  const std::string lines[3] = {name, layout == 1 ? "ARROWS OR A D" : "ARROWS OR WASD",
+                                layout == 1 ? "GAS ALWAYS ON, P PAUSE" : "SPACE BRAKE, P PAUSE"};
+  const double sizes[3] = {fitFontSize(cr, lines[0], maxW, b.h * 0.24, b.h * 0.26),
+                           fitFontSize(cr, lines[1], maxW, b.h * 0.15, b.h * 0.17),
+                           fitFontSize(cr, lines[2], maxW, b.h * 0.15, b.h * 0.17)};
+  drawText(cr, lines[0], cx, b.y + b.h * 0.27, sizes[0], look);
+  drawText(cr, lines[1], cx, b.y + b.h * 0.56, sizes[1], smallLook);
+  drawText(cr, lines[2], cx, b.y + b.h * 0.78, sizes[2], smallLook);
 }
 
 void drawIconButton(cairo_t* cr, const ImageFile& f) {

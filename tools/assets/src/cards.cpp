@@ -7,6 +7,7 @@
 #include "car_body.hpp"
 #include "draw.hpp"
 #include "icons.hpp"
+#include "layout_picture.hpp"
 #include "style.hpp"
 
 namespace dh::assets {
@@ -100,73 +101,8 @@ void drawControlsPicture(cairo_t* cr, const ImageFile& f) {
   drawText(cr, "LOADING RACE...", w / 2, 16, 14, {hex(0xfff6c8), hex(0xffb020), colours::kInk, 1.3, 1.0});
 
   // A small picture of the phone screen, 480 x 320 scaled down, with the controls on it.
-  const double sx = 12, sy = 32, sw = 162, sh = 108, k = sw / 480.0;
-  cairo_new_path(cr);
-  roundedRect(cr, sx - 4, sy - 4, sw + 8, sh + 8, 7);
-  setColour(cr, hex(0x0a0a0a));
-  cairo_fill(cr);
-  cairo_save(cr);
-  cairo_rectangle(cr, sx, sy, sw, sh);
-  cairo_clip(cr);
-  cairo_rectangle(cr, sx, sy, sw, sh);
-  setColour(cr, hex(0x3d5a2a));
-  cairo_fill(cr);
-  // The track under the car.
-  cairo_new_path(cr);
-  cairo_arc(cr, sx + sw * 0.5, sy + sh * 0.55, sh * 0.62, 0, 2 * kPi);
-  cairo_arc_negative(cr, sx + sw * 0.5, sy + sh * 0.55, sh * 0.32, 2 * kPi, 0);
-  setColour(cr, hex(0x8a5a32));
-  cairo_fill(cr);
-  // The player's car on the top straight, heading left as on the grid.
-  cairo_save(cr);
-  cairo_translate(cr, sx + sw * 0.5, sy + sh * 0.24);
-  cairo_scale(cr, 0.11, 0.11);
-  cairo_rotate(cr, -kPi / 2);
-  drawTopDownCar(cr, 4, 1, {0, 0, 0, 90});
-  cairo_restore(cr);
-  // Heads-up bar.
-  cairo_rectangle(cr, sx, sy, sw, 40 * k);
-  setColour(cr, {0, 0, 0}, 0.5);
-  cairo_fill(cr);
-
-  const TextLook label{colours::kCream, colours::kCream, colours::kInk, 0.9, 0};
-  if (touchHalves) {
-    for (int side = 0; side < 2; ++side) {
-      const double x0 = sx + side * sw / 2;
-      cairo_rectangle(cr, x0 + 2, sy + 50 * k, sw / 2 - 4, sh - 50 * k - 2);
-      setColour(cr, side == 0 ? hex(0x2a7fd4) : hex(0xf26b0f), 0.35);
-      cairo_fill_preserve(cr);
-      setColour(cr, {1, 1, 1}, 0.7);
-      cairo_set_line_width(cr, 1);
-      cairo_stroke(cr);
-      drawIcon(cr, side == 0 ? Icon::ArrowLeft : Icon::ArrowRight, x0 + sw / 4, sy + sh * 0.62, 26,
-               colours::kCream, colours::kInk);
-      drawText(cr, "TOUCH", x0 + sw / 4, sy + sh * 0.86, 8, label);
-    }
-  } else {
-    // Brake and gas on the left, steering on the right, where the race puts them.
-    struct Pad {
-      double x;
-      Role role;
-      Icon icon;
-    };
-    const Pad pads[4] = {{80, Role::Back, Icon::ArrowDown},
-                         {170, Role::Forward, Icon::ArrowUp},
-                         {310, Role::Primary, Icon::ArrowLeft},
-                         {400, Role::Primary, Icon::ArrowRight}};
-    for (const Pad& p : pads) {
-      const RoleColours rc = roleColours(p.role);
-      const double bw = 80 * k, bh = 150 * k, bx = sx + p.x * k - bw / 2, by = sy + 260 * k - bh / 2;
-      cairo_new_path(cr);
-      roundedRect(cr, bx, by, bw, bh, 4);
-      fillVertical(cr, rc.top, rc.bottom, by, by + bh, 0.9);
-      setColour(cr, rc.edge);
-      cairo_set_line_width(cr, 1);
-      cairo_stroke(cr);
-      drawIcon(cr, p.icon, bx + bw / 2, by + bh * 0.35, bw * 0.7, colours::kCream, rc.edge);
-    }
-  }
-  cairo_restore(cr);
+  const double sx = 12, sy = 32, sw = 162, sh = 108;
+  drawLayoutPicture(cr, sx, sy, sw, sh, touchHalves ? 1 : 2, false);
 
   // How to drive, beside the picture.
   const double tx = sx + sw + 12 + (w - sx - sw - 12) / 2 - 6;

@@ -58,6 +58,8 @@ void drawImage(cairo_t* cr, const ImageFile& f) {
       return drawRatingsLabel(cr, f);
     case Look::UpgradeRow:
       return drawUpgradeRow(cr, f);
+    case Look::ControlsButton:
+      return drawControlsButton(cr, f);
     case Look::ControlsPicture:
       return drawControlsPicture(cr, f);
   }

@@ -16,6 +16,7 @@ void drawBackground(cairo_t* cr, const ImageFile& f);
 void drawButton(cairo_t* cr, const ImageFile& f);
 void drawIconButton(cairo_t* cr, const ImageFile& f);
 void drawPedalButton(cairo_t* cr, const ImageFile& f);
+void drawControlsButton(cairo_t* cr, const ImageFile& f);
 // titles.cpp
 void drawGameTitle(cairo_t* cr, const ImageFile& f);
 void drawTitle(cairo_t* cr, const ImageFile& f);

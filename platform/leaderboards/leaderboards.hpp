@@ -1,0 +1,72 @@
+#pragma once
+// The leaderboard service of the game: the local boards on the device, and, while the player
+// has an online identity and the race service answers, the global boards of the race service.
+// Every score is kept locally first; a lap that beats what the service has taken is queued
+// and sent (queued offline, sent on a later try, never again once taken). The view shows the
+// global board of a track with the player's row marked, or the local boards when the service
+// cannot be reached.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/leaderboards/global_board.hpp"
+#include "platform/leaderboards/local_leaderboards.hpp"
+#include "platform/leaderboards/score_queue.hpp"
+#include "platform/net/http_client.hpp"
+
+namespace dh {
+
+// Who the player is on the race service, read when needed (the player may sign up at any time).
+struct OnlineAccount {
+  std::string serverUrl;
+  std::int64_t userId = 0;
+};
+
+class Leaderboards {
+ public:
+  using Listener = LocalLeaderboards::Listener;
+
+  Leaderboards(Stage& stage, Group& layer, Timers& timers, Files& files, HttpClient& net,
+               std::vector<LeaderboardInfo> boards);
+  ~Leaderboards();
+
+  // Where the account comes from; without one (or when it gives nullopt) only local boards.
+  void setAccount(std::function<std::optional<OnlineAccount>()> account) { account_ = std::move(account); }
+
+  void init(Listener onAnswer) { local_.init(std::move(onAnswer)); }
+  void login(bool userInitiated, Listener onAnswer);
+  void loadLocalPlayer(Listener onAnswer) { local_.loadLocalPlayer(std::move(onAnswer)); }
+  void setHighScore(const std::string& leaderboardId, double value, Listener onAnswer);
+  void showLeaderboards();
+  void closeView();
+  bool viewShown() const;
+
+  void setFailing(bool failing);
+  double best(const std::string& leaderboardId) const { return local_.best(leaderboardId); }
+  const std::vector<std::pair<std::string, double>>& submissions() const { return local_.submissions(); }
+  // Scores waiting for the race service (set offline, or not answered yet).
+  std::size_t waitingScores() const { return queue_.waiting(); }
+  // Sends what waits, when there is an account.
+  void flush();
+
+ private:
+  class GlobalView;
+  void showGlobal(int board);
+  std::optional<OnlineAccount> account() const;
+
+  Stage& stage_;
+  Group& layer_;
+  HttpClient& net_;
+  std::vector<LeaderboardInfo> boards_;
+  LocalLeaderboards local_;
+  ScoreQueue queue_;
+  std::function<std::optional<OnlineAccount>()> account_;
+  bool failing_ = false;
+  std::unique_ptr<GlobalView> global_;
+  std::shared_ptr<char> life_ = std::make_shared<char>(0);
+};
+
+}  // namespace dh

@@ -1,0 +1,136 @@
+#include "server/leaderboards/sqlite_leaderboard_store.hpp"
+
+#include <chrono>
+
+namespace dh::server {
+namespace {
+
+constexpr const char* kUserKnown = "SELECT 1 FROM users WHERE id = ?1";
+constexpr const char* kUpsertLap =
+    "INSERT INTO best_laps(user_id, track, lap_ms, set_seq) VALUES(?1, ?2, ?3, ?4) "
+    "ON CONFLICT(user_id, track) DO UPDATE SET lap_ms = excluded.lap_ms, set_seq = excluded.set_seq "
+    "WHERE excluded.lap_ms < best_laps.lap_ms";
+constexpr const char* kOwnLap = "SELECT lap_ms, set_seq FROM best_laps WHERE user_id = ?1 AND track = ?2";
+// Rows ahead of a lap: a range of the board's index, so no table row is read.
+constexpr const char* kAhead =
+    "SELECT COUNT(*) FROM best_laps WHERE track = ?1 AND (lap_ms, set_seq, user_id) < (?2, ?3, ?4)";
+constexpr const char* kTotal = "SELECT players FROM board_counts WHERE track = ?1";
+constexpr const char* kBoardPage =
+    "SELECT b.lap_ms, u.name FROM (SELECT user_id, lap_ms, set_seq FROM best_laps WHERE track = ?1 "
+    "ORDER BY lap_ms, set_seq, user_id LIMIT ?2 OFFSET ?3) AS b JOIN users u ON u.id = b.user_id "
+    "ORDER BY b.lap_ms, b.set_seq, b.user_id";
+constexpr const char* kNamed = "SELECT id FROM users WHERE name_key = ?1";
+constexpr const char* kLapsOfUser = "SELECT track FROM best_laps WHERE user_id = ?1 ORDER BY track";
+
+std::int64_t nowMicroseconds() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
+
+SqliteLeaderboardStore::SqliteLeaderboardStore(const std::string& path, int connections)
+    : pool_(path, connections) {}
+
+std::optional<long> SqliteLeaderboardStore::totalOn(SqliteConnection& db, int track) {
+  auto total = db.prepare(kTotal);
+  const int rc = total.bind(1, track).step();
+  if (rc == SQLITE_ROW) return static_cast<long>(total.integer(0));
+  if (rc == SQLITE_DONE) return 0;
+  return std::nullopt;
+}
+
+std::optional<Standing> SqliteLeaderboardStore::standingOn(SqliteConnection& db, int track, UserId user) {
+  Standing standing;
+  std::int64_t seq = 0;
+  {
+    auto own = db.prepare(kOwnLap);
+    const int rc = own.bind(1, user).bind(2, track).step();
+    if (rc == SQLITE_DONE) return standing;
+    if (rc != SQLITE_ROW) return std::nullopt;
+    standing.lapMs = own.integer(0);
+    seq = own.integer(1);
+  }
+  auto ahead = db.prepare(kAhead);
+  if (ahead.bind(1, track).bind(2, standing.lapMs).bind(3, seq).bind(4, user).step() != SQLITE_ROW)
+    return std::nullopt;
+  standing.rank = static_cast<long>(ahead.integer(0)) + 1;
+  return standing;
+}
+
+LapSubmit SqliteLeaderboardStore::submitLap(UserId user, int track, std::int64_t lapMs) {
+  LapSubmit result;
+  SqlitePool::Lease db(pool_);
+  WriteTransaction transaction(*db);
+  if (!transaction.open()) return result;
+  {
+    auto known = db->prepare(kUserKnown);
+    const int rc = known.bind(1, user).step();
+    if (rc == SQLITE_DONE) result.outcome = LapSubmit::Outcome::UnknownUser;
+    if (rc != SQLITE_ROW) return result;
+  }
+  {
+    auto upsert = db->prepare(kUpsertLap);
+    if (upsert.bind(1, user).bind(2, track).bind(3, lapMs).bind(4, nowMicroseconds()).step() != SQLITE_DONE)
+      return result;
+  }
+  const bool improved = db->changes() > 0;
+  const auto standing = standingOn(*db, track, user);
+  const auto total = totalOn(*db, track);
+  if (!standing || !total || !transaction.commit()) return result;
+  result.outcome = improved ? LapSubmit::Outcome::Improved : LapSubmit::Outcome::NotBetter;
+  result.standing = *standing;
+  result.total = *total;
+  return result;
+}
+
+std::optional<BoardPage> SqliteLeaderboardStore::board(int track, long offset, int count) {
+  SqlitePool::Lease db(pool_);
+  BoardPage page;
+  const auto total = totalOn(*db, track);
+  if (!total) return std::nullopt;
+  page.total = *total;
+  auto select = db->prepare(kBoardPage);
+  select.bind(1, track).bind(2, count).bind(3, offset);
+  int rc;
+  while ((rc = select.step()) == SQLITE_ROW)
+    page.rows.push_back(
+        {offset + static_cast<long>(page.rows.size()) + 1, select.integer(0), select.text(1)});
+  if (rc != SQLITE_DONE) return std::nullopt;
+  return page;
+}
+
+std::optional<Standing> SqliteLeaderboardStore::standing(int track, UserId user) {
+  SqlitePool::Lease db(pool_);
+  return standingOn(*db, track, user);
+}
+
+std::optional<std::vector<PlayerLap>> SqliteLeaderboardStore::lapsOfName(std::string_view nameKey) {
+  SqlitePool::Lease db(pool_);
+  std::vector<PlayerLap> laps;
+  UserId user = 0;
+  {
+    auto named = db->prepare(kNamed);
+    const int rc = named.bind(1, nameKey).step();
+    if (rc == SQLITE_DONE) return laps;
+    if (rc != SQLITE_ROW) return std::nullopt;
+    user = named.integer(0);
+  }
+  std::vector<int> tracks;
+  {
+    auto select = db->prepare(kLapsOfUser);
+    select.bind(1, user);
+    int rc;
+    while ((rc = select.step()) == SQLITE_ROW) tracks.push_back(static_cast<int>(select.integer(0)));
+    if (rc != SQLITE_DONE) return std::nullopt;
+  }
+  for (int track : tracks) {
+    const auto standing = standingOn(*db, track, user);
+    if (!standing) return std::nullopt;
+    laps.push_back({track, *standing});
+  }
+  return laps;
+}
+
+}  // namespace dh::server

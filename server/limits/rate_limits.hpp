@@ -1,0 +1,77 @@
+#pragma once
+// Per-address token buckets for the requests that create or change something: sign-ups, name
+// changes and uploads. A bucket holds up to `burst` requests and refills at burst / period; an
+// address that has used its bucket up is answered 429 until a token is back.
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "server/limits/client_address.hpp"
+
+namespace dh::server {
+
+enum class RateKind { SignUp, NameChange, Upload };
+inline constexpr std::size_t kRateKinds = 3;
+
+struct RateRule {
+  int burst = 0;  // 0: no limit for this kind
+  std::chrono::seconds period{0};
+};
+
+// Defaults sized for players, not for scripts. A phone signs up once; a household or a campus
+// behind one address signs up a few at once. A name is changed now and then. A race lasts over
+// a minute, so a player uploads at most about one a minute. At 10 name changes a minute an
+// address tries 14,400 identities a day out of 2^53 - 2^32.
+struct RateRules {
+  std::array<RateRule, kRateKinds> rules{{
+      {10, std::chrono::seconds(600)},  // sign-ups: 10, then one a minute
+      {10, std::chrono::seconds(60)},   // name changes: 10, then one every 6 s
+      {20, std::chrono::seconds(300)},  // uploads: 20, then one every 15 s
+  }};
+  RateRule& operator[](RateKind kind) { return rules[static_cast<std::size_t>(kind)]; }
+  const RateRule& operator[](RateKind kind) const { return rules[static_cast<std::size_t>(kind)]; }
+};
+
+std::string_view rateKindName(RateKind kind);  // "signup", "name", "upload"
+std::optional<RateKind> rateKindNamed(std::string_view name);
+
+// Parses "KIND=COUNT/SECONDS" (signup=10/600) into `rules`; false when it is not that.
+bool parseRateRule(std::string_view text, RateRules& rules);
+
+class RateLimiter {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  explicit RateLimiter(RateRules rules, std::size_t maxAddresses = 100'000);
+
+  // Takes a token; when there is none, how long until there is one.
+  std::optional<std::chrono::seconds> take(RateKind kind, const ClientAddress& address,
+                                           Clock::time_point now = Clock::now());
+
+  // The one-line reason of a refusal, as the game shows it.
+  static std::string refusal(RateKind kind, std::chrono::seconds wait);
+
+ private:
+  struct Bucket {
+    double tokens = 0;
+    Clock::time_point updated;
+  };
+  struct Entry {
+    std::array<Bucket, kRateKinds> buckets;
+  };
+  // Drops the addresses whose buckets are all full again: they hold nothing worth keeping.
+  void forgetRested(Clock::time_point now);
+  double refilled(const Bucket& bucket, const RateRule& rule, Clock::time_point now) const;
+
+  RateRules rules_;
+  std::size_t maxAddresses_;
+  std::mutex mutex_;
+  std::unordered_map<ClientAddress, Entry, ClientAddressHash> entries_;
+};
+
+}  // namespace dh::server

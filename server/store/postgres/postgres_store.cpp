@@ -1,0 +1,257 @@
+#include "server/store/postgres/postgres_store.hpp"
+
+#include <chrono>
+
+#include "server/store/postgres/postgres_migrations.hpp"
+#include "server/store/postgres/postgres_schema.hpp"
+
+namespace dh::server {
+namespace {
+
+constexpr const char* kSelectUser = "SELECT 1 FROM users WHERE id = $1";
+constexpr const char* kInsertUser =
+    "INSERT INTO users(id, name, name_key, created_at, name_skeleton) VALUES($1, $2, $3, $4, $5)";
+constexpr const char* kRenameUser =
+    "UPDATE users SET name = $2, name_key = $3, name_skeleton = $4 WHERE id = $1";
+// Uploads of one player wait for each other here, so "one race per player and track" never
+// meets two inserts at once.
+constexpr const char* kLockUser = "SELECT 1 FROM users WHERE id = $1 FOR UPDATE";
+constexpr const char* kDeleteOwnRace = "DELETE FROM races WHERE user_id = $1 AND track = $2 RETURNING id";
+constexpr const char* kInsertRace =
+    "INSERT INTO races(user_id, track, laps, timer_cs, car, car_type, car_number, start_side, uploaded_at, "
+    "print_key, print) VALUES($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11) RETURNING id";
+constexpr const char* kPrintsNear =
+    "SELECT id, user_id, print FROM races WHERE track = $1 AND print_key BETWEEN $2 AND $3 AND user_id <> $4 "
+    "AND print IS NOT NULL";
+constexpr const char* kInsertRecording = "INSERT INTO recordings(race_id, data) VALUES($1, $2)";
+constexpr const char* kTrackCount = "SELECT races FROM track_counts WHERE track = $1";
+// The page's ids from the index alone, then the rows of just those.
+constexpr const char* kTrackPage =
+    "SELECT r.id, r.track, r.laps, r.timer_cs, r.car, r.car_type, r.car_number, r.start_side, u.name "
+    "FROM (SELECT id FROM races WHERE track = $1 ORDER BY timer_cs, id LIMIT $2 OFFSET $3) AS page "
+    "JOIN races r ON r.id = page.id JOIN users u ON u.id = r.user_id ORDER BY r.timer_cs, r.id";
+// Keys that begin with $1 are those from $1 up to (not including) $2, the first text after
+// every such key (nameKeyBound); no pattern syntax, and the unique index of name_key serves.
+constexpr const char* kNameCount =
+    "SELECT COUNT(*) FROM users u JOIN races r ON r.user_id = u.id "
+    "WHERE u.name_key >= $1 AND ($2::text IS NULL OR u.name_key < $2)";
+constexpr const char* kNamePage =
+    "SELECT r.id, r.track, r.laps, r.timer_cs, r.car, r.car_type, r.car_number, r.start_side, u.name "
+    "FROM users u JOIN races r ON r.user_id = u.id "
+    "WHERE u.name_key >= $1 AND ($2::text IS NULL OR u.name_key < $2) "
+    "ORDER BY (u.name_key <> $1), u.name_key, r.track, r.id LIMIT $3 OFFSET $4";
+constexpr const char* kRecording = "SELECT data FROM recordings WHERE race_id = $1";
+constexpr const char* kDeleteRace = "DELETE FROM races WHERE id = $1";
+constexpr const char* kDeleteUserLaps = "DELETE FROM best_laps WHERE user_id = $1";
+constexpr const char* kDeleteUserRaces = "DELETE FROM races WHERE user_id = $1 RETURNING id";
+constexpr const char* kDeleteUser = "DELETE FROM users WHERE id = $1";
+
+std::int64_t nowSeconds() {
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+// The smallest UTF-8 text above every text that begins with `key`: the key with its last
+// character raised by one (dropping trailing U+10FFFF, which cannot be raised, and stepping
+// over the surrogates). None when every character is U+10FFFF.
+std::optional<std::string> nameKeyBound(std::string_view key) {
+  std::u32string chars;
+  for (std::size_t i = 0; i < key.size();) {
+    const auto byte = static_cast<unsigned char>(key[i]);
+    const int length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+    char32_t c = length == 1 ? byte : byte & (0x3F >> (length - 1));
+    for (int k = 1; k < length && i + k < key.size(); ++k) c = (c << 6) | (key[i + k] & 0x3F);
+    chars.push_back(c);
+    i += static_cast<std::size_t>(length);
+  }
+  while (!chars.empty() && chars.back() == 0x10FFFF) chars.pop_back();
+  if (chars.empty()) return std::nullopt;
+  chars.back() = chars.back() == 0xD7FF ? 0xE000 : chars.back() + 1;
+  std::string bound;
+  for (const char32_t c : chars) {
+    if (c < 0x80) {
+      bound += static_cast<char>(c);
+    } else if (c < 0x800) {
+      bound += static_cast<char>(0xC0 | (c >> 6));
+      bound += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      bound += static_cast<char>(0xE0 | (c >> 12));
+      bound += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      bound += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      bound += static_cast<char>(0xF0 | (c >> 18));
+      bound += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      bound += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      bound += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return bound;
+}
+
+std::string decodeByteaHex(std::string_view text) {
+  auto nibble = [](char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; };
+  std::string bytes;
+  if (!text.starts_with("\\x")) return bytes;
+  for (std::size_t i = 2; i + 1 < text.size(); i += 2)
+    bytes += static_cast<char>(nibble(text[i]) << 4 | nibble(text[i + 1]));
+  return bytes;
+}
+
+std::optional<RacePage> readPage(const PgResult& total, const PgResult& rows) {
+  if (!total.ok() || !rows.ok()) return std::nullopt;
+  RacePage page;
+  page.total = total.rows() > 0 ? static_cast<long>(total.integer(0, 0)) : 0;
+  for (int i = 0; i < rows.rows(); ++i) {
+    RaceSummary race;
+    race.id = rows.integer(i, 0);
+    race.track = static_cast<int>(rows.integer(i, 1));
+    race.laps = static_cast<int>(rows.integer(i, 2));
+    race.timerHundredths = rows.integer(i, 3);
+    race.car = static_cast<int>(rows.integer(i, 4));
+    race.carType = static_cast<int>(rows.integer(i, 5));
+    race.carNumber = static_cast<int>(rows.integer(i, 6));
+    race.startSide = static_cast<int>(rows.integer(i, 7));
+    race.userName = rows.text(i, 8);
+    page.races.push_back(std::move(race));
+  }
+  return page;
+}
+
+}  // namespace
+
+PostgresStore::PostgresStore(std::shared_ptr<PgPool> pool) : pool_(std::move(pool)) {
+  if (!pool_->ok()) {
+    error_ = pool_->error();
+    return;
+  }
+  Lease db(*pool_);
+  if (auto failed = applyPostgresMigrations(*db, kPostgresMigrations); !failed.empty())
+    error_ = "PostgreSQL: " + failed;
+}
+
+PostgresStore::~PostgresStore() = default;
+
+AddUserResult PostgresStore::addUser(UserId id, std::string_view name, std::string_view nameKey,
+                                     std::string_view nameSkeleton) {
+  Lease db(*pool_);
+  const auto inserted =
+      db->run(kInsertUser, PgParams().add(id).add(name).add(nameKey).add(nowSeconds()).add(nameSkeleton));
+  if (inserted.ok()) return AddUserResult::Added;
+  return inserted.uniqueViolation() ? AddUserResult::Taken : AddUserResult::Failed;
+}
+
+std::optional<bool> PostgresStore::userExists(UserId id) {
+  Lease db(*pool_);
+  const auto found = db->run(kSelectUser, PgParams().add(id));
+  if (!found.ok()) return std::nullopt;
+  return found.rows() > 0;
+}
+
+RenameResult PostgresStore::renameUser(UserId id, std::string_view name, std::string_view nameKey,
+                                       std::string_view nameSkeleton) {
+  Lease db(*pool_);
+  const auto updated = db->run(kRenameUser, PgParams().add(id).add(name).add(nameKey).add(nameSkeleton));
+  if (!updated.ok()) return updated.uniqueViolation() ? RenameResult::Taken : RenameResult::Failed;
+  return updated.affected() == 1 ? RenameResult::Accepted : RenameResult::UnknownUser;
+}
+
+std::optional<RaceId> PostgresStore::putRace(const RaceUpload& race) {
+  Lease db(*pool_);
+  PgTransaction transaction(*db);
+  if (!transaction.open()) return std::nullopt;
+  if (const auto locked = db->run(kLockUser, PgParams().add(race.user)); !locked.ok() || locked.rows() != 1)
+    return std::nullopt;
+  const auto replaced = db->run(kDeleteOwnRace, PgParams().add(race.user).add(race.track));
+  if (!replaced.ok()) return std::nullopt;
+  const auto inserted = db->run(kInsertRace, PgParams()
+                                                 .add(race.user)
+                                                 .add(race.track)
+                                                 .add(race.laps)
+                                                 .add(race.timerHundredths)
+                                                 .add(race.car)
+                                                 .add(race.carType)
+                                                 .add(race.carNumber)
+                                                 .add(race.startSide)
+                                                 .add(nowSeconds())
+                                                 .add(race.printKey)
+                                                 .addBytes(race.print));
+  if (!inserted.ok() || inserted.rows() != 1) return std::nullopt;
+  const RaceId id = inserted.integer(0, 0);
+  if (!db->run(kInsertRecording, PgParams().add(id).addBytes(race.recording)).ok()) return std::nullopt;
+  // synchronous_commit (on by default) makes COMMIT return only once the commit is on disk.
+  if (!transaction.commit()) return std::nullopt;
+  for (int i = 0; i < replaced.rows(); ++i) recordings_.erase(replaced.integer(i, 0));
+  return id;
+}
+
+std::optional<std::vector<StoredPrint>> PostgresStore::printsNear(int track, std::int64_t printKey,
+                                                                  std::int64_t tolerance, UserId except) {
+  Lease db(*pool_);
+  const auto found = db->run(
+      kPrintsNear, PgParams().add(track).add(printKey - tolerance).add(printKey + tolerance).add(except));
+  if (!found.ok()) return std::nullopt;
+  // The print is bytes: decoded from PostgreSQL's text form of bytea (\x and hex digits).
+  std::vector<StoredPrint> prints;
+  for (int i = 0; i < found.rows(); ++i)
+    prints.push_back({found.integer(i, 0), found.integer(i, 1), decodeByteaHex(found.text(i, 2))});
+  return prints;
+}
+
+std::optional<RacePage> PostgresStore::racesOnTrack(int track, long offset, int count) {
+  Lease db(*pool_);
+  const auto total = db->run(kTrackCount, PgParams().add(track));
+  const auto rows = db->run(kTrackPage, PgParams().add(track).add(count).add(offset));
+  return readPage(total, rows);
+}
+
+std::optional<RacePage> PostgresStore::racesOfNames(std::string_view nameKey, long offset, int count) {
+  const auto bound = nameKeyBound(nameKey);
+  auto range = [&] {
+    PgParams params;
+    params.add(nameKey);
+    bound ? params.add(*bound) : params.addNull();
+    return params;
+  };
+  Lease db(*pool_);
+  const auto total = db->run(kNameCount, range());
+  const auto rows = db->run(kNamePage, range().add(count).add(offset));
+  return readPage(total, rows);
+}
+
+std::optional<RaceStore::Recording> PostgresStore::recording(RaceId id) {
+  if (auto cached = recordings_.find(id)) return Recording{true, std::move(cached)};
+  Lease db(*pool_);
+  const auto found = db->run(kRecording, PgParams().add(id), /*binaryResult=*/true);
+  if (!found.ok()) return std::nullopt;
+  if (found.rows() == 0) return Recording{false, nullptr};
+  auto bytes = std::make_shared<const std::string>(found.text(0, 0));
+  recordings_.insert(id, bytes);
+  return Recording{true, std::move(bytes)};
+}
+
+std::optional<bool> PostgresStore::removeRace(RaceId id) {
+  Lease db(*pool_);
+  const auto removed = db->run(kDeleteRace, PgParams().add(id));
+  if (!removed.ok()) return std::nullopt;
+  recordings_.erase(id);
+  return removed.affected() > 0;
+}
+
+std::optional<bool> PostgresStore::removeUser(UserId id) {
+  Lease db(*pool_);
+  PgTransaction transaction(*db);
+  if (!transaction.open()) return std::nullopt;
+  const auto laps = db->run(kDeleteUserLaps, PgParams().add(id));
+  const auto races = laps.ok() ? db->run(kDeleteUserRaces, PgParams().add(id)) : PgResult();
+  const auto user = races.ok() ? db->run(kDeleteUser, PgParams().add(id)) : PgResult();
+  if (!user.ok() || !transaction.commit()) return std::nullopt;
+  for (int i = 0; i < races.rows(); ++i) recordings_.erase(races.integer(i, 0));
+  return user.affected() > 0;
+}
+
+bool PostgresStore::healthy() {
+  Lease db(*pool_);
+  return db->run("SELECT 1").ok();
+}
+
+}  // namespace dh::server

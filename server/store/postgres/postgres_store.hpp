@@ -1,0 +1,46 @@
+#pragma once
+// The store on a PostgreSQL server, for running several service instances on one database:
+// a pool of connections (one per worker), statements prepared once per connection, the same
+// tables, rules and transactions as the SQLite store. Only the store factory knows this class.
+#include <memory>
+#include <string>
+
+#include "server/store/postgres/pg_pool.hpp"
+#include "server/store/race_store.hpp"
+#include "server/store/recording_cache.hpp"
+
+namespace dh::server {
+
+class PostgresStore final : public RaceStore {
+ public:
+  // On the connections of `pool`; brings the schema up to date. Check ok() before use.
+  explicit PostgresStore(std::shared_ptr<PgPool> pool);
+  ~PostgresStore() override;
+
+  bool ok() const { return error_.empty(); }
+  const std::string& error() const { return error_; }
+
+  AddUserResult addUser(UserId id, std::string_view name, std::string_view nameKey,
+                        std::string_view nameSkeleton) override;
+  std::optional<bool> userExists(UserId id) override;
+  RenameResult renameUser(UserId id, std::string_view name, std::string_view nameKey,
+                          std::string_view nameSkeleton) override;
+  std::optional<RaceId> putRace(const RaceUpload& race) override;
+  std::optional<std::vector<StoredPrint>> printsNear(int track, std::int64_t printKey, std::int64_t tolerance,
+                                                     UserId except) override;
+  std::optional<RacePage> racesOnTrack(int track, long offset, int count) override;
+  std::optional<RacePage> racesOfNames(std::string_view nameKey, long offset, int count) override;
+  std::optional<Recording> recording(RaceId id) override;
+  std::optional<bool> removeRace(RaceId id) override;
+  std::optional<bool> removeUser(UserId id) override;
+  bool healthy() override;
+
+ private:
+  using Lease = PgPool::Lease;
+
+  std::string error_;
+  RecordingCache recordings_{64 * 1024 * 1024};
+  std::shared_ptr<PgPool> pool_;
+};
+
+}  // namespace dh::server

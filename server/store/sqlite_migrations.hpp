@@ -1,0 +1,82 @@
+#pragma once
+// The schema of the SQLite file, one change after another (see migrations.hpp). Versions 1 to
+// 4 are what the service made before it counted versions; IF NOT EXISTS and the column checks
+// let such a file take the versions without a change.
+#include "server/store/migrations.hpp"
+
+namespace dh::server {
+
+inline constexpr Migration kSqliteMigrations[] = {
+    {1, "players, races, recordings and per-track counts", R"sql(
+CREATE TABLE IF NOT EXISTS users(
+  id INTEGER PRIMARY KEY,
+  name TEXT NOT NULL,
+  name_key TEXT NOT NULL UNIQUE,
+  created_at INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS races(
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  user_id INTEGER NOT NULL REFERENCES users(id),
+  track INTEGER NOT NULL,
+  laps INTEGER NOT NULL,
+  timer_cs INTEGER NOT NULL,
+  car INTEGER NOT NULL,
+  car_type INTEGER NOT NULL,
+  car_number INTEGER NOT NULL,
+  start_side INTEGER NOT NULL,
+  uploaded_at INTEGER NOT NULL,
+  UNIQUE(user_id, track));
+CREATE INDEX IF NOT EXISTS races_by_track ON races(track, timer_cs, id);
+CREATE TABLE IF NOT EXISTS recordings(
+  race_id INTEGER PRIMARY KEY REFERENCES races(id) ON DELETE CASCADE,
+  data BLOB NOT NULL);
+CREATE TABLE IF NOT EXISTS track_counts(
+  track INTEGER PRIMARY KEY,
+  races INTEGER NOT NULL);
+CREATE TRIGGER IF NOT EXISTS races_counted AFTER INSERT ON races BEGIN
+  INSERT INTO track_counts(track, races) VALUES(NEW.track, 1)
+    ON CONFLICT(track) DO UPDATE SET races = races + 1;
+END;
+CREATE TRIGGER IF NOT EXISTS races_uncounted AFTER DELETE ON races BEGIN
+  UPDATE track_counts SET races = races - 1 WHERE track = OLD.track;
+END;
+)sql"},
+    // Older players have no skeleton (NULL, which the unique index lets repeat).
+    {2, "name skeletons", R"sql(
+ALTER TABLE users ADD COLUMN name_skeleton TEXT;
+CREATE UNIQUE INDEX IF NOT EXISTS users_by_skeleton ON users(name_skeleton);
+)sql",
+     "SELECT 1 FROM pragma_table_info('users') WHERE name = 'name_skeleton'"},
+    // Older races have no fingerprint until they are uploaded again.
+    {3, "race path fingerprints", R"sql(
+ALTER TABLE races ADD COLUMN print_key INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE races ADD COLUMN print BLOB;
+CREATE INDEX IF NOT EXISTS races_by_print ON races(track, print_key);
+)sql",
+     "SELECT 1 FROM pragma_table_info('races') WHERE name = 'print'"},
+    // `set_seq` orders equal laps by who set them first; it is the commit's clock in
+    // microseconds.
+    {4, "best laps per track", R"sql(
+CREATE TABLE IF NOT EXISTS best_laps(
+  user_id INTEGER NOT NULL REFERENCES users(id),
+  track INTEGER NOT NULL,
+  lap_ms INTEGER NOT NULL,
+  set_seq INTEGER NOT NULL,
+  PRIMARY KEY(user_id, track));
+CREATE INDEX IF NOT EXISTS best_laps_by_board ON best_laps(track, lap_ms, set_seq, user_id);
+CREATE TABLE IF NOT EXISTS board_counts(
+  track INTEGER PRIMARY KEY,
+  players INTEGER NOT NULL);
+CREATE TRIGGER IF NOT EXISTS best_laps_counted AFTER INSERT ON best_laps BEGIN
+  INSERT INTO board_counts(track, players) VALUES(NEW.track, 1)
+    ON CONFLICT(track) DO UPDATE SET players = players + 1;
+END;
+)sql"},
+    // A player removed by a moderator takes their laps off the boards.
+    {5, "best laps uncounted when removed", R"sql(
+CREATE TRIGGER best_laps_uncounted AFTER DELETE ON best_laps BEGIN
+  UPDATE board_counts SET players = players - 1 WHERE track = OLD.track;
+END;
+)sql"},
+};
+
+}  // namespace dh::server

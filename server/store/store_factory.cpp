@@ -1,0 +1,52 @@
+#include "server/store/store_factory.hpp"
+
+#include "server/leaderboards/sqlite_leaderboard_store.hpp"
+#include "server/store/postgres/postgres_leaderboard_store.hpp"
+#include "server/store/postgres/postgres_store.hpp"
+#include "server/store/sqlite_store.hpp"
+
+namespace dh::server {
+
+bool isPostgresAddress(std::string_view database) {
+  return database.starts_with("postgresql://") || database.starts_with("postgres://");
+}
+
+std::optional<Stores> openStores(const std::string& database, int connections, std::string& error) {
+  Stores stores;
+  if (isPostgresAddress(database)) {
+    auto pool = std::make_shared<PgPool>(database, connections);
+    auto races = std::make_unique<PostgresStore>(pool);
+    if (!races->ok()) {
+      error = races->error();
+      return std::nullopt;
+    }
+    stores.races = std::move(races);
+    stores.boards = std::make_unique<PostgresLeaderboardStore>(pool);
+    return stores;
+  }
+  auto races = std::make_unique<SqliteStore>(database, connections);
+  if (!races->ok()) {
+    error = races->error();
+    return std::nullopt;
+  }
+  auto boards = std::make_unique<SqliteLeaderboardStore>(database, connections);
+  if (!boards->ok()) {
+    error = boards->error();
+    return std::nullopt;
+  }
+  stores.races = std::move(races);
+  stores.boards = std::move(boards);
+  return stores;
+}
+
+std::string describeDatabase(const std::string& database) {
+  if (!isPostgresAddress(database)) return database;
+  // postgresql://user:password@host/... -> postgresql://user@host/...
+  const auto scheme = database.find("://") + 3;
+  const auto at = database.find('@', scheme);
+  const auto colon = database.find(':', scheme);
+  if (at == std::string::npos || colon == std::string::npos || colon > at) return database;
+  return database.substr(0, colon) + database.substr(at);
+}
+
+}  // namespace dh::server

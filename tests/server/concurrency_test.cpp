@@ -1,0 +1,67 @@
+// Writes that meet: the database, not a check before the write, keeps names unique and one
+// race per player and track when requests arrive at the same moment.
+#include <atomic>
+#include <thread>
+
+#include "tests/server/support/service_fixture.hpp"
+
+namespace dh::test {
+namespace {
+
+using ConcurrencyTest = ServiceTest;
+
+// Runs `work(i)` on `count` threads released together.
+template <class Work>
+void together(int count, Work work) {
+  std::atomic<bool> go{false};
+  std::vector<std::thread> threads;
+  for (int i = 0; i < count; ++i)
+    threads.emplace_back([&, i] {
+      while (!go) std::this_thread::yield();
+      work(i);
+    });
+  go = true;
+  for (auto& thread : threads) thread.join();
+}
+
+TEST_F(ConcurrencyTest, OnlyOneOfManyPlayersGetsANameWantedAtOnce) {
+  constexpr int kPlayers = 12;
+  std::vector<SignUp> players;
+  for (int i = 0; i < kPlayers; ++i) players.push_back(signUp(client()));
+  // Each round a fresh name, in other letters for each player so only the folded keys clash.
+  for (const std::string base : {"Rush Hour", "\xc3\x89lodie"}) {
+    std::vector<std::string> replies(kPlayers);
+    together(kPlayers, [&](int i) {
+      std::string name = base;
+      if (i % 2) name[name.size() - 1] = static_cast<char>(std::toupper(name.back()));
+      replies[i] = changeName(client(), players[i].id, name);
+    });
+    EXPECT_EQ(std::count(replies.begin(), replies.end(), "0"), 1) << base;
+    for (const auto& reply : replies) EXPECT_TRUE(reply == "0" || reply.starts_with("taken")) << reply;
+  }
+}
+
+TEST_F(ConcurrencyTest, UploadsOfOnePlayerOnOneTrackAtOnceLeaveOneRace) {
+  const auto ann = player("Ann Lee");
+  std::vector<MadeRace> races;
+  for (int i = 0; i < 6; ++i) races.push_back(makeRace({5, 1, 280.0 + 7 * i}));
+  std::vector<HttpReply> replies(races.size());
+  together(static_cast<int>(races.size()), [&](int i) {
+    replies[i] =
+        client().post("/marlok2/create.php", uploadForm(ann.id, 5, races[i].recording, races[i].timer));
+  });
+  for (const auto& reply : replies) EXPECT_EQ(reply.status, 200) << reply.body;
+  const auto list = raceList(5, 1);
+  ASSERT_EQ(list.entries.size(), 1u);
+  EXPECT_EQ(list.entries[0].total, "1");
+  // The one left is the last stored: the highest race id of the replies, and its recording.
+  std::size_t last = 0;
+  for (std::size_t i = 1; i < replies.size(); ++i)
+    if (std::stoll(replies[i].body.substr(3)) > std::stoll(replies[last].body.substr(3))) last = i;
+  EXPECT_EQ("ok " + list.entries[0].raceId, replies[last].body);
+  EXPECT_EQ(client().get("/marlok2/download.php?RaceID=" + list.entries[0].raceId).body,
+            races[last].recording);
+}
+
+}  // namespace
+}  // namespace dh::test

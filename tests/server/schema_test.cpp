@@ -1,0 +1,103 @@
+// The schema on start-up: services started together on an empty database all come up (they
+// take turns applying the migrations), and a service refuses a database that a newer one has
+// already moved on.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "tests/server/support/http_client.hpp"
+#include "tests/server/support/server_process.hpp"
+
+namespace dh::test {
+namespace {
+
+TEST(SchemaTest, ServicesStartedTogetherOnAnEmptyDatabaseAllComeUp) {
+  // A new database each round: the race is in creating it, and it does not always show.
+  for (int round = 0; round < 8; ++round) {
+    ServerProcess owner;  // owns the empty database, never started
+    ASSERT_TRUE(owner.ownDatabase()->ok()) << owner.ownDatabase()->error();
+    std::vector<std::unique_ptr<ServerProcess>> instances;
+    for (int i = 0; i < 4; ++i) instances.push_back(std::make_unique<ServerProcess>(owner.database()));
+    std::vector<std::thread> starting;
+    std::vector<char> started(instances.size(), 0);
+    for (std::size_t i = 0; i < instances.size(); ++i)
+      starting.emplace_back([&, i] { started[i] = instances[i]->start(); });
+    for (auto& thread : starting) thread.join();
+    for (std::size_t i = 0; i < instances.size(); ++i) {
+      ASSERT_TRUE(started[i]) << "round " << round << " instance " << i << ": " << instances[i]->log();
+      // Each one answers from the tables it shares with the others.
+      EXPECT_EQ(HttpClient(instances[i]->port()).get("/health").body, "ok");
+      EXPECT_FALSE(signUp(HttpClient(instances[i]->port())).id.empty());
+    }
+  }
+}
+
+TEST(SchemaTest, ANewerSchemaIsRefusedAndAnOlderOneIsKept) {
+  ServerProcess server;
+  ASSERT_TRUE(server.ownDatabase()->ok()) << server.ownDatabase()->error();
+  ASSERT_TRUE(server.start()) << server.log();
+  const auto who = signUp(HttpClient(server.port()));
+  ASSERT_FALSE(who.id.empty());
+  ASSERT_EQ(server.terminate(), 0);
+  // Starting again on its own schema changes nothing and keeps the data.
+  ASSERT_TRUE(server.start()) << server.log();
+  EXPECT_EQ(changeName(HttpClient(server.port()), who.id, "Still Here"), "0");
+  ASSERT_EQ(server.terminate(), 0);
+
+  // A later service recorded a change this binary does not know.
+  ASSERT_TRUE(server.ownDatabase()->exec(
+      "INSERT INTO schema_migrations(version, title) VALUES(9999, 'from the future')"))
+      << "cannot age the schema";
+  EXPECT_FALSE(server.start());
+  EXPECT_NE(server.log().find("newer than this server"), std::string::npos) << server.log();
+}
+
+// Files made before the schema had versions: the first service that counted them had the
+// tables of version 1, the next one added the name skeletons and fingerprints by hand.
+TEST(SchemaTest, AFileFromBeforeTheVersionsIsTakenOverWithItsData) {
+  if (testingPostgres()) GTEST_SKIP() << "only SQLite files predate the schema versions";
+  constexpr const char* kFirstTables = R"sql(
+CREATE TABLE users(id INTEGER PRIMARY KEY, name TEXT NOT NULL, name_key TEXT NOT NULL UNIQUE,
+  created_at INTEGER NOT NULL);
+CREATE TABLE races(id INTEGER PRIMARY KEY AUTOINCREMENT, user_id INTEGER NOT NULL REFERENCES users(id),
+  track INTEGER NOT NULL, laps INTEGER NOT NULL, timer_cs INTEGER NOT NULL, car INTEGER NOT NULL,
+  car_type INTEGER NOT NULL, car_number INTEGER NOT NULL, start_side INTEGER NOT NULL,
+  uploaded_at INTEGER NOT NULL, UNIQUE(user_id, track));
+CREATE INDEX races_by_track ON races(track, timer_cs, id);
+CREATE TABLE recordings(race_id INTEGER PRIMARY KEY REFERENCES races(id) ON DELETE CASCADE, data BLOB NOT NULL);
+CREATE TABLE track_counts(track INTEGER PRIMARY KEY, races INTEGER NOT NULL);
+INSERT INTO users VALUES(4294967296, 'Old Timer', 'old timer', 0);
+INSERT INTO races VALUES(1, 4294967296, 3, 10, 9000, 5, 4, 8, 1, 0);
+INSERT INTO recordings VALUES(1, '0,0,-90,/');
+INSERT INTO track_counts VALUES(3, 1);
+)sql";
+  constexpr const char* kHandMadeColumns = R"sql(
+ALTER TABLE users ADD COLUMN name_skeleton TEXT;
+ALTER TABLE races ADD COLUMN print_key INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE races ADD COLUMN print BLOB;
+CREATE UNIQUE INDEX users_by_skeleton ON users(name_skeleton);
+)sql";
+  for (const bool withColumns : {false, true}) {
+    ServerProcess server;
+    ASSERT_TRUE(server.ownDatabase()->exec(kFirstTables));
+    if (withColumns) {
+      ASSERT_TRUE(server.ownDatabase()->exec(kHandMadeColumns));
+    }
+    ASSERT_TRUE(server.start()) << server.log();
+    const HttpClient client(server.port());
+    const auto list = client.post(
+        "/marlok2/getraces.php", {{"CarType", "4"}, {"CurrentTrack", "3"}, {"NumLaps", "10"}, {"Page", "1"}});
+    EXPECT_NE(list.body.find(",Old Timer,1,"), std::string::npos) << list.body;
+    EXPECT_EQ(client.get("/marlok2/download.php?RaceID=1").body, "0,0,-90,/");
+    EXPECT_EQ(changeName(client, "4294967296", "Old Timer Two"), "0");
+    const auto newcomer = signUp(client);
+    EXPECT_NE(changeName(client, newcomer.id, "old timer two"), "0");
+    // Started again, it finds every change recorded and changes nothing.
+    ASSERT_EQ(server.terminate(), 0);
+    ASSERT_TRUE(server.start()) << server.log();
+    EXPECT_EQ(HttpClient(server.port()).get("/health").body, "ok");
+  }
+}
+
+}  // namespace
+}  // namespace dh::test
