@@ -9,6 +9,7 @@ target_link_options(durnholt PRIVATE
   -sINITIAL_MEMORY=67108864
   -sENVIRONMENT=web
   -sMINIFY_HTML=0  # emcc 3.1.6's HTML minifier fails on this page
+  "-sEXPORTED_RUNTIME_METHODS=['ccall']"
   "SHELL:--shell-file ${web_page_dir}/shell.html"
   "SHELL:--pre-js ${web_page_dir}/pre.js"
   "SHELL:--pre-js ${web_page_dir}/page.js"
