@@ -9,7 +9,8 @@ RaceControls::RaceControls(Stage& stage, Group& layer, int layout, float screenT
     : layout_(layout) {
   const auto attach = [this, onTouch](Node* node, Control c) {
     node->onTouch = [this, onTouch, c](const TouchEvent& e) {
-      if (active_) onTouch(c, e.phase == TouchPhase::Began);
+      // a moving finger keeps its control pressed; only lifting it lets go
+      if (active_ && e.phase != TouchPhase::Moved) onTouch(c, e.phase == TouchPhase::Began);
     };
   };
   const auto button = [&](const char* file, float x, float y, Control c) {

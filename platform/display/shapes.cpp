@@ -13,6 +13,10 @@ void Image::draw(Canvas& canvas, const Affine& toScreen, float alpha) const {
   canvas.drawImage(file, {}, -width / 2, -height / 2, width / 2, height / 2, toScreen, alpha);
 }
 
+void Image::addDrawState(DrawState& state) const {
+  state.add(file), state.add(width), state.add(height);
+}
+
 void Rect::localBounds(float& x0, float& y0, float& x1, float& y1) const {
   x0 = -width / 2, y0 = -height / 2, x1 = width / 2, y1 = height / 2;
 }
@@ -51,6 +55,18 @@ void Rect::draw(Canvas& canvas, const Affine& toScreen, float alpha) const {
   }
 }
 
+namespace {
+void addColor(DrawState& state, Color c) {
+  state.add(c.r), state.add(c.g), state.add(c.b), state.add(c.a);
+}
+}  // namespace
+
+void Rect::addDrawState(DrawState& state) const {
+  state.add(width), state.add(height), state.add(strokeWidth), state.add(cornerRadius);
+  addColor(state, fill);
+  addColor(state, stroke);
+}
+
 Text::Text(TextMeasure& measure, std::string text, float size, Anchor anchor)
     : anchor(anchor), measure_(measure), text_(std::move(text)) {
   style_.size = size;
@@ -81,6 +97,11 @@ void Text::draw(Canvas& canvas, const Affine& toScreen, float alpha) const {
   float x0, y0, x1, y1;
   localBounds(x0, y0, x1, y1);
   canvas.drawText(text_, style_, x0, y0, toScreen, alpha);
+}
+
+void Text::addDrawState(DrawState& state) const {
+  state.add(text_), state.add(style_.size), state.add(style_.bold), state.add(static_cast<int>(anchor));
+  addColor(state, style_.color);
 }
 
 Sprite::Sprite(std::string sheet, int frameWidth, int frameHeight, int frameCount,
@@ -127,6 +148,10 @@ void Sprite::advance(double dtMs) {
 
 void Sprite::localBounds(float& x0, float& y0, float& x1, float& y1) const {
   x0 = -frameWidth_ / 2.0f, y0 = -frameHeight_ / 2.0f, x1 = frameWidth_ / 2.0f, y1 = frameHeight_ / 2.0f;
+}
+
+void Sprite::addDrawState(DrawState& state) const {
+  state.add(sheet_), state.add(frameWidth_), state.add(frameHeight_), state.add(frame_);
 }
 
 void Sprite::draw(Canvas& canvas, const Affine& toScreen, float alpha) const {

@@ -17,6 +17,7 @@ class Image : public Node {
   bool hasBounds() const override { return true; }
   void localBounds(float& x0, float& y0, float& x1, float& y1) const override;
   void draw(Canvas& canvas, const Affine& toScreen, float alpha) const override;
+  void addDrawState(DrawState& state) const override;
   const char* kind() const override { return "image"; }
 };
 
@@ -31,6 +32,7 @@ class Rect : public Node {
   bool hasBounds() const override { return true; }
   void localBounds(float& x0, float& y0, float& x1, float& y1) const override;
   void draw(Canvas& canvas, const Affine& toScreen, float alpha) const override;
+  void addDrawState(DrawState& state) const override;
   const char* kind() const override { return "rect"; }
 };
 
@@ -51,6 +53,7 @@ class Text : public Node {
   bool hasBounds() const override { return true; }
   void localBounds(float& x0, float& y0, float& x1, float& y1) const override;
   void draw(Canvas& canvas, const Affine& toScreen, float alpha) const override;
+  void addDrawState(DrawState& state) const override;
   const char* kind() const override { return "text"; }
 
  private:
@@ -89,6 +92,7 @@ class Sprite : public Node {
   bool hasBounds() const override { return true; }
   void localBounds(float& x0, float& y0, float& x1, float& y1) const override;
   void draw(Canvas& canvas, const Affine& toScreen, float alpha) const override;
+  void addDrawState(DrawState& state) const override;
   const char* kind() const override { return "sprite"; }
 
  private:

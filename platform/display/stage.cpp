@@ -43,6 +43,11 @@ Sprite* Stage::newSprite(Group& parent, const std::string& sheet, int frameWidth
   return parent.add<Sprite>(sheet, frameWidth, frameHeight, frameCount, std::move(sequences));
 }
 
+void Stage::setImageFile(Image& image, const std::string& file) {
+  checkAsset(file);
+  image.file = file;
+}
+
 void Stage::checkAsset(const std::string& file) {
   if (!checked_.insert(file).second) return;
   std::error_code ec;
@@ -110,6 +115,14 @@ std::vector<Node*> Stage::hitStack(Point content) {
   if (!root_.isVisible || root_.alpha <= 0) return out;
   collectHits(root_, root_.localTransform(), root_.alpha, content, out);
   return out;
+}
+
+uint64_t Stage::drawState() const {
+  DrawState state;
+  state.add(root_.isVisible), state.add(root_.x), state.add(root_.y), state.add(root_.xScale);
+  state.add(root_.yScale), state.add(root_.rotation), state.add(root_.alpha);
+  if (root_.isVisible) root_.addDrawState(state);
+  return state.value();
 }
 
 void Stage::advance(double dtMs) {

@@ -25,7 +25,7 @@ constexpr std::string_view kArea = "server";
 
 class NoEvents final : public ServiceEvents {
  public:
-  void answered(std::string_view, int) override {}
+  void answered(std::string_view, int, std::chrono::steady_clock::duration, std::string_view) override {}
   void rateLimited(RateKind) override {}
   void shed(Shed) override {}
   void reclaimedIdle() override {}
@@ -198,6 +198,10 @@ unsigned short HttpServer::boundPort() const {
   boost::system::error_code ec;
   const auto endpoint = impl_->acceptor->local_endpoint(ec);
   return ec ? 0 : endpoint.port();
+}
+
+std::size_t HttpServer::openConnections() const {
+  return impl_->connections.open();
 }
 
 std::size_t HttpServer::connectionCap() const {

@@ -193,15 +193,16 @@ void Session::serve(Request request, BodyBudget::Lease lease) {
   }
   const ServiceRequest probe{view(request.method_string()), view(request.target()), {}, {}};
   const Lane lane = shared_.service.laneOf(probe);
-  shared_.lanes.run(lane, [self = shared_from_this(), request = std::move(request),
-                           lease = std::move(lease)]() mutable {
-    ServiceReply reply =
-        self->shared_.service.handle({view(request.method_string()), view(request.target()), request.body()});
-    request.body().clear();
-    request.body().shrink_to_fit();
-    lease.reset();
-    self->answer(std::move(request), std::move(reply));
-  });
+  shared_.lanes.run(
+      lane, [self = shared_from_this(), request = std::move(request), lease = std::move(lease)]() mutable {
+        ServiceReply reply =
+            self->shared_.service.handle({view(request.method_string()), view(request.target()),
+                                          request.body(), view(request[http::field::if_none_match])});
+        request.body().clear();
+        request.body().shrink_to_fit();
+        lease.reset();
+        self->answer(std::move(request), std::move(reply));
+      });
 }
 
 void Session::answer(Request request, ServiceReply reply) {
@@ -269,7 +270,7 @@ void Session::refuse(http::status status, std::string_view reason) {
 void Session::write(Response response, bool closeAfter, std::string_view method, std::string_view path,
                     std::string note) {
   const auto status = response.result_int();
-  shared_.events.answered(path, static_cast<int>(status));
+  shared_.events.answered(path, static_cast<int>(status), std::chrono::steady_clock::now() - started_, note);
   if (note.empty()) {
     log::info(kArea, method, ' ', path, ' ', status, ' ', millisecondsSince(started_), " ms");
   } else {

@@ -123,6 +123,7 @@ TEST(ChampResults, ContinueDuringTheCountKeepsThePaymentAndStopsTheBeep) {
     HeadlessGame game(champGame({.track = 3, .coins = 0}));
     game.run("set Difficulty number 3");
     finishRace(game, "5,1,2,3", true, false);
+    game.wait(dh::SceneManager::kCrossfadeMs);  // the screen takes taps once it has faded in
     ASSERT_NE(game.run("sounds").find("channel 4"), std::string::npos);
     game.run(leave);
     EXPECT_EQ(game.run("sounds").find("channel 4"), std::string::npos) << leave;

@@ -31,9 +31,12 @@ struct WindowBackend::Impl {
   };
   std::map<long, Press> presses;
   bool running = true;
+  // The window's pixels need drawing whatever the stage says: first frame, new size, uncovered.
+  bool windowDirty = true;
+  uint64_t presentedState = 0;
+  long drawn = 0;
   bool textInput = false;
   double next = -1;  // when the next frame of the virtual clock is due (SDL ticks); -1 before the first
-  long drawnFrames = 0;
 
   void layout() {
     int w = 0, h = 0;
@@ -42,6 +45,7 @@ struct WindowBackend::Impl {
     offsetX = (static_cast<float>(w) - kContentWidth * scale) / 2;
     offsetY = (static_cast<float>(h) - kContentHeight * scale) / 2;
     platform.screenOrigin = {-offsetX / scale, -offsetY / scale};
+    windowDirty = true;
   }
   Point toContent(float px, float py) const { return {(px - offsetX) / scale, (py - offsetY) / scale}; }
 
@@ -49,6 +53,10 @@ struct WindowBackend::Impl {
     platform.input.focusNavigator().hide();  // a pointer is in use
     presses[finger] = {p.x, p.y, SDL_GetTicks()};
     platform.input.pushTouch({TouchPhase::Began, p.x, p.y, static_cast<int>(finger)});
+  }
+  void move(long finger, Point p) {
+    if (presses.count(finger))
+      platform.input.pushTouch({TouchPhase::Moved, p.x, p.y, static_cast<int>(finger)});
   }
   void release(long finger, Point p) {
     platform.input.pushTouch({TouchPhase::Ended, p.x, p.y, static_cast<int>(finger)});
@@ -85,6 +93,13 @@ struct WindowBackend::Impl {
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) layout();
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+            e.window.event == SDL_WINDOWEVENT_RESTORED)
+          windowDirty = true;
+        break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        windowDirty = true;
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
@@ -94,7 +109,12 @@ struct WindowBackend::Impl {
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
           release(1, toContent(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
         break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK))
+          move(1, toContent(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        break;
       case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
       case SDL_FINGERUP: {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer, &w, &h);
@@ -102,6 +122,8 @@ struct WindowBackend::Impl {
         const long finger = 100 + static_cast<long>(e.tfinger.fingerId % 1000);
         if (e.type == SDL_FINGERDOWN)
           press(finger, p);
+        else if (e.type == SDL_FINGERMOTION)
+          move(finger, p);
         else
           release(finger, p);
         break;
@@ -121,8 +143,11 @@ struct WindowBackend::Impl {
   void draw() {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
+    canvas->beginFrame();
     drawStage(platform.stage, *canvas, Affine::scaleTranslate(scale, offsetX, offsetY));
     SDL_RenderPresent(renderer);
+    windowDirty = false;
+    ++drawn;
     canvas->trimTextCache();
   }
 };
@@ -143,6 +168,9 @@ bool WindowBackend::open(int width, int height) {
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // Consecutive quads go to the driver as one batch, also when a render driver is named
+  // (SDL turns batching off then unless asked).
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   impl_->window = SDL_CreateWindow("Durnholt", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!impl_->window) {
@@ -164,9 +192,13 @@ bool WindowBackend::open(int width, int height) {
 }
 
 void WindowBackend::run(double stopAfterMs) {
+  Impl& m = *impl_;
   while (runOnce(stopAfterMs)) {
-    const double wait = impl_->next - static_cast<double>(SDL_GetTicks64());
-    if (wait > 1) SDL_Delay(static_cast<Uint32>(wait));
+    // Sleep until the next frame is due or an event arrives, whichever is first: blocking on
+    // the event queue costs nothing, where polling the display connection would.
+    SDL_Event e;
+    const double wait = m.next - static_cast<double>(SDL_GetTicks64());
+    if (wait > 1 && SDL_WaitEventTimeout(&e, static_cast<int>(wait))) m.handle(e);
   }
 }
 
@@ -203,11 +235,45 @@ bool WindowBackend::runOnce(double stopAfterMs) {
     else
       SDL_EnableScreenSaver();
   }
-  // Nothing new to show when no frame ran (the browser calls twice per game frame).
-  if (steps > 0 || m.drawnFrames == 0) {
-    m.draw();
-    ++m.drawnFrames;
-  }
+  drawFrame();
+  return true;
+}
+
+std::string WindowBackend::rendererName() const {
+  SDL_RendererInfo info{};
+  if (!impl_->renderer || SDL_GetRendererInfo(impl_->renderer, &info) != 0 || !info.name) return "none";
+  return info.name;
+}
+
+void WindowBackend::setPlainDrawing(bool plain) {
+  impl_->canvas->setPlainDrawing(plain);
+}
+
+std::vector<unsigned char> WindowBackend::lastFramePixels() {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
+  std::vector<unsigned char> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+  // Read back before the next present, so drawn again without presenting.
+  impl_->canvas->beginFrame();
+  SDL_SetRenderDrawColor(impl_->renderer, 0, 0, 0, 255);
+  SDL_RenderClear(impl_->renderer);
+  drawStage(impl_->platform.stage, *impl_->canvas,
+            Affine::scaleTranslate(impl_->scale, impl_->offsetX, impl_->offsetY));
+  if (SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4) != 0)
+    pixels.clear();
+  return pixels;
+}
+
+long WindowBackend::framesDrawn() const {
+  return impl_->drawn;
+}
+
+bool WindowBackend::drawFrame(bool force) {
+  // A screen at rest is not drawn again: the picture on the window is still right.
+  const uint64_t state = impl_->platform.stage.drawState();
+  if (!force && !impl_->windowDirty && state == impl_->presentedState) return false;
+  impl_->draw();
+  impl_->presentedState = state;
   return true;
 }
 

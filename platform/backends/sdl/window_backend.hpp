@@ -3,6 +3,8 @@
 // area with letterbox scaling; the mouse and touch screens act as touches; the frames are
 // paced to the wall clock at 30 a second.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/platform.hpp"
 
@@ -23,6 +25,17 @@ class WindowBackend {
   // the drawing. false once the window is closed or the game quits. The browser build calls it
   // from the browser's frame callback instead of run().
   bool runOnce(double stopAfterMs = 0);
+  // Draws the stage and presents it when anything drawn changed since the last present (or
+  // always, with force). Returns whether it drew. The run loop calls it once a pass.
+  bool drawFrame(bool force = false);
+  // The SDL render driver in use ("opengl", "software", ...), for the benchmarks.
+  std::string rendererName() const;
+  // How many times the window has been drawn and presented.
+  long framesDrawn() const;
+  // For the draw benchmark: every object drawn with blending wherever it lies (the cheaper
+  // path must give the same pixels), and the pixels of the frame drawn last.
+  void setPlainDrawing(bool plain);
+  std::vector<unsigned char> lastFramePixels();
 
  private:
   struct Impl;

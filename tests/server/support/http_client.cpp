@@ -18,7 +18,14 @@ namespace beast = boost::beast;
 namespace http = beast::http;
 using tcp = asio::ip::tcp;
 
-HttpReply HttpClient::exchange(std::string_view method, std::string_view target, std::string body) const {
+std::string HttpReply::header(std::string_view name) const {
+  for (const auto& [key, value] : headers)
+    if (beast::iequals(key, beast::string_view(name.data(), name.size()))) return value;
+  return {};
+}
+
+HttpReply HttpClient::exchange(std::string_view method, std::string_view target, std::string body,
+                               const std::vector<std::pair<std::string, std::string>>& headers) const {
   try {
     asio::io_context io;
     beast::tcp_stream stream(io);
@@ -31,6 +38,7 @@ HttpReply HttpClient::exchange(std::string_view method, std::string_view target,
     request.set(http::field::host, "127.0.0.1");
     if (method == "POST") request.set(http::field::content_type, "application/x-www-form-urlencoded");
     for (const auto& [name, value] : headers_) request.set(name, value);
+    for (const auto& [name, value] : headers) request.set(name, value);
     request.body() = std::move(body);
     request.prepare_payload();
     http::write(stream, request);
@@ -40,7 +48,10 @@ HttpReply HttpClient::exchange(std::string_view method, std::string_view target,
     http::read(stream, buffer, parser);
     beast::error_code ignored;
     stream.socket().shutdown(tcp::socket::shutdown_both, ignored);
-    return {static_cast<int>(parser.get().result_int()), parser.get().body()};
+    HttpReply reply{static_cast<int>(parser.get().result_int()), parser.get().body(), {}};
+    for (const auto& field : parser.get())
+      reply.headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
+    return reply;
   } catch (const std::exception&) {
     return {};
   }
@@ -54,8 +65,9 @@ HttpReply HttpClient::postRaw(std::string_view path, std::string body) const {
   return exchange("POST", path, std::move(body));
 }
 
-HttpReply HttpClient::get(std::string_view target) const {
-  return exchange("GET", target, {});
+HttpReply HttpClient::get(std::string_view target,
+                          const std::vector<std::pair<std::string, std::string>>& headers) const {
+  return exchange("GET", target, {}, headers);
 }
 
 std::string HttpClient::raw(std::string_view bytes, int waitMs) const {
