@@ -111,39 +111,57 @@ Sprite::Sprite(std::string sheet, int frameWidth, int frameHeight, int frameCoun
       frameHeight_(frameHeight),
       frameCount_(frameCount),
       sequences_(std::move(sequences)) {
-  if (sequences_.empty()) sequences_.push_back({"default", 1, frameCount_, 0, 0});
+  if (sequences_.empty()) sequences_.push_back({"default", 1, frameCount_, 0, 0, {}});
   current_ = sequences_.front();
-  frame_ = current_.start;
+  frame_ = frameOf(0);
+}
+
+int Sprite::runLength() const {
+  return current_.frames.empty() ? current_.count : static_cast<int>(current_.frames.size());
+}
+
+int Sprite::frameOf(int step) const {
+  const int frame =
+      current_.frames.empty() ? current_.start + step : current_.frames[static_cast<std::size_t>(step)];
+  return std::clamp(frame, 1, std::max(1, frameCount_));
 }
 
 void Sprite::setSequence(const std::string& seqName) {
   for (const auto& s : sequences_) {
     if (s.name == seqName) {
       current_ = s;
-      frame_ = s.start;
+      frame_ = frameOf(0);
       elapsedMs_ = 0;
+      fresh_ = true;
       return;
     }
   }
 }
 
 void Sprite::setFrame(int frameInSequence) {
-  frameInSequence = std::clamp(frameInSequence, 1, current_.count);
-  frame_ = current_.start + frameInSequence - 1;
-  elapsedMs_ = current_.count > 0 ? (frameInSequence - 1) * current_.timeMs / current_.count : 0;
+  const int n = runLength();
+  frameInSequence = std::clamp(frameInSequence, 1, std::max(1, n));
+  frame_ = frameOf(frameInSequence - 1);
+  elapsedMs_ = n > 0 ? (frameInSequence - 1) * current_.timeMs / n : 0;
+  fresh_ = true;
 }
 
 void Sprite::advance(double dtMs) {
-  if (!playing_ || current_.count <= 1 || current_.timeMs <= 0) return;
+  const int n = runLength();
+  if (!playing_ || n <= 1 || current_.timeMs <= 0) return;
+  if (fresh_) {
+    fresh_ = false;  // the frame it was set in shows its first frame
+    return;
+  }
   elapsedMs_ += dtMs;
-  const double perFrame = current_.timeMs / current_.count;
+  const double perFrame = current_.timeMs / n;
   long step = static_cast<long>(std::floor(elapsedMs_ / perFrame + 1e-9));
-  if (current_.loopCount > 0 && step >= static_cast<long>(current_.count) * current_.loopCount) {
-    frame_ = current_.start + current_.count - 1;
+  if (current_.loopCount > 0 && step >= static_cast<long>(n) * current_.loopCount) {
+    frame_ = frameOf(n - 1);
     playing_ = false;
     return;
   }
-  frame_ = current_.start + static_cast<int>(step % current_.count);
+  frame_ = frameOf(static_cast<int>(step % n));
 }
 
 void Sprite::localBounds(float& x0, float& y0, float& x1, float& y1) const {

@@ -56,7 +56,7 @@ std::string count(long value) {
 }
 
 std::string playerLink(std::string_view name) {
-  return "<a href=\"/players?name=" + queryValue(name) + "\">" + escape(name) + "</a>";
+  return "<a class=\"who\" href=\"/players?name=" + queryValue(name) + "\">" + escape(name) + "</a>";
 }
 
 std::string document(std::string_view title, std::string_view main, std::string_view script) {
@@ -66,7 +66,9 @@ std::string document(std::string_view title, std::string_view main, std::string_
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
   page += title;
-  page += " - Durnholt races</title>\n<link rel=\"stylesheet\" href=\"/site/site.css\">\n";
+  page +=
+      " - Durnholt races</title>\n<link rel=\"stylesheet\" href=\"/site/site.css\">\n"
+      "<link rel=\"icon\" type=\"image/png\" href=\"/images/track1/map.png\">\n";
   if (!script.empty()) {
     page += "<script src=\"";
     page += script;

@@ -31,7 +31,7 @@ std::string raceRows(const RacePage& races, long firstNumber, bool withTrack) {
     if (withTrack)
       rows += "<td><a href=\"/track/" + std::to_string(race.track) + "\">" + escape(trackTitle(race.track)) +
               "</a></td>";
-    rows += "<td>" + playerLink(race.userName) + "</td><td>" + className(race.carType) + " " +
+    rows += "<td>" + playerLink(race.userName) + "</td><td class=\"car\">" + className(race.carType) + " " +
             std::to_string(race.car) + "</td><td class=\"num\"><a href=\"/race/" + std::to_string(race.id) +
             "\">" + raceTime(race.timerHundredths) + "</a></td></tr>\n";
   }

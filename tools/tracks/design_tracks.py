@@ -297,10 +297,13 @@ def fit_across(isl, out, centre, rotation, what):
 
 
 def fitted_checkpoints(isl, out, mapper, track):
-    """Checkpoints at the first oval's places, each centred across the lane."""
+    """Checkpoints at the first oval's places, each centred across the lane; the two across the
+    ends lie across their middle (y 500)."""
     rows = []
     for k, (x, y, r) in enumerate(T1_CHECKPOINTS, start=1):
-        rows.append(fit_across(isl, out, mapper((x, y)), r, f"track {track} checkpoint {k}") + (r,))
+        mx, my = mapper((x, y))
+        at = (mx, CY) if r == 0 else (mx, my)
+        rows.append(fit_across(isl, out, at, r, f"track {track} checkpoint {k}") + (r,))
     return rows
 
 

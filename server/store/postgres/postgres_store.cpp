@@ -32,14 +32,23 @@ constexpr const char* kTrackPage =
     "JOIN races r ON r.id = page.id JOIN users u ON u.id = r.user_id ORDER BY r.timer_cs, r.id";
 // Keys that begin with $1 are those from $1 up to (not including) $2, the first text after
 // every such key (nameKeyBound); no pattern syntax, and the unique index of name_key serves.
-constexpr const char* kNameCount =
-    "SELECT COUNT(*) FROM users u JOIN races r ON r.user_id = u.id "
-    "WHERE u.name_key >= $1 AND ($2::text IS NULL OR u.name_key < $2)";
+// The key itself sorts first (the database orders text by code point), so the exact name
+// leads. A page is found without skipping races: the running sum of the players' race counts
+// (from the index of name_key and race_count) names the page's first player and how many of
+// their races come before the page; the page is read from that player on.
+constexpr const char* kNameTotal =
+    "SELECT COALESCE(SUM(race_count), 0) FROM users WHERE name_key >= $1 AND ($2::text IS NULL OR name_key < "
+    "$2)";
+constexpr const char* kNamePageStart =
+    "SELECT name_key, before FROM (SELECT name_key, race_count, "
+    "SUM(race_count) OVER (ORDER BY name_key ROWS UNBOUNDED PRECEDING) - race_count AS before "
+    "FROM users WHERE name_key >= $1 AND ($2::text IS NULL OR name_key < $2) AND race_count > 0) AS counted "
+    "WHERE before + race_count > $3 ORDER BY name_key LIMIT 1";
 constexpr const char* kNamePage =
     "SELECT r.id, r.track, r.laps, r.timer_cs, r.car, r.car_type, r.car_number, r.start_side, u.name "
     "FROM users u JOIN races r ON r.user_id = u.id "
     "WHERE u.name_key >= $1 AND ($2::text IS NULL OR u.name_key < $2) "
-    "ORDER BY (u.name_key <> $1), u.name_key, r.track, r.id LIMIT $3 OFFSET $4";
+    "ORDER BY u.name_key, r.track LIMIT $3 OFFSET $4";
 constexpr const char* kRecording = "SELECT data FROM recordings WHERE race_id = $1";
 constexpr const char* kDeleteRace = "DELETE FROM races WHERE id = $1";
 constexpr const char* kDeleteUserLaps = "DELETE FROM best_laps WHERE user_id = $1";
@@ -206,15 +215,22 @@ std::optional<RacePage> PostgresStore::racesOnTrack(int track, long offset, int 
 
 std::optional<RacePage> PostgresStore::racesOfNames(std::string_view nameKey, long offset, int count) {
   const auto bound = nameKeyBound(nameKey);
-  auto range = [&] {
+  auto range = [&](std::string_view from) {
     PgParams params;
-    params.add(nameKey);
+    params.add(from);
     bound ? params.add(*bound) : params.addNull();
     return params;
   };
   Lease db(*pool_);
-  const auto total = db->run(kNameCount, range());
-  const auto rows = db->run(kNamePage, range().add(count).add(offset));
+  const auto total = db->run(kNameTotal, range(nameKey));
+  if (!total.ok()) return std::nullopt;
+  const long matches = total.rows() > 0 ? static_cast<long>(total.integer(0, 0)) : 0;
+  if (offset >= matches) return RacePage{matches, {}};
+  const auto start = db->run(kNamePageStart, range(nameKey).add(static_cast<std::int64_t>(offset)));
+  if (!start.ok()) return std::nullopt;
+  if (start.rows() == 0) return RacePage{matches, {}};
+  const std::string first = start.text(0, 0);
+  const auto rows = db->run(kNamePage, range(first).add(count).add(offset - start.integer(0, 1)));
   return readPage(total, rows);
 }
 
