@@ -51,7 +51,7 @@ void AccountScreen::enter() {
   if (!field_ || !enter_->isVisible) return;
   field_->blur();
   const std::string stripped = stripName(field_->text());
-  const auto userId = identityOf(ctx.profile().number("UserID", 0));
+  const auto userId = identityOf(ctx.profile().amount(keys::kUserID));
   if (!userId) {
     // No identity to rename: the service would refuse it, so nothing is sent.
     alert(alerts::kNameChangeFailed);
@@ -65,7 +65,7 @@ void AccountScreen::enter() {
     // player has already left; the screen itself only acts while it is shown.
     if (answer == NameChange::Accepted) {
       Profile profile = c.profile();
-      profile.setText("UserName", stripped.empty() ? defaultName(id) : stripped);
+      profile.set(keys::kUserName, stripped.empty() ? defaultName(id) : stripped);
       profile.save();
     }
     if (life.expired() || !onScreen()) return;

@@ -35,7 +35,7 @@ class Upload : public OnlineScene {
       after(kShowMs, [this] { leave("uploaderror"); });
       return;
     }
-    const auto userId = identityOf(ctx.profile().number("UserID", 0));
+    const auto userId = identityOf(ctx.profile().amount(keys::kUserID));
     if (!userId) {
       after(kShowMs, [this] { leave("signup"); });
       return;
@@ -46,15 +46,15 @@ class Upload : public OnlineScene {
  private:
   void send(std::int64_t userId, double finalTime) {
     Profile profile = ctx.profile();
-    const int track = std::clamp(static_cast<int>(profile.number("TrackID", 1)), 1, 10);
+    const int track = std::clamp(profile.whole(keys::kTrackID), 1, 10);
     UploadFields fields;
     fields.userId = userId;
     fields.track = track;
-    fields.car = profile.number("MultiCar", 1);
+    fields.car = profile.whole(keys::kMultiCar);
     fields.finalTime = finalTime;
     fields.sideId = ctx.globals.SideID.value_or(1);
-    fields.carType = profile.number("MultiCarType", 4);
-    fields.carNumber = profile.number("CarNumber", 1);
+    fields.carType = profile.whole(keys::kMultiCarType);
+    fields.carNumber = profile.whole(keys::kCarNumber);
 
     setBusy(true);
     ctx.platform.device.setKeepAwake(true);
@@ -67,7 +67,7 @@ class Upload : public OnlineScene {
                      return;
                    }
                    Profile p = ctx.profile();
-                   p.setNumber("TotalTime" + std::to_string(track), finalTime);
+                   p.set(keys::kTotalTime, finalTime, track);
                    p.save();
                    leave("uploadcomplete");
                  }));

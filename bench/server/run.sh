@@ -122,6 +122,30 @@ download=$(measure "http://127.0.0.1:$server_port/marlok2/download.php?RaceID=$r
 report "download of the 30 KB recording (service)" "$download"
 static=$(measure "http://127.0.0.1:$nginx_port/race.txt")
 report "the same 30 KB as a static file (nginx)" "$static"
+
+# The web site's pages: the home page and a track's page (its board and first page of races),
+# as a first visit gets them and as a browser that has them revalidates (304); and track pages
+# at random pages, most of them rendered anew.
+cat > "$work/track-pages.lua" <<'LUA'
+request = function()
+  return wrk.format("GET", "/track/" .. math.random(1, 10) .. "?page=" .. math.random(1, 500))
+end
+LUA
+etag() { curl -sI "http://127.0.0.1:$server_port$1" | awk -F': ' 'tolower($1) == "etag" {print $2}' | tr -d '\r'; }
+home=$(measure "http://127.0.0.1:$server_port/")
+report "site home page (service)" "$home"
+track=$(measure "http://127.0.0.1:$server_port/track/3")
+report "site track page, track 3 (service)" "$track"
+home_etag=$(etag /)
+revalidated=$(measure -H "If-None-Match: $home_etag" "http://127.0.0.1:$server_port/")
+report "site home page revalidated, 304 (service)" "$revalidated"
+track_pages=$(measure -s "$work/track-pages.lua" "http://127.0.0.1:$server_port/")
+report "site track pages, random track and page (service)" "$track_pages"
+for case in "$home" "$track"; do
+  read -r rps _ <<<"$case"
+  awk -v r="$rps" 'BEGIN {exit !(r >= 10000)}' || echo "bench/server: a site page under 10,000 requests/s ($rps)"
+done
+
 read -r download_rps _ <<<"$download"; read -r static_rps _ <<<"$static"
 awk -v a="$download_rps" -v b="$static_rps" 'BEGIN {printf "download / nginx throughput: %.2f\n", a / b}'
 

@@ -85,6 +85,7 @@ SqliteStore::~SqliteStore() = default;
 
 AddUserResult SqliteStore::addUser(UserId id, std::string_view name, std::string_view nameKey,
                                    std::string_view nameSkeleton) {
+  WriterTurn turn(*this);
   Lease db(*this);
   auto insert = db->prepare(kInsertUser);
   const int rc =
@@ -105,6 +106,7 @@ std::optional<bool> SqliteStore::userExists(UserId id) {
 
 RenameResult SqliteStore::renameUser(UserId id, std::string_view name, std::string_view nameKey,
                                      std::string_view nameSkeleton) {
+  WriterTurn turn(*this);
   Lease db(*this);
   auto update = db->prepare(kRenameUser);
   const int rc = update.bind(1, id).bind(2, name).bind(3, nameKey).bind(4, nameSkeleton).step();
@@ -114,6 +116,7 @@ RenameResult SqliteStore::renameUser(UserId id, std::string_view name, std::stri
 }
 
 std::optional<RaceId> SqliteStore::putRace(const RaceUpload& race) {
+  WriterTurn turn(*this);
   Lease db(*this);
   WriteTransaction transaction(*db);
   if (!transaction.open()) return std::nullopt;
@@ -227,6 +230,7 @@ std::optional<RaceStore::Recording> SqliteStore::recording(RaceId id) {
 }
 
 std::optional<bool> SqliteStore::removeRace(RaceId id) {
+  WriterTurn turn(*this);
   Lease db(*this);
   auto remove = db->prepare(kDeleteRace);
   if (remove.bind(1, id).step() != SQLITE_DONE) return std::nullopt;
@@ -235,6 +239,7 @@ std::optional<bool> SqliteStore::removeRace(RaceId id) {
 }
 
 std::optional<bool> SqliteStore::removeUser(UserId id) {
+  WriterTurn turn(*this);
   Lease db(*this);
   WriteTransaction transaction(*db);
   if (!transaction.open()) return std::nullopt;

@@ -168,6 +168,13 @@ TEST(OnlineChallenge, TextAndAddresses) {
       "I've uploaded a race on 'Durnholt'. \nThink you can beat me? Simply search for my Username (Ann Lee) "
       "when searching for races in online mode. \nDon't have the 'Durnholt' game? download it now for IOS "
       "or Android https://example.test/get");
+  EXPECT_EQ(
+      challengeText("Ann", "https://example.test/get", "https://races.test/race?name=Ann&track=3"),
+      "I've uploaded a race on 'Durnholt'. \nThink you can beat me? Simply search for my Username (Ann) "
+      "when searching for races in online mode. \nDon't have the 'Durnholt' game? download it now for IOS "
+      "or Android https://example.test/get \nWatch my race: https://races.test/race?name=Ann&track=3");
+  EXPECT_EQ(racePageAddress("https://races.test/", "Ann Lee & Co", 7),
+            "https://races.test/race?name=Ann+Lee+%26+Co&track=7");
   EXPECT_EQ(mailAddress("Hey, you!", "a+b c\n&d"), "mailto:?subject=Hey%2C%20you%21&body=a%2Bb%20c%0A%26d");
   EXPECT_EQ(textMessageAddress("x y"), "sms:?body=x%20y");
 }

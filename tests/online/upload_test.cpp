@@ -71,6 +71,17 @@ TEST_F(Upload, CreatedRaceIsStoredPaidAndComesBackByteForByte) {
   EXPECT_EQ(urls[0].rfind("mailto:?subject=Hey%2C%20I%20Challenge%20you%20on%20Durnholt%21&body=I%27ve", 0),
             0u);
   EXPECT_NE(urls[0].find("%28Maker%29"), std::string::npos);
+  // The last line links to the race's page on the service's web site, which shows this race.
+  const std::string link = "/race?name=Maker&track=3";
+  std::string encoded;
+  for (char c : format::formEncodeComponent("Watch my race: " + serverUrl() + link))
+    encoded += c == '+' ? std::string("%20") : std::string(1, c);
+  EXPECT_NE(urls[0].find(encoded), std::string::npos) << urls[0];
+  const auto page = client().get(link);
+  ASSERT_EQ(page.status, 302);
+  const auto racePage = client().get(page.header("Location"));
+  EXPECT_EQ(racePage.status, 200);
+  EXPECT_NE(racePage.body.find("Maker on"), std::string::npos);
   EXPECT_FALSE(showsText(*g, "Hey, I Challenge you on Durnholt!"));
 
   ASSERT_EQ(g->run("key back"), "ok");

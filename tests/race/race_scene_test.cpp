@@ -343,3 +343,27 @@ TEST(RaceScene, EachCameraShowsTheCarAtItsPlace) {
     EXPECT_TRUE(found) << all.str();
   }
 }
+
+TEST(RaceScene, AControlLetGoWhilePausedIsLetGo) {
+  // a finger on the steering button, the race paused with the back key, the finger lifted
+  // under the panel: after the pause the car drives on exactly as if it had been lifted just
+  // before the pause, and not as if it were still held
+  const auto drive = [](const char* order) {
+    HeadlessGame game({.seed = 16, .ads = AdFill::None});
+    singleRace(game, 1, 3);
+    game.run("set ButConfig number 3");  // steer left at x 80, y 260
+    game.run("open game");
+    game.run("touch began 400 260 5");  // the throttle, held throughout
+    game.wait(9000);                    // past the green light and the line
+    game.run("touch began 80 260 6");
+    game.run("frames 10");
+    for (const char* c = order; *c; ++c) {
+      game.run(*c == 'p' ? "key back" : "touch ended 80 260 6");
+    }
+    game.wait(1000);
+    return carLines(game);
+  };
+  const std::string liftedThenPaused = drive("lpp");
+  EXPECT_EQ(drive("plp"), liftedThenPaused);
+  EXPECT_NE(drive("pp"), liftedThenPaused) << "a held control keeps turning the car";
+}

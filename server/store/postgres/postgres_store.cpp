@@ -24,10 +24,11 @@ constexpr const char* kPrintsNear =
     "SELECT id, user_id, print FROM races WHERE track = $1 AND print_key BETWEEN $2 AND $3 AND user_id <> $4 "
     "AND print IS NOT NULL";
 constexpr const char* kInsertRecording = "INSERT INTO recordings(race_id, data) VALUES($1, $2)";
-constexpr const char* kTrackCount = "SELECT races FROM track_counts WHERE track = $1";
-// The page's ids from the index alone, then the rows of just those.
+// The page's ids from the index alone, then the rows of just those, each with the track's
+// count (a page past the end has no rows, and then the count is not needed).
 constexpr const char* kTrackPage =
-    "SELECT r.id, r.track, r.laps, r.timer_cs, r.car, r.car_type, r.car_number, r.start_side, u.name "
+    "SELECT r.id, r.track, r.laps, r.timer_cs, r.car, r.car_type, r.car_number, r.start_side, u.name, "
+    "(SELECT races FROM track_counts WHERE track = $1) "
     "FROM (SELECT id FROM races WHERE track = $1 ORDER BY timer_cs, id LIMIT $2 OFFSET $3) AS page "
     "JOIN races r ON r.id = page.id JOIN users u ON u.id = r.user_id ORDER BY r.timer_cs, r.id";
 // Keys that begin with $1 are those from $1 up to (not including) $2, the first text after
@@ -106,10 +107,13 @@ std::string decodeByteaHex(std::string_view text) {
   return bytes;
 }
 
-std::optional<RacePage> readPage(const PgResult& total, const PgResult& rows) {
-  if (!total.ok() || !rows.ok()) return std::nullopt;
+// The races of a page query; `totalColumn` is where a row carries the count of all matches,
+// or -1 when the count comes from a query of its own (`total`).
+std::optional<RacePage> readPage(const PgResult& rows, int totalColumn, const PgResult* total = nullptr) {
+  if (!rows.ok() || (total && !total->ok())) return std::nullopt;
   RacePage page;
-  page.total = total.rows() > 0 ? static_cast<long>(total.integer(0, 0)) : 0;
+  if (total) page.total = total->rows() > 0 ? static_cast<long>(total->integer(0, 0)) : 0;
+  if (totalColumn >= 0 && rows.rows() > 0) page.total = static_cast<long>(rows.integer(0, totalColumn));
   for (int i = 0; i < rows.rows(); ++i) {
     RaceSummary race;
     race.id = rows.integer(i, 0);
@@ -208,9 +212,8 @@ std::optional<std::vector<StoredPrint>> PostgresStore::printsNear(int track, std
 
 std::optional<RacePage> PostgresStore::racesOnTrack(int track, long offset, int count) {
   Lease db(*pool_);
-  const auto total = db->run(kTrackCount, PgParams().add(track));
   const auto rows = db->run(kTrackPage, PgParams().add(track).add(count).add(offset));
-  return readPage(total, rows);
+  return readPage(rows, 9);
 }
 
 std::optional<RacePage> PostgresStore::racesOfNames(std::string_view nameKey, long offset, int count) {
@@ -231,7 +234,7 @@ std::optional<RacePage> PostgresStore::racesOfNames(std::string_view nameKey, lo
   if (start.rows() == 0) return RacePage{matches, {}};
   const std::string first = start.text(0, 0);
   const auto rows = db->run(kNamePage, range(first).add(count).add(offset - start.integer(0, 1)));
-  return readPage(total, rows);
+  return readPage(rows, -1, &total);
 }
 
 std::optional<RaceStore::Recording> PostgresStore::recording(RaceId id) {
