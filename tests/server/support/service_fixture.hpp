@@ -34,6 +34,14 @@ class ServiceTest : public ::testing::Test {
                          uploadForm(who.id, track, race.recording, race.timer, slot, car));
   }
 
+  // Sends a best lap in milliseconds to a track's leaderboard, from a client address.
+  HttpReply submitLap(const std::string& userId, int track, std::int64_t lapMs,
+                      const std::string& from = "127.0.0.1") const {
+    return HttpClient(server.port(), from)
+        .post("/leaderboards/submit.php",
+              {{"userid", userId}, {"track", std::to_string(track)}, {"lap", std::to_string(lapMs)}});
+  }
+
   format::RaceListReply raceList(int track, int page) {
     const auto reply = client().post("/marlok2/getraces.php", {{"CarType", "4"},
                                                                {"CurrentTrack", std::to_string(track)},
