@@ -1,8 +1,8 @@
 // Fitting a line of text into a width: the cut it chooses, and that a long text costs a few
 // measurements, not one a character.
-#include <gtest/gtest.h>
-
 #include "platform/display/text_fit.hpp"
+
+#include <gtest/gtest.h>
 
 namespace dh {
 namespace {
@@ -13,7 +13,8 @@ class CountingMeasure : public TextMeasure {
   Point measure(const std::string& text, const TextStyle&) override {
     ++calls;
     float width = 0;
-    for (size_t at = 0; at < text.size(); at += utf8LengthAt(text, at)) width += text[at] == 'W' ? 20.f : 10.f;
+    for (size_t at = 0; at < text.size(); at += utf8LengthAt(text, at))
+      width += text[at] == 'W' ? 20.f : 10.f;
     return {width, 12};
   }
   int calls = 0;
