@@ -197,7 +197,9 @@ void WindowBackend::run(double stopAfterMs) {
   while (m.running && !m.platform.device.quitRequested() &&
          (stopAfterMs <= 0 || m.platform.clock.now() < stopAfterMs)) {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) m.handle(e);
+    // One look at the display connection a pass: each SDL_PollEvent would ask it again.
+    SDL_PumpEvents();
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) m.handle(e);
     const bool wantText = m.platform.input.textFocus() != nullptr;
     if (wantText != textInput) {
       textInput = wantText;
@@ -226,7 +228,8 @@ void WindowBackend::run(double stopAfterMs) {
     // Sleep until the next frame is due or an event arrives, whichever is first: blocking on
     // the event queue costs nothing, where polling the display connection would.
     const double wait = next - static_cast<double>(SDL_GetTicks64());
-    if (wait > 1 && SDL_WaitEventTimeout(&e, static_cast<int>(wait))) m.handle(e);
+    // Rounded up: a pass that wakes a fraction of a millisecond early would otherwise spin.
+    if (wait > 0 && SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(wait)))) m.handle(e);
   }
 }
 
