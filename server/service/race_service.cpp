@@ -182,6 +182,14 @@ ServiceReply RaceService::upload(std::string_view body) {
   const auto known = store_.userExists(verdict.upload->user);
   if (!known) return storageFailed();
   if (!*known) return error(kForbidden, "unknown identity");
+  const auto& race = *verdict.upload;
+  const auto others = store_.printsNear(race.track, race.printKey, pathCheck_.printKeyTolerance(), race.user);
+  if (!others) return storageFailed();
+  for (const StoredPrint& other : *others) {
+    if (pathCheck_.samePath(race.print, other.print))
+      return error(kConflict,
+                   "upload refused: the path is race " + std::to_string(other.race) + " of another player");
+  }
   const auto id = store_.putRace(*verdict.upload);
   if (!id) return storageFailed();
   return reply(kOk, "ok " + std::to_string(*id));

@@ -159,7 +159,7 @@ TEST_F(SiteTest, ThePathOfARaceFollowsItsRecordingWithTenLapSplits) {
   const auto json = client().get("/race/" + race + "/path.json");
   ASSERT_EQ(json.status, 200);
   EXPECT_EQ(json.header("Content-Type"), "application/json");
-  const auto made = makeRace({3, 1, 300});
+  const auto made = raceOf(annabel_, 3, 300);
   // One point for the start slot and one per sample.
   const std::regex number("-?[0-9]+\\.[0-9]+");
   const auto tField = json.body.substr(0, json.body.find("],"));
