@@ -23,11 +23,11 @@ class Menu : public Scene {
   void create(Group& view) override {
     Stage& stage = ctx.platform.stage;
     Profile profile = ctx.profile();
-    soundOn_ = profile.flag("SoundOn", true);
-    vibeOn_ = profile.flag("VibeOn", true);
-    difficulty_ = static_cast<int>(profile.number("Difficulty", 2));
-    camera_ = static_cast<int>(profile.number("Camera", 2));
-    controls_ = layoutOf(profile.number("ButConfig", 1));
+    soundOn_ = profile.flag(keys::kSoundOn);
+    vibeOn_ = profile.flag(keys::kVibeOn);
+    difficulty_ = profile.whole(keys::kDifficulty);
+    camera_ = profile.whole(keys::kCamera);
+    controls_ = profile.whole(keys::kButConfig);
 
     if (soundOn_) startMusic();
 
@@ -65,7 +65,7 @@ class Menu : public Scene {
       front_[c] = place(view, kFrontSet[c], true, whenShown(MenuSet::Front, std::move(action)));
     };
     front(kSingle, [this] { showRaceSet(); });
-    front(kMulti, [this] { ctx.gotoScene(ctx.profile().number("UserID", 0) == 0 ? "signup" : "multi"); });
+    front(kMulti, [this] { ctx.gotoScene(ctx.profile().amount(keys::kUserID) == 0 ? "signup" : "multi"); });
     front(kShop, [this] {
       ctx.globals.GameType = "Shop";
       ctx.gotoScene("selectcar");
@@ -206,7 +206,7 @@ class Menu : public Scene {
       soundOn_ = true;
       startMusic();
     }
-    profile.setFlag("SoundOn", soundOn_);
+    profile.set(keys::kSoundOn, soundOn_);
     profile.save();
   }
 
@@ -214,7 +214,7 @@ class Menu : public Scene {
     Profile profile = ctx.profile();
     vibeOn_ = !vibeOn_;
     vibeOff_->alpha = vibeOn_ ? 0 : 1;
-    profile.setFlag("VibeOn", vibeOn_);
+    profile.set(keys::kVibeOn, vibeOn_);
     if (vibeOn_) ctx.platform.device.vibrate();
     profile.save();
   }
@@ -222,18 +222,16 @@ class Menu : public Scene {
   static int next(int value) { return value >= 3 ? 1 : value + 1; }
 
   // Difficulty and camera: each tap adds one, 3 goes round to 1; stored and shown at once.
-  void stepSetting(const char* key, int& value, std::array<Image*, 3>& stack) {
+  void stepSetting(const keys::WholeKey& key, int& value, std::array<Image*, 3>& stack) {
     value = next(value);
     Profile profile = ctx.profile();
-    profile.setNumber(key, value);
+    profile.set(key, value);
     profile.save();
     showStack(stack, value);
   }
-  void stepDifficulty() { stepSetting("Difficulty", difficulty_, difficulty_images_); }
-  void stepCamera() { stepSetting("Camera", camera_, camera_images_); }
-  void stepControls() { stepSetting("ButConfig", controls_, controls_images_); }
-  // The race reads every value but 1 and 2 as the third layout.
-  static int layoutOf(double stored) { return stored == 1 ? 1 : stored == 2 ? 2 : 3; }
+  void stepDifficulty() { stepSetting(keys::kDifficulty, difficulty_, difficulty_images_); }
+  void stepCamera() { stepSetting(keys::kCamera, camera_, camera_images_); }
+  void stepControls() { stepSetting(keys::kButConfig, controls_, controls_images_); }
 
   // --- leaderboards ---------------------------------------------------------------------
   // The sign-in's answers may arrive after the menu is gone, so they reach only the
@@ -264,8 +262,7 @@ class Menu : public Scene {
   static void sendScores(AppContext& c, double noLapScore, std::function<void()> afterLast) {
     Profile profile = c.profile();
     for (int n = 1; n <= kTrackCount; ++n) {
-      const double score =
-          leaderboardScore(profile.number("BestLap" + std::to_string(n), kNoLapRecord), noLapScore);
+      const double score = leaderboardScore(profile.decimal(keys::kBestLap, n), noLapScore);
       Leaderboards::Listener onAnswer;
       if (n == kTrackCount && afterLast) onAnswer = [afterLast](const LeaderboardEvent&) { afterLast(); };
       c.platform.leaderboards.setHighScore(settings::leaderboardId(n), score, onAnswer);

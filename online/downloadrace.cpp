@@ -15,7 +15,7 @@ class RaceList : public RaceBrowser {
   using RaceBrowser::RaceBrowser;
 
   void create(Group& view) override {
-    const double stored = ctx.profile().number("TrackID", 1);
+    const double stored = ctx.profile().whole(keys::kTrackID);
     track_ = stored >= 1 && stored <= kTracks ? static_cast<int>(stored) : 1;
     buildBrowser(view, {.firstCellWidth = 50,
                         .nameCellWidth = 177,

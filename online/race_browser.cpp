@@ -179,7 +179,7 @@ void RaceBrowser::choose(const Row& row) {
   g.CarType = race.carType;
   g.CarNumber = race.carNumber;
   Profile profile = ctx.profile();
-  profile.setNumber("TrackID", trackOfChoice(race));
+  profile.set(keys::kTrackID, trackOfChoice(race));
   profile.save();
   g.GoBackMulti = style_.sceneName;
   beforeDownload();

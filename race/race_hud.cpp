@@ -94,7 +94,7 @@ void RaceHud::blink(const std::function<bool()>& greenLightCame, bool toDim) {
     TransitionParams twoSeconds;
     twoSeconds.timeMs = 2000;
     ctx_.platform.transitions.to(*go_, gone, twoSeconds);
-    if (ctx_.profile().flag("SoundOn", true)) ctx_.playSound(SharedSound::GoSound, 9);
+    if (ctx_.profile().flag(keys::kSoundOn)) ctx_.playSound(SharedSound::GoSound, 9);
   };
   ctx_.platform.transitions.to(*getReady_, step, halfSecond);
 }
