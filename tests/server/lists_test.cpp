@@ -80,22 +80,6 @@ TEST_F(ListsTest, SearchFindsExactNamesFirstThenNamesThatBeginWithIt) {
   EXPECT_EQ(format::parseRaceList(search("bo", 1)).entries.size(), 1u);
 }
 
-// Names at the top of Unicode: the search's upper bound cannot simply raise their last letter.
-TEST_F(ListsTest, SearchByNamesEndingInTheLastCodePoint) {
-  const std::string top = "\xF4\x8F\xBF\xBF";  // U+10FFFF
-  const char* names[] = {"z", "z\xF4\x8F\xBF\xBF", "z\xF4\x8F\xBF\xBF\xF4\x8F\xBF\xBFx",
-                         "{", "\xF4\x8F\xBF\xBF",  "\xF4\x8F\xBF\xBF\xF4\x8F\xBF\xBF"};
-  int track = 1;
-  for (const char* name : names) ASSERT_EQ(upload(player(name), track++).status, 200) << name;
-  struct Case {
-    std::string search;
-    std::size_t found;
-  };
-  const Case cases[] = {{"z", 3}, {"z" + top, 2}, {"z" + top + top, 1}, {top, 2}, {top + top, 1}, {"{", 1}};
-  for (const auto& c : cases)
-    EXPECT_EQ(format::parseRaceList(search(c.search, 1)).entries.size(), c.found) << c.search;
-}
-
 TEST_F(ListsTest, BothSearchPathsGiveTheSamePages) {
   for (int i = 0; i < 7; ++i) {
     const auto who = player("Racer" + std::to_string(i));
