@@ -157,6 +157,57 @@ try {
     assert.equal(await game.command(`alert-press ${stay[1]}`), 'ok');
     assert.equal(await game.command('scene'), 'menu');
   });
+
+  await step('sign-up with the on-screen keyboard, an upload accepted and the race list showing it', async () => {
+    const name = 'Web ' + (Date.now() % 100000);
+    await game.tapImage('images/butmulti.png');
+    await game.waitForScene('signup');
+    await game.waitFor('an identity from the service', async () => (await game.command('get UserID')) !== 'number 0', 15000);
+    // The name field: a tap gives the page's hidden text box the focus, which raises the
+    // phone's keyboard; what is typed there goes into the field.
+    await sleep(800);
+    await game.tapContent(145, 137);
+    await game.waitFor('the keyboard', () => game.page.evaluate(() => document.activeElement.id === 'keyboard'), 5000);
+    for (let i = 0; i < 30; i++) await game.page.keyboard.press('Backspace');
+    await game.page.keyboard.type(name);
+    await game.waitFor('the typed name', async () => (await game.command('texts')).includes(`"${name}"`), 5000);
+    await game.shot(shots, '08-signup-typed');
+    await game.tapImage('images/butenter.png');
+    await game.waitForScene('multi', 15000);
+    assert.equal(await game.command('get UserName'), `text ${JSON.stringify(name)}`);
+    await sleep(800);
+    await game.shot(shots, '09-hub');
+    // A race of one's own, recorded in the browser and uploaded.
+    await game.tapImage('images/butcreate.png');
+    await game.waitForScene('selecttrack');
+    await game.tapImage('images/butcontinue.png');
+    await game.waitForScene('multiracesettings');
+    await game.tapImage('images/butcreaterace.png');
+    await game.waitForScene('game2', 20000);
+    await game.waitFor('the green light', async () => {
+      const clock = /"([0-9]+\.[0-9]{2}) s"/.exec(await game.command('texts'));
+      return clock && Number(clock[1]) > 0;
+    }, 20000);
+    assert.equal(await game.command('autopilot on'), 'ok');
+    await game.waitForScene('ad', 300000);
+    await game.waitFor('the upload accepted', async () => (await game.command('scene')) === 'uploadcomplete' ||
+      (await game.command('scene')) === 'uploaderror' || / *"X" /.test(await game.command('texts')), 60000);
+    if ((await game.command('scene')) === 'ad') await passInterlude('uploadcomplete');
+    await game.waitForScene('uploadcomplete', 60000);
+    await sleep(1000);
+    await game.shot(shots, '10-upload-complete');
+    // The race list of that track, from the service, has it.
+    await game.tapImage('images/butback.png');
+    await game.waitForScene('multi', 15000).catch(async () => {
+      await game.tapImage('images/butback.png');
+      await game.waitForScene('multi', 15000);
+    });
+    await game.tapImage('images/butdownload.png');
+    await game.waitForScene('downloadrace');
+    await game.waitFor('the race in the list', async () => (await game.command('texts')).includes(`"${name}"`), 15000);
+    await sleep(800);
+    await game.shot(shots, '11-race-list');
+  });
 } catch (error) {
   // reported by its step
 }
