@@ -25,12 +25,14 @@ Platform::Platform(const PlatformOptions& o)
       leaderboards(stage, nativeLayer, timers, files, net, o.leaderboards) {
   leaderboards.setFailing(o.leaderboardsFail);
   input.focusNavigator().showIn(focusLayer);
+  input.focusNavigator().setMoving([this] { return transitions.count() > 0; });
   pollers.push_back([this, wait = o.waitForNetwork] { net.deliver(wait && net.inFlight() > 0); });
 }
 
 Platform::~Platform() = default;
 
 void Platform::runFrame() {
+  stage.rememberPlaces();
   clock.tick();
   const double now = clock.now();
   timers.setNow(now);

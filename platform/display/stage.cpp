@@ -112,6 +112,22 @@ std::vector<Node*> Stage::hitStack(Point content) {
   return out;
 }
 
+namespace {
+void remember(Group& group) {
+  group.rememberPlace();
+  for (const auto& child : group.children()) {
+    if (auto* g = dynamic_cast<Group*>(child.get()))
+      remember(*g);
+    else
+      child->rememberPlace();
+  }
+}
+}  // namespace
+
+void Stage::rememberPlaces() {
+  remember(root_);
+}
+
 void Stage::advance(double dtMs) {
   advanceSprites(root_, dtMs);
   collectGarbage();

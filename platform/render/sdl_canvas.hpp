@@ -33,10 +33,18 @@ class SdlCanvas : public Canvas {
   // Forget cached text textures now and then so an ever-changing clock does not pile them up.
   void trimTextCache();
 
+  // Which set of pictures to draw: 1, or 2 for the set drawn at twice the pixels (in the asset
+  // folder's "2x" folder, by the same names) where the screen has two pixels or more to a
+  // content unit. A picture missing from the 2x set comes from the first. Changing the set
+  // lets go of the loaded pictures.
+  void setPictureDensity(int density);
+  int pictureDensity() const { return density_; }
+
  private:
   struct Loaded {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
+    float density = 1;  // texture pixels per picture pixel
   };
   Loaded& image(const std::string& file);
   void quad(SDL_Texture* tex, float u0, float v0, float u1, float v1, float x0, float y0, float x1, float y1,
@@ -46,6 +54,7 @@ class SdlCanvas : public Canvas {
   std::filesystem::path assetDir_;
   TtfFonts& fonts_;
   std::map<std::string, Loaded> images_;
+  int density_ = 1;
   std::map<std::tuple<std::string, int, bool>, Loaded> texts_;
 };
 

@@ -1,11 +1,17 @@
 #include "platform/backends/sdl/window_backend.hpp"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
+#include "platform/backends/sdl/frame_times.hpp"
+#include "platform/backends/sdl/game_pads.hpp"
 #include "platform/backends/sdl/key_names.hpp"
+#include "platform/backends/sdl/virtual_pad.hpp"
+#include "platform/backends/sdl/window_place.hpp"
 #include "platform/log/log.hpp"
 #include "platform/render/sdl_canvas.hpp"
 
@@ -15,15 +21,24 @@ namespace {
 // A press and release this close together, in content units and milliseconds, is a tap.
 constexpr float kTapSlop = 12;
 constexpr Uint32 kTapMaxMs = 800;
+// Pixels to a content unit from which the sharper set of pictures looks better.
+constexpr float kSharpFrom = 1.25f;
 
+double nowMs() {
+  return static_cast<double>(SDL_GetPerformanceCounter()) * 1000.0 /
+         static_cast<double>(SDL_GetPerformanceFrequency());
+}
 }  // namespace
 
 struct WindowBackend::Impl {
-  explicit Impl(Platform& p) : platform(p) {}
+  explicit Impl(Platform& p) : platform(p), pads(p.pad) {}
   Platform& platform;
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   std::unique_ptr<SdlCanvas> canvas;
+  sdl::GamePads pads;
+  std::unique_ptr<sdl::VirtualPad> virtualPad;
+  sdl::WindowPlace place;
   float scale = 2, offsetX = 0, offsetY = 0;
   struct Press {
     float x, y;
@@ -31,6 +46,10 @@ struct WindowBackend::Impl {
   };
   std::map<long, Press> presses;
   bool running = true;
+  bool vsync = false;
+  bool showTimes = false;
+  std::filesystem::path finalShot;
+  sdl::FrameTimes times;
 
   void layout() {
     int w = 0, h = 0;
@@ -39,8 +58,18 @@ struct WindowBackend::Impl {
     offsetX = (static_cast<float>(w) - kContentWidth * scale) / 2;
     offsetY = (static_cast<float>(h) - kContentHeight * scale) / 2;
     platform.screenOrigin = {-offsetX / scale, -offsetY / scale};
+    const int density = scale >= kSharpFrom ? 2 : 1;
+    if (canvas->pictureDensity() != density) canvas->setPictureDensity(density);
   }
-  Point toContent(float px, float py) const { return {(px - offsetX) / scale, (py - offsetY) / scale}; }
+  // Window coordinates (which may differ from pixels on a high-density screen) to content.
+  Point toContent(float wx, float wy) const {
+    int w = 0, h = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    SDL_GetRendererOutputSize(renderer, &pw, &ph);
+    const float px = w > 0 ? wx * static_cast<float>(pw) / static_cast<float>(w) : wx;
+    const float py = h > 0 ? wy * static_cast<float>(ph) / static_cast<float>(h) : wy;
+    return {(px - offsetX) / scale, (py - offsetY) / scale};
+  }
 
   void press(long finger, Point p) {
     platform.input.focusNavigator().hide();  // a pointer is in use
@@ -73,15 +102,37 @@ struct WindowBackend::Impl {
     platform.input.pushKey({name, down ? "down" : "up", k.repeat != 0});
   }
 
-  void windowKey(sdl::WindowKey) {}
+  void windowKey(sdl::WindowKey w) {
+    if (w == sdl::WindowKey::FrameTimes) {
+      showTimes = !showTimes;
+      return;
+    }
+    place.fullscreen = !place.fullscreen;
+    SDL_SetWindowFullscreen(window, place.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    sdl::saveWindowPlace(platform.store, place);
+  }
+
+  // The windowed size and place, as the player leaves them.
+  void noteWindowPlace() {
+    if (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))
+      return;
+    SDL_GetWindowPosition(window, &place.x, &place.y);
+    SDL_GetWindowSize(window, &place.width, &place.height);
+  }
+
+  void windowEvent(const SDL_WindowEvent& w) {
+    if (w.event == SDL_WINDOWEVENT_SIZE_CHANGED) layout();
+    if (w.event == SDL_WINDOWEVENT_MOVED || w.event == SDL_WINDOWEVENT_SIZE_CHANGED) noteWindowPlace();
+  }
 
   void handle(const SDL_Event& e) {
+    if (pads.handle(e)) return;
     switch (e.type) {
       case SDL_QUIT:
         running = false;
         break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) layout();
+        windowEvent(e.window);
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
@@ -94,7 +145,7 @@ struct WindowBackend::Impl {
       case SDL_FINGERDOWN:
       case SDL_FINGERUP: {
         int w = 0, h = 0;
-        SDL_GetRendererOutputSize(renderer, &w, &h);
+        SDL_GetWindowSize(window, &w, &h);
         const Point p = toContent(e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h));
         const long finger = 100 + static_cast<long>(e.tfinger.fingerId % 1000);
         if (e.type == SDL_FINGERDOWN)
@@ -115,12 +166,52 @@ struct WindowBackend::Impl {
     }
   }
 
-  void draw() {
+  void drawTimes(const Affine& contentToScreen) {
+    const Point at{platform.screenOrigin.x + 4, platform.screenOrigin.y + 4};
+    Text text(platform.fonts, times.line(), 9, Anchor::Left);
+    const Affine t = contentToScreen * Affine::scaleTranslate(1, at.x, at.y);
+    canvas->fillRect(-2, -2, text.width() + 2, text.height() + 2, t, {0, 0, 0, 0.65f});
+    text.draw(*canvas, t * Affine::scaleTranslate(1, 0, text.height() / 2), 1);
+  }
+
+  double draw(float blend) {
+    const double start = nowMs();
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    canvas->blend = blend;
+    const Affine contentToScreen = Affine::scaleTranslate(scale, offsetX, offsetY);
+    drawStage(platform.stage, *canvas, contentToScreen);
+    canvas->blend = 1;
+    if (showTimes) drawTimes(contentToScreen);
+    const double drawn = nowMs() - start;
+    SDL_RenderPresent(renderer);
+    canvas->trimTextCache();
+    return drawn;
+  }
+
+  void writeShot() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     drawStage(platform.stage, *canvas, Affine::scaleTranslate(scale, offsetX, offsetY));
-    SDL_RenderPresent(renderer);
-    canvas->trimTextCache();
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
+    if (s && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, s->pixels, s->pitch) == 0 &&
+        IMG_SavePNG(s, finalShot.c_str()) == 0) {
+      log::info("window", "wrote ", finalShot.string(), " (", w, " x ", h, ")");
+    } else {
+      log::error("window", "cannot write ", finalShot.string(), ": ", SDL_GetError());
+    }
+    if (s) SDL_FreeSurface(s);
+  }
+
+  // How long a picture stays on the screen: the display's refresh, 60 a second if unknown.
+  double refreshMs() const {
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+      return 1000.0 / mode.refresh_rate;
+    return 1000.0 / 60;
   }
 };
 
@@ -128,45 +219,70 @@ WindowBackend::WindowBackend(Platform& platform) : impl_(std::make_unique<Impl>(
 
 WindowBackend::~WindowBackend() {
   if (!impl_) return;
+  impl_->virtualPad.reset();
   impl_->canvas.reset();
   if (impl_->renderer) SDL_DestroyRenderer(impl_->renderer);
   if (impl_->window) SDL_DestroyWindow(impl_->window);
 }
 
 bool WindowBackend::open(int width, int height) {
+  Impl& m = *impl_;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     log::error("window", "SDL video did not start: ", SDL_GetError());
     return false;
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  impl_->window = SDL_CreateWindow("Durnholt", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!impl_->window) {
+  m.place = sdl::loadWindowPlace(m.platform.store, 960, 640);
+  if (width > 0 && height > 0) {
+    m.place = {};
+    m.place.width = width, m.place.height = height;
+  }
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (m.place.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  m.window = SDL_CreateWindow("Durnholt", m.place.x, m.place.y, m.place.width, m.place.height, flags);
+  if (!m.window) {
     log::error("window", "cannot open the window: ", SDL_GetError());
     return false;
   }
-  impl_->renderer =
-      SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!impl_->renderer) impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
-  if (!impl_->renderer) {
+  m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!m.renderer) m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
+  if (!m.renderer) {
     log::error("window", "cannot create a renderer: ", SDL_GetError());
     return false;
   }
-  impl_->canvas =
-      std::make_unique<SdlCanvas>(impl_->renderer, impl_->platform.stage.assetDir(), impl_->platform.fonts);
-  impl_->layout();
-  impl_->platform.device.setUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+  SDL_RendererInfo info;
+  m.vsync = SDL_GetRendererInfo(m.renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+  log::info("window", "renderer ", SDL_GetRendererInfo(m.renderer, &info) == 0 ? info.name : "?",
+            m.vsync ? " with vsync" : " without vsync");
+  m.canvas = std::make_unique<SdlCanvas>(m.renderer, m.platform.stage.assetDir(), m.platform.fonts);
+  m.layout();
+  m.pads.start(m.platform.files.folder(Folder::Documents));
+  m.platform.device.setUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
   return true;
+}
+
+bool WindowBackend::attachVirtualPad(const std::filesystem::path& script) {
+  impl_->virtualPad = std::make_unique<sdl::VirtualPad>();
+  return impl_->virtualPad->start(script);
+}
+
+void WindowBackend::setFinalShot(std::filesystem::path file) {
+  impl_->finalShot = std::move(file);
+}
+
+double WindowBackend::drawFrame(float blend) {
+  return impl_->draw(blend);
 }
 
 void WindowBackend::run(double stopAfterMs) {
   Impl& m = *impl_;
-  const double frameMs = FrameClock::kFrameMs;
-  double next = static_cast<double>(SDL_GetTicks64());
+  const double stepMs = FrameClock::kFrameMs;
+  double next = nowMs(), lastDraw = next;
   bool textInput = false;
   while (m.running && !m.platform.device.quitRequested() &&
          (stopAfterMs <= 0 || m.platform.clock.now() < stopAfterMs)) {
+    if (m.virtualPad) m.virtualPad->update(m.platform.clock.now());
     SDL_Event e;
     while (SDL_PollEvent(&e)) m.handle(e);
     const bool wantText = m.platform.input.textFocus() != nullptr;
@@ -177,13 +293,12 @@ void WindowBackend::run(double stopAfterMs) {
       else
         SDL_StopTextInput();
     }
-    // Catch up on the virtual clock at most a few frames at a time after a stall.
-    const double now = static_cast<double>(SDL_GetTicks64());
-    int steps = 0;
-    while (next <= now && steps < 4) {
+    // The game's own clock: whole steps of 1/30 s, catching up at most a few after a stall.
+    const double now = nowMs();
+    for (int steps = 0; next <= now && steps < 4; ++steps) {
       m.platform.runFrame();
-      next += frameMs;
-      ++steps;
+      m.times.countStep();
+      next += stepMs;
     }
     if (now - next > 250) next = now;
     // Keeping the screen awake is the desktop's screensaver switched off.
@@ -193,10 +308,21 @@ void WindowBackend::run(double stopAfterMs) {
       else
         SDL_EnableScreenSaver();
     }
-    m.draw();
-    const double wait = next - static_cast<double>(SDL_GetTicks64());
-    if (wait > 1) SDL_Delay(static_cast<Uint32>(wait));
+    // The last step was taken at next - stepMs: draw that far on towards it from the one before.
+    const float blend = static_cast<float>(std::clamp(1 - (next - now) / stepMs, 0.0, 1.0));
+    const double drawn = m.draw(blend);
+    const double shown = nowMs();
+    m.times.add(drawn, shown - lastDraw);
+    lastDraw = shown;
+    // Without vsync the window waits out the display's refresh itself.
+    if (!m.vsync) {
+      const double wait = std::min(m.refreshMs() - (nowMs() - now), next - nowMs());
+      if (wait > 1) SDL_Delay(static_cast<Uint32>(wait));
+    }
   }
+  m.noteWindowPlace();
+  sdl::saveWindowPlace(m.platform.store, m.place);
+  if (!m.finalShot.empty()) m.writeShot();
 }
 
 }  // namespace dh
