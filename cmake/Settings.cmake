@@ -7,7 +7,8 @@ set(DURNHOLT_INTERSTITIAL_UNIT "house-interstitial-1" CACHE STRING "Advert unit 
 set(DURNHOLT_STORE_ID "com.durnholt.dirtoval" CACHE STRING "Store identifier of the game")
 set(DURNHOLT_STORE_URL "https://durnholt.example/store/com.durnholt.dirtoval" CACHE STRING "Store page of the game")
 set(DURNHOLT_SOCIAL_URL "https://durnholt.example/social" CACHE STRING "The maker's social-media page")
-set(DURNHOLT_MOREGAMES_URL "https://durnholt.example/apps/android.asp?game=marlok2" CACHE STRING "The maker's more-games page")
+set(DURNHOLT_MOREGAMES_URL "${DURNHOLT_SERVER_URL}/apps/android.asp?game=marlok2" CACHE STRING
+    "The maker's more-games page (the race service serves one)")
 set(DURNHOLT_DOWNLOAD_URL "https://durnholt.example/download" CACHE STRING "The game's download page")
 set(DURNHOLT_APPLINK_SCHEME "dhgame" CACHE STRING "App-link scheme word of the more-games page (six letters)")
 set(DURNHOLT_PACKAGE_PREFIX "com.durnholt." CACHE STRING "The maker's package prefix for store identifiers")

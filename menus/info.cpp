@@ -20,7 +20,7 @@ class Info : public Scene {
 
   void create(Group& view) override {
     using furniture::kSmallButton;
-    const bool showAds = ctx.profile().flag("ShowAds", true);
+    const bool showAds = ctx.profile().flag(keys::kShowAds);
     furniture::background(ctx, view);
     furniture::title(ctx, view, "info");
     furniture::CoinPanel coins(ctx, view);

@@ -14,6 +14,8 @@ namespace {
 
 using namespace menu;
 
+enum class MenuSet { Front, Race, Settings };
+
 class Menu : public Scene {
  public:
   using Scene::Scene;
@@ -21,11 +23,11 @@ class Menu : public Scene {
   void create(Group& view) override {
     Stage& stage = ctx.platform.stage;
     Profile profile = ctx.profile();
-    soundOn_ = profile.flag("SoundOn", true);
-    vibeOn_ = profile.flag("VibeOn", true);
-    difficulty_ = static_cast<int>(profile.number("Difficulty", 2));
-    camera_ = static_cast<int>(profile.number("Camera", 2));
-    controls_ = layoutOf(profile.number("ButConfig", 1));
+    soundOn_ = profile.flag(keys::kSoundOn);
+    vibeOn_ = profile.flag(keys::kVibeOn);
+    difficulty_ = profile.whole(keys::kDifficulty);
+    camera_ = profile.whole(keys::kCamera);
+    controls_ = profile.whole(keys::kButConfig);
 
     if (soundOn_) startMusic();
 
@@ -50,29 +52,41 @@ class Menu : public Scene {
     return img;
   }
 
+  // Only the set that is on screen, or on its way in, answers taps: a control of a set that
+  // is sliding away does nothing, so two sets never come in at once.
+  std::function<void()> whenShown(MenuSet set, std::function<void()> action) {
+    return [this, set, action = std::move(action)] {
+      if (shown_ == set) action();
+    };
+  }
+
   void buildFrontSet(Group& view) {
-    front_[kSingle] = place(view, kFrontSet[kSingle], true, [this] { showRaceSet(); });
-    front_[kMulti] = place(view, kFrontSet[kMulti], true, [this] {
-      ctx.gotoScene(ctx.profile().number("UserID", 0) == 0 ? "signup" : "multi");
-    });
-    front_[kShop] = place(view, kFrontSet[kShop], true, [this] {
+    const auto front = [&](FrontControl c, std::function<void()> action) {
+      front_[c] = place(view, kFrontSet[c], true, whenShown(MenuSet::Front, std::move(action)));
+    };
+    front(kSingle, [this] { showRaceSet(); });
+    front(kMulti, [this] { ctx.gotoScene(ctx.profile().amount(keys::kUserID) == 0 ? "signup" : "multi"); });
+    front(kShop, [this] {
       ctx.globals.GameType = "Shop";
       ctx.gotoScene("selectcar");
     });
-    front_[kSettings] = place(view, kFrontSet[kSettings], true, [this] { showSettings(); });
-    front_[kLeader] = place(view, kFrontSet[kLeader], true, [this] { showLeaderboards(); });
+    front(kSettings, [this] { showSettings(); });
+    front(kLeader, [this] { showLeaderboards(); });
   }
 
   void buildRaceSet(Group& view) {
-    race_[kChampionship] = place(view, kRaceSet[kChampionship], false, [this] {
+    const auto race = [&](RaceControl c, std::function<void()> action) {
+      race_[c] = place(view, kRaceSet[c], false, whenShown(MenuSet::Race, std::move(action)));
+    };
+    race(kChampionship, [this] {
       ctx.globals.GameType = "Champ";
       ctx.gotoScene("startchamp");
     });
-    race_[kSingleRace] = place(view, kRaceSet[kSingleRace], false, [this] {
+    race(kSingleRace, [this] {
       ctx.globals.GameType = "Single";
       ctx.gotoScene("selectcar");
     });
-    race_[kRaceBack] = place(view, kRaceSet[kRaceBack], false, [this] { raceSetBack(); });
+    race(kRaceBack, [this] { raceSetBack(); });
   }
 
   void buildFixed(Group& view) {
@@ -87,13 +101,14 @@ class Menu : public Scene {
     panel_->name = "settings";
     panel_->x = kAway;
 
-    Image* sound =
-        furniture::button(ctx, *panel_, "butsoundon", {kSoundX, kSoundY}, [this] { toggleSound(); });
-    (void)sound;
+    const auto inPanel = [this](std::function<void()> action) {
+      return whenShown(MenuSet::Settings, std::move(action));
+    };
+    furniture::button(ctx, *panel_, "butsoundon", {kSoundX, kSoundY}, inPanel([this] { toggleSound(); }));
     soundOff_ = stage.newImage(*panel_, "images/butsoundoff.png", 180, 60, kSoundX, kSoundY);
     soundOff_->alpha = soundOn_ ? 0 : 1;
 
-    furniture::button(ctx, *panel_, "butvibeon", {kVibeX, kVibeY}, [this] { toggleVibration(); });
+    furniture::button(ctx, *panel_, "butvibeon", {kVibeX, kVibeY}, inPanel([this] { toggleVibration(); }));
     vibeOff_ = stage.newImage(*panel_, "images/butvibeoff.png", 180, 60, kVibeX, kVibeY);
     vibeOff_->alpha = vibeOn_ ? 0 : 1;
 
@@ -103,14 +118,15 @@ class Menu : public Scene {
       const std::string dif = "butdif" + std::to_string(i + 1);
       difficulty_images_[static_cast<size_t>(i)] =
           i == 0 ? furniture::button(ctx, *panel_, dif, {kDifficultyX, kDifficultyY},
-                                     [this] { stepDifficulty(); })
+                                     inPanel([this] { stepDifficulty(); }))
                  : stage.newImage(*panel_, "images/" + dif + ".png", 180, 60, kDifficultyX, kDifficultyY);
     }
     for (int i = 0; i < 3; ++i) {
       const std::string cam = "camera" + std::to_string(i + 1);
       camera_images_[static_cast<size_t>(i)] =
-          i == 0 ? furniture::button(ctx, *panel_, cam, {kCameraX, kCameraY}, [this] { stepCamera(); })
-                 : stage.newImage(*panel_, "images/" + cam + ".png", 180, 60, kCameraX, kCameraY);
+          i == 0
+              ? furniture::button(ctx, *panel_, cam, {kCameraX, kCameraY}, inPanel([this] { stepCamera(); }))
+              : stage.newImage(*panel_, "images/" + cam + ".png", 180, 60, kCameraX, kCameraY);
     }
     // The race's controls: the desktop's pictures also show the keys.
     const std::string controls = ctx.platform.device.hasKeyboard() ? "butcontrolskeys" : "butcontrols";
@@ -124,7 +140,8 @@ class Menu : public Scene {
     showStack(camera_images_, camera_);
     showStack(controls_images_, controls_);
 
-    furniture::button(ctx, *panel_, "butback", {kPanelBackX, kPanelBackY}, [this] { settingsBack(); });
+    furniture::button(ctx, *panel_, "butback", {kPanelBackX, kPanelBackY},
+                      inPanel([this] { settingsBack(); }));
   }
 
   static void showStack(std::array<Image*, 3>& stack, int value) {
@@ -132,7 +149,9 @@ class Menu : public Scene {
   }
 
   // --- slides ---------------------------------------------------------------------------
+  // A set called back while it is still leaving turns round from where it is.
   void slide(Node& node, float x, bool comingIn) {
+    ctx.platform.transitions.cancelAll(node);
     ctx.platform.transitions.to(node, {.x = x},
                                 {.timeMs = kSlideMs,
                                  .delayMs = comingIn ? kComeInDelayMs : 0.0,
@@ -148,18 +167,22 @@ class Menu : public Scene {
       slide(*race_[i], home ? kRaceSet[i].homeX : kRaceSet[i].awayX, comingIn);
   }
   void showRaceSet() {
+    shown_ = MenuSet::Race;
     frontSetTo(false, false);
     raceSetTo(true, true);
   }
   void raceSetBack() {
+    shown_ = MenuSet::Front;
     raceSetTo(false, false);
     frontSetTo(true, true);
   }
   void showSettings() {
+    shown_ = MenuSet::Settings;
     frontSetTo(false, false);
     slide(*panel_, 0, true);
   }
   void settingsBack() {
+    shown_ = MenuSet::Front;
     slide(*panel_, kAway, false);
     frontSetTo(true, true);
   }
@@ -183,7 +206,7 @@ class Menu : public Scene {
       soundOn_ = true;
       startMusic();
     }
-    profile.setFlag("SoundOn", soundOn_);
+    profile.set(keys::kSoundOn, soundOn_);
     profile.save();
   }
 
@@ -191,7 +214,7 @@ class Menu : public Scene {
     Profile profile = ctx.profile();
     vibeOn_ = !vibeOn_;
     vibeOff_->alpha = vibeOn_ ? 0 : 1;
-    profile.setFlag("VibeOn", vibeOn_);
+    profile.set(keys::kVibeOn, vibeOn_);
     if (vibeOn_) ctx.platform.device.vibrate();
     profile.save();
   }
@@ -199,18 +222,16 @@ class Menu : public Scene {
   static int next(int value) { return value >= 3 ? 1 : value + 1; }
 
   // Difficulty and camera: each tap adds one, 3 goes round to 1; stored and shown at once.
-  void stepSetting(const char* key, int& value, std::array<Image*, 3>& stack) {
+  void stepSetting(const keys::WholeKey& key, int& value, std::array<Image*, 3>& stack) {
     value = next(value);
     Profile profile = ctx.profile();
-    profile.setNumber(key, value);
+    profile.set(key, value);
     profile.save();
     showStack(stack, value);
   }
-  void stepDifficulty() { stepSetting("Difficulty", difficulty_, difficulty_images_); }
-  void stepCamera() { stepSetting("Camera", camera_, camera_images_); }
-  void stepControls() { stepSetting("ButConfig", controls_, controls_images_); }
-  // The race reads every value but 1 and 2 as the third layout.
-  static int layoutOf(double stored) { return stored == 1 ? 1 : stored == 2 ? 2 : 3; }
+  void stepDifficulty() { stepSetting(keys::kDifficulty, difficulty_, difficulty_images_); }
+  void stepCamera() { stepSetting(keys::kCamera, camera_, camera_images_); }
+  void stepControls() { stepSetting(keys::kButConfig, controls_, controls_images_); }
 
   // --- leaderboards ---------------------------------------------------------------------
   // The sign-in's answers may arrive after the menu is gone, so they reach only the
@@ -241,8 +262,7 @@ class Menu : public Scene {
   static void sendScores(AppContext& c, double noLapScore, std::function<void()> afterLast) {
     Profile profile = c.profile();
     for (int n = 1; n <= kTrackCount; ++n) {
-      const double score =
-          leaderboardScore(profile.number("BestLap" + std::to_string(n), kNoLapRecord), noLapScore);
+      const double score = leaderboardScore(profile.decimal(keys::kBestLap, n), noLapScore);
       Leaderboards::Listener onAnswer;
       if (n == kTrackCount && afterLast) onAnswer = [afterLast](const LeaderboardEvent&) { afterLast(); };
       c.platform.leaderboards.setHighScore(settings::leaderboardId(n), score, onAnswer);
@@ -275,6 +295,7 @@ class Menu : public Scene {
   }
 
   std::unique_ptr<furniture::CoinPanel> coins_;
+  MenuSet shown_ = MenuSet::Front;  // the set on screen or on its way in
   std::array<Image*, 5> front_{};
   std::array<Image*, 3> race_{};
   Group* panel_ = nullptr;

@@ -97,7 +97,7 @@ class More : public Scene {
 
   void back() {
     closePage();
-    if (ctx.profile().flag("ShowAds", true)) {
+    if (ctx.profile().flag(keys::kShowAds)) {
       ctx.globals.AdType = 1;
       ctx.platform.ads.setCurrentProvider(ctx.globals.MyNetwork);
       showAd(ctx, "banner");

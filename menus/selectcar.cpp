@@ -38,8 +38,8 @@ class SelectCar : public Scene {
     const modes::ClassCode& cls = modes::classForIndex(kGarageClass);
     ctx.globals.CarTyper = std::string(cls.code);
     Profile profile = ctx.profile();
-    shown_ = clampCar(profile.number(std::string(cls.currentCarKey), 1));
-    for (int car = 1; car <= kCars; ++car) unlocked_[index(car)] = profile.flag(unlockKey(car), car <= 2);
+    shown_ = profile.whole(keys::kCurrentCar, cls.index);
+    for (int car = 1; car <= kCars; ++car) unlocked_[index(car)] = owns(profile, car);
 
     furniture::background(ctx, view);
     furniture::title(ctx, view, shop_ ? "shop" : "selectcar");
@@ -54,12 +54,10 @@ class SelectCar : public Scene {
 
  private:
   static size_t index(int car) { return static_cast<size_t>(car - 1); }
-  static int clampCar(double stored) {
-    const int car = static_cast<int>(stored);
-    return car >= 1 && car <= kCars ? car : 1;
-  }
-  static std::string unlockKey(int car) {
-    return "Cars" + std::to_string(kGarageClass) + std::to_string(car);
+  // A car whose key is missing is owned when it is one of those owned from the start.
+  static bool owns(const Profile& profile, int car) {
+    const std::string key = keys::keyName(keys::kCars, kGarageClass, car);
+    return profile.has(key) ? profile.flag(keys::kCars, kGarageClass, car) : keys::carOwnedAtStart(car);
   }
   bool shownUnlocked() const { return unlocked_[index(shown_)]; }
 
@@ -227,7 +225,7 @@ class SelectCar : public Scene {
     // The button may still be fading out over a car that is already owned.
     if (shownUnlocked()) return;
     Profile profile = ctx.profile();
-    const double coins = profile.number("Coins", 0);
+    const double coins = profile.amount(keys::kCoins);
     const double price = carPrice(kGarageClass, shown_);
     if (price > coins) {
       ctx.platform.native.showAlert(kNoCoinsTitle, kNoCoinsMessage, {"OK"});
@@ -235,8 +233,8 @@ class SelectCar : public Scene {
     }
     ctx.playSound(SharedSound::MoneySound, 3);
     unlocked_[index(shown_)] = true;
-    profile.setFlag(unlockKey(shown_), true);
-    profile.setNumber("Coins", coins - price);
+    profile.set(keys::kCars, true, kGarageClass, shown_);
+    profile.set(keys::kCoins, coins - price);
     profile.save();
     coins_->update(coins - price);
     showLockState(false);
@@ -254,13 +252,13 @@ class SelectCar : public Scene {
     }
     Profile profile = ctx.profile();
     if (multi_) {
-      profile.setNumber("MultiCar", shown_);
-      profile.setNumber("MultiCarType", cls.index);
+      profile.set(keys::kMultiCar, shown_);
+      profile.set(keys::kMultiCarType, cls.index);
       profile.save();
       ctx.gotoScene("multi");
       return;
     }
-    profile.setNumber(std::string(cls.currentCarKey), shown_);
+    profile.set(keys::kCurrentCar, shown_, cls.index);
     profile.save();
     ctx.gotoScene("selecttrack");
   }

@@ -26,7 +26,7 @@ class SelectTrack : public Scene {
 
   void create(Group& view) override {
     multi_ = ctx.globals.GameType.value_or("") == "multi";
-    const int stored = static_cast<int>(ctx.profile().number("TrackID", 1));
+    const int stored = static_cast<int>(ctx.profile().whole(keys::kTrackID));
     shown_ = stored >= 1 && stored <= kTracks ? stored : 1;
 
     Stage& stage = ctx.platform.stage;
@@ -87,7 +87,7 @@ class SelectTrack : public Scene {
 
   void carry() {
     Profile profile = ctx.profile();
-    profile.setNumber("TrackID", shown_);
+    profile.set(keys::kTrackID, shown_);
     profile.save();
     ctx.gotoScene(multi_ ? "multiracesettings" : "racesettings");
   }

@@ -24,7 +24,7 @@ class RaceSettings : public Scene {
     laps_ = std::make_unique<modes::LapsControl>(
         ctx, view,
         modes::LapsControlDef{
-            .key = "NoLapsSingle", .labelImage = "images/nolaps.png", .centre = kLapsPanel});
+            .key = &keys::kNoLapsSingle, .labelImage = "images/nolaps.png", .centre = kLapsPanel});
     upgrades_ = std::make_unique<modes::UpgradeRows>(ctx, view, *coins_, kEngineRow);
     furniture::button(ctx, view, "butstartrace", furniture::kForwardPosition,
                       [this] { ctx.gotoScene("loading"); });

@@ -33,15 +33,15 @@ class Results : public Scene {
     Profile profile = ctx.profile();
     const std::string classCode = ctx.globals.CarTyper;
     const modes::ClassCode& cls = modes::classForCode(classCode);
-    const int playerCar = static_cast<int>(profile.number(std::string(cls.currentCarKey), 1));
-    const std::vector<std::string> order = splitit(profile.text("singleresult").value_or(""), ",");
-    const int difficulty = static_cast<int>(profile.number("Difficulty", 2));
+    const int playerCar = profile.whole(keys::kCurrentCar, cls.index);
+    const std::vector<std::string> order = splitit(profile.text(keys::kSingleResult), ",");
+    const int difficulty = profile.whole(keys::kDifficulty);
     const modes::RaceReward reward =
         modes::raceReward(order, playerCar, ctx.globals.NewBestLap.value_or(false), difficulty);
 
     // Paid and saved before anything counts: leaving at any moment keeps the whole payment.
-    const double coinsBefore = profile.number("Coins", 0);
-    profile.setNumber("Coins", coinsBefore + reward.total());
+    const double coinsBefore = profile.amount(keys::kCoins);
+    profile.set(keys::kCoins, coinsBefore + reward.total());
     profile.save();
 
     Stage& stage = ctx.platform.stage;

@@ -27,7 +27,8 @@ constexpr float kTextSize = 11;
 
 }  // namespace
 
-std::string challengeText(std::string_view userName, std::string_view downloadPage) {
+std::string challengeText(std::string_view userName, std::string_view downloadPage,
+                          std::string_view racePage) {
   std::string text =
       "I've uploaded a race on 'Durnholt'. \nThink you can beat me? Simply search for my Username (";
   text += userName;
@@ -35,7 +36,18 @@ std::string challengeText(std::string_view userName, std::string_view downloadPa
       ") when searching for races in online mode. \nDon't have the 'Durnholt' game? download it now for IOS "
       "or Android ";
   text += downloadPage;
+  if (!racePage.empty()) {
+    text += " \nWatch my race: ";
+    text += racePage;
+  }
   return text;
+}
+
+std::string racePageAddress(std::string_view serverUrl, std::string_view userName, int track) {
+  std::string_view base = serverUrl;
+  while (base.ends_with('/')) base.remove_suffix(1);
+  return std::string(base) + "/race?name=" + format::formEncodeComponent(userName) +
+         "&track=" + std::to_string(track);
 }
 
 std::string mailAddress(std::string_view subject, std::string_view body) {
@@ -48,7 +60,9 @@ std::string textMessageAddress(std::string_view body) {
 
 void showChallenge(AppContext& ctx, Group& parent, ChallengeBy by, const std::string& userName) {
   Stage& stage = ctx.platform.stage;
-  const std::string text = challengeText(userName, settings::downloadUrl);
+  const int track = static_cast<int>(ctx.profile().number("TrackID", 1));
+  const std::string text =
+      challengeText(userName, settings::downloadUrl, racePageAddress(ctx.serverUrl, userName, track));
   Group* layer = stage.newGroup(parent);
   layer->name = "challenge";
   widgets::modalShade(stage, *layer, 0.55f);

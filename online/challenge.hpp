@@ -15,7 +15,13 @@ namespace dh::online {
 inline constexpr std::string_view kChallengeSubject = "Hey, I Challenge you on Durnholt!";
 
 // The challenge text with the player's name and the download page address; "\n" breaks lines.
-std::string challengeText(std::string_view userName, std::string_view downloadPage);
+// With a race page address, a last line links to the race on the race service's web site.
+std::string challengeText(std::string_view userName, std::string_view downloadPage,
+                          std::string_view racePage = {});
+
+// The web page of the player's race on a track: the race service's site finds the player's
+// current race there by name and track, so the link outlives a later upload of the same track.
+std::string racePageAddress(std::string_view serverUrl, std::string_view userName, int track);
 
 // "mailto:?subject=...&body=..." and "sms:?body=...", every reserved character percent-encoded.
 std::string mailAddress(std::string_view subject, std::string_view body);

@@ -15,7 +15,7 @@ class RaceList : public RaceBrowser {
   using RaceBrowser::RaceBrowser;
 
   void create(Group& view) override {
-    const double stored = ctx.profile().number("TrackID", 1);
+    const double stored = ctx.profile().whole(keys::kTrackID);
     track_ = stored >= 1 && stored <= kTracks ? static_cast<int>(stored) : 1;
     buildBrowser(view, {.firstCellWidth = 50,
                         .nameCellWidth = 177,
@@ -25,8 +25,9 @@ class RaceList : public RaceBrowser {
     Stage& stage = ctx.platform.stage;
     furniture::button(
         ctx, view, "butspeedway1", kPreviousTrack, [this] { stepTrack(-1); }, 120, 40);
-    trackPicture_ = stage.newImage(view, "", 60, 30, kTrackPicture.x, kTrackPicture.y);
-    trackName_ = stage.newImage(view, "", 75, 30, kTrackName.x, kTrackName.y);
+    // Made with the pictures of the track shown: an image is never without its file.
+    trackPicture_ = stage.newImage(view, trackPicture(track_), 60, 30, kTrackPicture.x, kTrackPicture.y);
+    trackName_ = stage.newImage(view, trackName(track_), 75, 30, kTrackName.x, kTrackName.y);
     furniture::button(
         ctx, view, "butspeedway2", kNextTrack, [this] { stepTrack(+1); }, 120, 40);
     showTrack();
@@ -57,9 +58,12 @@ class RaceList : public RaceBrowser {
     send(1);
   }
 
+  static std::string trackPicture(int track) { return "images/track" + std::to_string(track) + "/track.png"; }
+  static std::string trackName(int track) { return "images/speedway" + std::to_string(track) + ".png"; }
   void showTrack() {
-    trackPicture_->file = "images/track" + std::to_string(track_) + "/track.png";
-    trackName_->file = "images/speedway" + std::to_string(track_) + ".png";
+    Stage& stage = ctx.platform.stage;
+    stage.setImageFile(*trackPicture_, trackPicture(track_));
+    stage.setImageFile(*trackName_, trackName(track_));
   }
 
   int track_ = 1;

@@ -47,14 +47,14 @@ class Hub : public Scene {
     g.backFunc = [this] { ctx.gotoScene("menu"); };
 
     // The name on a dark strip of its own, so it reads between the buttons.
-    const std::string shown = fitText(
-        stage.textMeasure(), "Username: " + profile.text("UserName").value_or(""), 12, kUserNameWidth - 8);
+    const std::string shown =
+        fitText(stage.textMeasure(), "Username: " + profile.text(keys::kUserName), 12, kUserNameWidth - 8);
     Rect* strip =
         stage.newRect(view, kUserName.x, kUserName.y, kUserNameWidth, 16, {0.08f, 0.07f, 0.06f, 0.7f});
     strip->cornerRadius = 8;
     stage.newText(view, shown, kUserName.x, kUserName.y, 12)->name = "username";
-    const int carType = static_cast<int>(profile.number("MultiCarType", 4));
-    const int car = static_cast<int>(profile.number("MultiCar", 1));
+    const int carType = profile.whole(keys::kMultiCarType);
+    const int car = profile.whole(keys::kMultiCar);
     stage.newImage(view, carPicture(carType, car), 45, 27, kCar.x, kCar.y)->name = "onlinecar";
   }
 };

@@ -37,14 +37,14 @@ class MultiResults : public Scene {
     const Globals& g = ctx.globals;
     ctx.playSound(SharedSound::MenuMusic, 2);
 
-    const std::vector<std::string> order = splitit(profile.text("multiresult").value_or(""), ",");
+    const std::vector<std::string> order = splitit(profile.text(keys::kMultiResult), ",");
     const int place = onlinePlace(order);
     const double payout = place == 1 ? kOnlineWinPayout : 0;
     const double bonus = g.NewBestLap.value_or(false) ? kOnlineFastestLap : 0;
 
     // Paid and saved before anything counts: leaving at any moment keeps the whole payment.
-    const double coinsBefore = profile.number("Coins", 0);
-    profile.setNumber("Coins", coinsBefore + payout + bonus);
+    const double coinsBefore = profile.amount(keys::kCoins);
+    profile.set(keys::kCoins, coinsBefore + payout + bonus);
     profile.save();
 
     Stage& stage = ctx.platform.stage;
@@ -62,8 +62,8 @@ class MultiResults : public Scene {
 
     buildOrder(view, order);
 
-    const int track = static_cast<int>(profile.number("TrackID", 1));
-    const double lastUpload = profile.number("TotalTime" + std::to_string(track), 400);
+    const int track = profile.whole(keys::kTrackID);
+    const double lastUpload = profile.decimal(keys::kTotalTime, track);
     if (g.FinalTime && uploadOffered(*g.FinalTime, lastUpload)) {
       stage.newImage(view, "images/newbest.png", kNewBestWidth, kNewBestHeight, kNewBest.x, kNewBest.y);
       furniture::button(ctx, view, "butupload", kUpload, [this] { leaveFor("upload"); });
@@ -83,8 +83,7 @@ class MultiResults : public Scene {
     Stage& stage = ctx.platform.stage;
     Profile profile = ctx.profile();
     const Globals& g = ctx.globals;
-    const std::string mine = carPicture(static_cast<int>(profile.number("MultiCarType", 4)),
-                                        static_cast<int>(profile.number("MultiCar", 1)));
+    const std::string mine = carPicture(profile.whole(keys::kMultiCarType), profile.whole(keys::kMultiCar));
     const std::string ghost =
         carPicture(static_cast<int>(g.CarType), static_cast<int>(g.OtherCar.value_or(1)));
     stage.newImage(view, "images/resultbg.png", kOrderPanelWidth, kOrderPanelHeight, kOrderPanel.x,

@@ -145,6 +145,7 @@ void RaceBrowser::onReply(const ListReply& reply) {
 }
 
 void RaceBrowser::showRaces(const ListReply& reply) {
+  Stage& stage = ctx.platform.stage;
   for (size_t i = 0; i < rows_.size(); ++i) {
     Row& row = rows_[i];
     if (i >= reply.races.size()) {
@@ -153,11 +154,11 @@ void RaceBrowser::showRaces(const ListReply& reply) {
     }
     row.race = reply.races[i];
     if (row.first) row.first->setText(std::to_string(kRows * (page_ - 1) + static_cast<long>(i) + 1));
-    if (row.track) row.track->file = "images/track" + std::to_string(row.race.track) + "/track.png";
-    row.name->setText(
-        fitText(ctx.platform.stage.textMeasure(), row.race.userName, 12, style_.nameCellWidth - 14));
-    row.text->setText(fitText(ctx.platform.stage.textMeasure(), row.race.text, 12, kTextCellWidth - 6));
-    row.car->file = carPicture(row.race.carType, row.race.car);
+    if (row.track)
+      stage.setImageFile(*row.track, "images/track" + std::to_string(row.race.track) + "/track.png");
+    row.name->setText(fitText(stage.textMeasure(), row.race.userName, 12, style_.nameCellWidth - 14));
+    row.text->setText(fitText(stage.textMeasure(), row.race.text, 12, kTextCellWidth - 6));
+    stage.setImageFile(*row.car, carPicture(row.race.carType, row.race.car));
     row.group->isVisible = true;
   }
   total_ = reply.total;
@@ -178,7 +179,7 @@ void RaceBrowser::choose(const Row& row) {
   g.CarType = race.carType;
   g.CarNumber = race.carNumber;
   Profile profile = ctx.profile();
-  profile.setNumber("TrackID", trackOfChoice(race));
+  profile.set(keys::kTrackID, trackOfChoice(race));
   profile.save();
   g.GoBackMulti = style_.sceneName;
   beforeDownload();

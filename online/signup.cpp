@@ -12,7 +12,7 @@ class SignUp : public AccountScreen {
 
   void create(Group& view) override {
     Profile profile = ctx.profile();
-    const double userId = profile.number("UserID", 0);
+    const double userId = profile.amount(keys::kUserID);
     buildScreen(view);
     ctx.globals.backFunc = [this] { goBackTo("menu"); };
     furniture::button(ctx, view, "butback", furniture::kBackPosition, [this] { goBackTo("menu"); });
@@ -20,7 +20,7 @@ class SignUp : public AccountScreen {
     if (identityOf(userId)) {
       // A player who already has an identity keeps it: signing up again would leave their
       // uploaded races with an identity they no longer hold. They may still change the name.
-      offerName(profile.text("UserName").value_or(""));
+      offerName(profile.text(keys::kUserName));
       return;
     }
     signUp();
@@ -31,18 +31,21 @@ class SignUp : public AccountScreen {
     setBusy(true);
     AppContext& c = ctx;
     const auto life = this->life();
-    service().signUp(0, [this, &c, life](std::optional<SignUpReply> reply) {
+    service().signUp(0, [this, &c, life](std::optional<SignUpReply> reply, const std::string& refusal) {
       // The identity is the player's from the moment it arrives, even when they have left.
       if (reply) {
         Profile profile = c.profile();
-        profile.setNumber("UserID", static_cast<double>(reply->userId));
-        profile.setText("UserName", reply->userName);
+        profile.set(keys::kUserID, static_cast<double>(reply->userId));
+        profile.set(keys::kUserName, reply->userName);
         profile.save();
       }
       if (life.expired() || !onScreen()) return;
       if (!reply) {
         setBusy(false);
-        alert(alerts::kSignUpFailed);
+        if (refusal.empty())
+          alert(alerts::kSignUpFailed);
+        else
+          alertRefusal(refusal);
         leave("menu");
         return;
       }

@@ -13,7 +13,7 @@ class Update : public AccountScreen {
     buildScreen(view);
     ctx.globals.backFunc = [this] { goBackTo("multi"); };
     furniture::button(ctx, view, "butback", furniture::kBackPosition, [this] { goBackTo("multi"); });
-    createField(ctx.profile().text("UserName").value_or(""));
+    createField(ctx.profile().text(keys::kUserName));
     showEnter(true);
   }
 };

@@ -24,6 +24,7 @@ class Upload : public OnlineScene {
     furniture::CoinPanel coins(ctx, view);
     ctx.globals.backFunc = [] {};
 
+    ctx.globals.UploadRefusal.reset();  // whatever the last upload met
     const auto finalTime = ctx.globals.FinalTime;
     if (finalTime && *finalTime > kUploadTimeLimit) {
       after(kShowMs, [this] { leave("300rule"); });
@@ -35,7 +36,7 @@ class Upload : public OnlineScene {
       after(kShowMs, [this] { leave("uploaderror"); });
       return;
     }
-    const auto userId = identityOf(ctx.profile().number("UserID", 0));
+    const auto userId = identityOf(ctx.profile().amount(keys::kUserID));
     if (!userId) {
       after(kShowMs, [this] { leave("signup"); });
       return;
@@ -46,28 +47,30 @@ class Upload : public OnlineScene {
  private:
   void send(std::int64_t userId, double finalTime) {
     Profile profile = ctx.profile();
-    const int track = std::clamp(static_cast<int>(profile.number("TrackID", 1)), 1, 10);
+    const int track = std::clamp(profile.whole(keys::kTrackID), 1, 10);
     UploadFields fields;
     fields.userId = userId;
     fields.track = track;
-    fields.car = profile.number("MultiCar", 1);
+    fields.car = profile.whole(keys::kMultiCar);
     fields.finalTime = finalTime;
     fields.sideId = ctx.globals.SideID.value_or(1);
-    fields.carType = profile.number("MultiCarType", 4);
-    fields.carNumber = profile.number("CarNumber", 1);
+    fields.carType = profile.whole(keys::kMultiCarType);
+    fields.carNumber = profile.whole(keys::kCarNumber);
 
     setBusy(true);
     ctx.platform.device.setKeepAwake(true);
     uploadBinary(ctx.platform.files, kRecordingFile, service(), std::move(fields),
-                 whileShown([this, track, finalTime](bool stored) {
+                 whileShown([this, track, finalTime](const UploadOutcome& outcome) {
                    setBusy(false);
                    ctx.platform.device.setKeepAwake(false);
-                   if (!stored) {
+                   if (!outcome.stored) {
+                     if (!outcome.refusal.empty())
+                       ctx.globals.UploadRefusal = Globals::Refusal{outcome.refusal, outcome.mayPassLater};
                      leave("uploaderror");
                      return;
                    }
                    Profile p = ctx.profile();
-                   p.setNumber("TotalTime" + std::to_string(track), finalTime);
+                   p.set(keys::kTotalTime, finalTime, track);
                    p.save();
                    leave("uploadcomplete");
                  }));

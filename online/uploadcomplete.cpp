@@ -26,11 +26,11 @@ class UploadComplete : public Scene {
     Profile profile = ctx.profile();
     const Globals& g = ctx.globals;
     const bool created = g.CreateRace.value_or(false);
-    const int track = static_cast<int>(profile.number("TrackID", 1));
-    if (g.FinalTime) profile.setNumber("TotalTime" + std::to_string(track), *g.FinalTime);
+    const int track = profile.whole(keys::kTrackID);
+    if (g.FinalTime) profile.set(keys::kTotalTime, *g.FinalTime, track);
     const double bonus = g.NewBestLap.value_or(false) && created ? kOnlineFastestLap : 0;
-    const double coinsBefore = profile.number("Coins", 0);
-    profile.setNumber("Coins", coinsBefore + kUploadPayout + bonus);
+    const double coinsBefore = profile.amount(keys::kCoins);
+    profile.set(keys::kCoins, coinsBefore + kUploadPayout + bonus);
     profile.save();
 
     Stage& stage = ctx.platform.stage;
@@ -61,9 +61,7 @@ class UploadComplete : public Scene {
   }
 
  private:
-  void challenge(ChallengeBy by) {
-    showChallenge(ctx, *view_, by, ctx.profile().text("UserName").value_or(""));
-  }
+  void challenge(ChallengeBy by) { showChallenge(ctx, *view_, by, ctx.profile().text(keys::kUserName)); }
 
   void back() {
     countUp_->stop();

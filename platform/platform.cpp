@@ -20,9 +20,9 @@ Platform::Platform(const PlatformOptions& o)
       audio(o.deviceAudio ? Audio::createDevice() : Audio::createSilent()),
       files(o.documentsDir, o.temporaryDir),
       store(o.documentsDir),
-      native(stage, nativeLayer, clock),
+      native(stage, nativeLayer, clock, input),
       ads(stage, adLayer, timers, o.adFill),
-      leaderboards(stage, nativeLayer, timers, files, net, o.leaderboards) {
+      leaderboards(stage, nativeLayer, timers, files, net, input, o.leaderboards) {
   leaderboards.setFailing(o.leaderboardsFail);
   input.focusNavigator().showIn(focusLayer);
   input.focusNavigator().setMoving([this] { return transitions.count() > 0; });

@@ -9,7 +9,11 @@ RaceControls::RaceControls(Stage& stage, Group& layer, int layout, float screenT
     : layout_(layout) {
   const auto attach = [this, onTouch](Node* node, Control c) {
     node->onTouch = [this, onTouch, c](const TouchEvent& e) {
-      if (active_) onTouch(c, e.phase == TouchPhase::Began);
+      // a moving finger keeps its control pressed; only lifting it lets go. While paused a
+      // control takes no press, but a finger lifted under the pause panel still lets it go:
+      // the race must not run on with a control held that nobody holds
+      if (e.phase == TouchPhase::Ended || (active_ && e.phase == TouchPhase::Began))
+        onTouch(c, e.phase == TouchPhase::Began);
     };
   };
   const auto button = [&](const char* file, float x, float y, Control c) {

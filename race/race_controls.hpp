@@ -25,7 +25,7 @@ class RaceControls {
   RaceControls(Stage& stage, Group& layer, int layout, float screenTop,
                std::function<void(Control, bool began)> onTouch);
 
-  // Paused: the controls' handlers are off, touches on them do nothing.
+  // Paused: the controls take no presses; a finger lifted from one still lets it go.
   void setActive(bool active) { active_ = active; }
   bool active() const { return active_; }
   int layout() const { return layout_; }

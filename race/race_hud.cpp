@@ -94,7 +94,7 @@ void RaceHud::blink(const std::function<bool()>& greenLightCame, bool toDim) {
     TransitionParams twoSeconds;
     twoSeconds.timeMs = 2000;
     ctx_.platform.transitions.to(*go_, gone, twoSeconds);
-    if (ctx_.profile().flag("SoundOn", true)) ctx_.playSound(SharedSound::GoSound, 9);
+    if (ctx_.profile().flag(keys::kSoundOn)) ctx_.playSound(SharedSound::GoSound, 9);
   };
   ctx_.platform.transitions.to(*getReady_, step, halfSecond);
 }
@@ -145,9 +145,9 @@ void RaceHud::buildPausePanel(Group& layer, const PausePanelActions& actions, bo
   panel_ = st.newGroup(layer);
   panel_->name = "pausepanel";
   Rect* shade = st.newRect(*panel_, 240, 160, 800, 600, colors::black);
+  // the shade has no handler, so a tap on it passes to what lies beneath: the pause button
+  // under it resumes, and the race's controls are off while paused
   shade->alpha = 0.7f;
-  shade->onTap = [](const TapEvent&) {};  // the panel covers the race: taps stop here
-  shade->onTouch = [](const TouchEvent&) {};
   const auto button = [&](const char* file, float x, float y, std::function<void()> action) {
     Image* b = st.newImage(*panel_, file, 180, 60, x, y);
     b->onTap = [this, action](const TapEvent&) {

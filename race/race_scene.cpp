@@ -37,7 +37,7 @@ class RaceScene : public RaceSceneBase {
   void endRace() override {
     Profile p = ctx.profile();
     storeBestLap(p);
-    p.setText("singleresult", race().resultText());
+    p.set(keys::kSingleResult, race().resultText());
     p.save();
     ctx.platform.audio->stopAll();
     removeStuff();

@@ -20,9 +20,7 @@ void fadeOut(Node& node, Transitions& transitions) {
 }  // namespace
 
 ProfileReader profileReader(Profile& profile) {
-  return {[&profile](std::string_view k) { return profile.number(std::string(k)); },
-          [&profile](std::string_view k) { return profile.flag(std::string(k)); },
-          [&profile](std::string_view k) { return profile.text(std::string(k)); }};
+  return {[&profile](std::string_view k) { return profile.get(std::string(k)); }};
 }
 
 void RaceSceneBase::buildRace(Group& view, const RaceSettings& settings, const RaceSetup& setup) {
@@ -252,7 +250,7 @@ void RaceSceneBase::resume() {
 void RaceSceneBase::flipSound() {
   soundOn_ = !soundOn_;
   Profile p = ctx.profile();
-  p.setFlag("SoundOn", soundOn_);
+  p.set(keys::kSoundOn, soundOn_);
   p.save();
   hud_->setSoundOff(!soundOn_);
 }
@@ -260,7 +258,7 @@ void RaceSceneBase::flipSound() {
 void RaceSceneBase::flipVibration() {
   vibeOn_ = !vibeOn_;
   Profile p = ctx.profile();
-  p.setFlag("VibeOn", vibeOn_);
+  p.set(keys::kVibeOn, vibeOn_);
   p.save();
   hud_->setVibeOff(!vibeOn_);
   vibrate();
@@ -269,7 +267,7 @@ void RaceSceneBase::flipVibration() {
 void RaceSceneBase::nextCamera() {
   camera_ = camera_ % 3 + 1;
   Profile p = ctx.profile();
-  p.setNumber("Camera", camera_);
+  p.set(keys::kCamera, camera_);
   p.save();
   view_->applyCamera(camera_);
   hud_->setCamera(camera_);
@@ -287,7 +285,7 @@ void RaceSceneBase::endRaceNow() {
 void RaceSceneBase::storeBestLap(Profile& profile) {
   if (!race_->newBestLap()) return;
   ctx.globals.NewBestLap = true;
-  profile.setNumber("BestLap" + std::to_string(settings_.track), race_->bestLap());
+  profile.set(keys::kBestLap, race_->bestLap(), settings_.track);
 }
 
 void RaceSceneBase::removeStuff() {

@@ -7,35 +7,23 @@
 
 #include "platform/log/log.hpp"
 #include "race/data/track_data.hpp"
+#include "shell/profile_keys.hpp"
 
 namespace dh::race {
 namespace {
 
-// A whole number in [lo, hi]; absent gives the fallback silently, anything else outside the
-// range (or not whole) the nearest valid value with a log line.
-int wholeInRange(const ProfileReader& profile, std::string_view key, int lo, int hi, int fallback) {
-  const std::optional<double> v = profile.number ? profile.number(key) : std::nullopt;
-  if (!v) return fallback;
-  if (std::isnan(*v)) {
-    log::warn("race", key, " is not a number; using ", fallback);
-    return fallback;
-  }
-  const double nearest = std::clamp(std::round(*v), static_cast<double>(lo), static_cast<double>(hi));
-  if (nearest != *v) log::warn("race", key, " ", *v, " is out of range; using ", nearest);
-  return static_cast<int>(nearest);
+static_assert(keys::kTracks == trackdata::kTrackCount && keys::kCarsPerClass == kCarsPerClass,
+              "the profile's ranges are the race's");
+
+// A key of the profile (a family member by its index) through its declaration.
+template <typename Key>
+auto read(const ProfileReader& profile, const Key& key, int index = 0) {
+  const std::string name = keys::keyName(key, index);
+  return keys::read(key, name, profile.value ? profile.value(name) : std::nullopt);
 }
 
-int upgrade(const ProfileReader& profile, std::string_view key) {
-  const std::optional<double> v = profile.number ? profile.number(key) : std::nullopt;
-  if (!v || *v == 0 || *v == 10) return v ? static_cast<int>(*v) : 0;
-  const int nearest = !std::isnan(*v) && *v >= 5 ? 10 : 0;
-  log::warn("race", key, " ", *v, " is not 0 or 10; using ", nearest);
-  return nearest;
-}
-
-bool flag(const ProfileReader& profile, std::string_view key, bool fallback) {
-  const std::optional<bool> v = profile.boolean ? profile.boolean(key) : std::nullopt;
-  return v.value_or(fallback);
+int whole(const ProfileReader& profile, const keys::WholeKey& key, int index = 0) {
+  return static_cast<int>(read(profile, key, index));
 }
 
 }  // namespace
@@ -45,40 +33,35 @@ RaceSettings readRaceSettings(const ProfileReader& profile, std::string_view gam
   RaceSettings s;
   s.championship = gameType == "Champ";
   if (s.championship) {
-    s.laps = wholeInRange(profile, "NoLapsChamp2", 3, 30, 5);
-    s.track = wholeInRange(profile, "ChampTrack", 1, trackdata::kTrackCount, 1);
-    const std::optional<std::string> code = profile.text ? profile.text("ChampCarType") : std::nullopt;
-    s.carClass = &carClassByCode(code.value_or(""));
-    s.playerCar = wholeInRange(profile, "ChampCar", 1, kCarsPerClass, 1);
-    s.champHeats = profile.text ? profile.text("ChampHeats").value_or("") : "";
+    s.laps = whole(profile, keys::kNoLapsChamp2);
+    // read as the championship screens read it; 11 (all run) has no track to race: the last
+    s.track = std::min(whole(profile, keys::kChampTrack), trackdata::kTrackCount);
+    s.carClass = &carClassByCode(read(profile, keys::kChampCarType));
+    s.playerCar = whole(profile, keys::kChampCar);
+    s.champHeats = read(profile, keys::kChampHeats);
   } else {
-    s.laps = wholeInRange(profile, "NoLapsSingle", 3, 30, 5);
-    s.track = wholeInRange(profile, "TrackID", 1, trackdata::kTrackCount, 1);
+    s.laps = whole(profile, keys::kNoLapsSingle);
+    s.track = whole(profile, keys::kTrackID);
     s.carClass = &carClassByCode(carTyper);
-    s.playerCar =
-        wholeInRange(profile, "CurrentCar" + std::to_string(s.carClass->index), 1, kCarsPerClass, 1);
+    s.playerCar = whole(profile, keys::kCurrentCar, s.carClass->index);
   }
-  s.engineUpgrade = upgrade(profile, "EngineUpgrade");
-  s.tyreUpgrade = upgrade(profile, "TyreUpgrade");
-  s.difficulty = wholeInRange(profile, "Difficulty", 1, 3, 2);
-  s.camera = wholeInRange(profile, "Camera", 1, 3, 2);
-  // every value but 1 and 2 means the third layout, so no value is out of range
-  const std::optional<double> layout = profile.number ? profile.number("ButConfig") : std::nullopt;
-  s.butConfig = !layout ? 1 : *layout == 1 ? 1 : *layout == 2 ? 2 : 3;
-  s.soundOn = flag(profile, "SoundOn", true);
-  s.vibeOn = flag(profile, "VibeOn", true);
-  s.showAds = flag(profile, "ShowAds", true);
-  const std::optional<double> best =
-      profile.number ? profile.number("BestLap" + std::to_string(s.track)) : std::nullopt;
-  s.storedBestLap = best && !std::isnan(*best) ? *best : 10000;
+  s.engineUpgrade = whole(profile, keys::kEngineUpgrade);
+  s.tyreUpgrade = whole(profile, keys::kTyreUpgrade);
+  s.difficulty = whole(profile, keys::kDifficulty);
+  s.camera = whole(profile, keys::kCamera);
+  s.butConfig = whole(profile, keys::kButConfig);
+  s.soundOn = read(profile, keys::kSoundOn);
+  s.vibeOn = read(profile, keys::kVibeOn);
+  s.showAds = read(profile, keys::kShowAds);
+  s.storedBestLap = read(profile, keys::kBestLap, s.track);
   return s;
 }
 
 RaceSettings readGhostRaceSettings(const ProfileReader& profile) {
-  const int classIndex = wholeInRange(profile, "MultiCarType", 1, 4, 4);
+  const int classIndex = whole(profile, keys::kMultiCarType);
   RaceSettings s = readRaceSettings(profile, "Single", carClassByIndex(classIndex).code);
   s.laps = kGhostRaceLaps;
-  s.playerCar = wholeInRange(profile, "MultiCar", 1, kCarsPerClass, 1);
+  s.playerCar = whole(profile, keys::kMultiCar);
   return s;
 }
 

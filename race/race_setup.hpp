@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/store/store_value.hpp"
 #include "race/car_classes.hpp"
 
 namespace dh::race {
@@ -14,11 +15,10 @@ namespace dh::race {
 // Uniform whole numbers from lo to hi inclusive (the game's seeded random source).
 using RandomInt = std::function<int(int lo, int hi)>;
 
-// Read access to the profile, one function per value type; absent keys give nullopt.
+// Read access to the profile: what a key holds, nullopt when absent. The settings are read
+// from it through the profile's key declarations, as every scene reads them.
 struct ProfileReader {
-  std::function<std::optional<double>(std::string_view)> number;
-  std::function<std::optional<bool>(std::string_view)> boolean;
-  std::function<std::optional<std::string>(std::string_view)> text;
+  std::function<std::optional<StoreValue>(std::string_view)> value;
 };
 
 struct RaceSettings {
@@ -40,8 +40,9 @@ struct RaceSettings {
 };
 
 // Reads the settings of the race. `gameType` is the global GameType ("Champ" for a
-// championship) and `carTyper` the class code of a single race. Every value outside its range
-// falls back to the nearest valid value and logs one line.
+// championship) and `carTyper` the class code of a single race. Every value outside its range,
+// or of another kind, falls back to the nearest valid value (or the key's fallback) and logs
+// one line.
 RaceSettings readRaceSettings(const ProfileReader& profile, std::string_view gameType,
                               std::string_view carTyper);
 

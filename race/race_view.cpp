@@ -19,24 +19,24 @@ std::string carSheet(int carIndex, const CarClass& c) {
 }  // namespace
 
 void CarSprite::show(const char* sequence) {
-  sequence_ = sequence;
-  const std::string_view s = sequence;
-  frames_ = s == "turnleft"   ? std::array<int, 3>{5, 6, 7}
-            : s == "driving2" ? std::array<int, 3>{6, 5, 1}
-                              : std::array<int, 3>{1, 1, 1};
-  next_ = 0;
-  advance();
+  if (!sprite_) return;
+  sprite_->setSequence(sequence);
+  sprite_->play();
 }
 
-void CarSprite::advance() {
-  // the three frames of a run take 100 ms, one per game frame; the last one holds
-  if (next_ >= 3 || !sprite_) return;
-  sprite_->setFrame(frames_[static_cast<std::size_t>(next_++)]);
+std::vector<SpriteSequence> CarSprite::sequences() {
+  constexpr double kRunMs = 100;
+  return {{"driving", 1, 1, kRunMs, 1, {1}},
+          {"driving2", 1, 3, kRunMs, 1, {6, 5, 1}},
+          {"turnleft", 1, 3, kRunMs, 1, {5, 6, 7}}};
 }
 
 CameraSetting cameraSetting(int camera) {
   if (camera == 1) return {1, 0, 0};
-  if (camera == 3) return {0.5f, 480 * 0.5f / 2, 320 * 0.5f / 2};
+  // the far camera shows the car at (240, 120), above the middle so more of the track ahead
+  // is seen: the camera group sits at (120, 40), and the car's point (240, 160) of it lands
+  // at 120 + 0.5 x 240 = 240, 40 + 0.5 x 160 = 120
+  if (camera == 3) return {0.5f, 120, 40};
   return {0.75f, 480 * 0.75f / 6, static_cast<float>(320 * 0.75 / 6.3)};
 }
 
@@ -72,9 +72,7 @@ RaceView::RaceView(Stage& stage, Transitions& transitions, Group& camera, Group&
 
   const auto makeCar = [&](const CarBody& car, bool isPlayer) {
     const CarClass& cls = *car.carClass;
-    Sprite* s = stage.newSprite(*world_, carSheet(car.carIndex, cls), 150, 210, 7,
-                                {SpriteSequence{"sheet", 1, 7, 0, 1}});
-    s->setSequence("sheet");
+    Sprite* s = stage.newSprite(*world_, carSheet(car.carIndex, cls), 150, 210, 7, CarSprite::sequences());
     s->setScale(static_cast<float>(cls.spriteScale));
     const auto at = race.position(car);
     s->x = static_cast<float>(at.x);
@@ -127,7 +125,6 @@ void RaceView::sync(const RaceWorld& race) {
     sprite.sprite()->x = static_cast<float>(at.x);
     sprite.sprite()->y = static_cast<float>(at.y);
     sprite.sprite()->rotation = static_cast<float>(heading);
-    sprite.advance();
     // the dots move by each car's own displacement, a twentieth of it
     dots_[index]->x += static_cast<float>((at.x - lastPos_[index].x) / 20);
     dots_[index]->y += static_cast<float>((at.y - lastPos_[index].y) / 20);

@@ -16,22 +16,21 @@ class Stage;
 
 namespace dh::race {
 
-// A car sprite and the frame run it is playing: the sheet's seven frames are shown one at a
-// time so that "driving2" (frames 6, 5, 1) can run as the sheet has it.
+// A car sprite and the sequence it plays: each of the three runs of the sheet is played once
+// within 100 ms and then holds its last frame, "driving" (frame 1), "driving2" (frames 6, 5, 1:
+// from sliding back to straight) and "turnleft" (frames 5, 6, 7: into the slide).
 class CarSprite {
  public:
   CarSprite() = default;
   explicit CarSprite(Sprite* sprite) : sprite_(sprite) {}
   void show(const char* sequence);  // "driving", "driving2" or "turnleft"
-  const char* sequence() const { return sequence_; }
-  void advance();  // one game frame
+  const char* sequence() const { return sprite_ ? sprite_->sequence().c_str() : ""; }
   Sprite* sprite() const { return sprite_; }
+  // The sequences of a car's sprite sheet.
+  static std::vector<SpriteSequence> sequences();
 
  private:
   Sprite* sprite_ = nullptr;
-  const char* sequence_ = "driving";
-  std::array<int, 3> frames_{1, 1, 1};
-  int next_ = 3;
 };
 
 struct CameraSetting {

@@ -234,6 +234,7 @@ bool RaceWorld::steerEnded(int /*direction*/) {
 
 void RaceWorld::detachEvents() {
   events_ = &noEvents_;
+  heldContacts_.clear();
   world_.setContactHandler(nullptr);
 }
 
@@ -260,8 +261,21 @@ void RaceWorld::resume() {
     world_.setLinearVelocity(opponents_[i].body, savedVelocities_[i + 1]);
 }
 
+void RaceWorld::stepPhysics() {
+  if (!paused_ && !heldContacts_.empty()) {
+    const std::vector<physics::ContactEvent> held = std::move(heldContacts_);
+    heldContacts_.clear();
+    for (const physics::ContactEvent& e : held) onContact(e);
+  }
+  world_.step();
+}
+
 void RaceWorld::onContact(const physics::ContactEvent& e) {
   if (e.phase != physics::ContactPhase::Began) return;
+  if (paused_) {
+    heldContacts_.push_back(e);
+    return;
+  }
   for (const auto& [car, other] : {std::pair{e.a, e.b}, std::pair{e.b, e.a}}) {
     const SensorInfo none;
     const SensorInfo& s = other == trackBody_

@@ -115,8 +115,9 @@ class RaceWorld {
   // The race's per-frame work while not paused: the clocks, the opponents, then the player's
   // car. Returns the player's push of this frame (already applied).
   DriveResult frameLogic();
-  // The physics step of the frame, followed by the contact handling.
-  void stepPhysics() { world_.step(); }
+  // The physics step of the frame, followed by the contact handling. The first step after a
+  // pause first hands on the contacts the paused steps reported.
+  void stepPhysics();
   // Both, as one running frame does.
   void frame() {
     frameLogic();
@@ -137,7 +138,9 @@ class RaceWorld {
   void pedalBegan(int pedal) { player_.drive.pedal = pedal; }
   void pedalEnded() { player_.drive.pedal = 0; }
 
-  // Pause keeps every car's velocity and stops it; resume gives it back exactly.
+  // Pause keeps every car's velocity and stops it; resume gives it back exactly. A contact is
+  // reported by the step after the move that made it, so a paused step may still report one:
+  // it is kept, and counts once the race runs again, as it would have without the pause.
   void pause();
   void resume();
   bool paused() const { return paused_; }
@@ -213,7 +216,8 @@ class RaceWorld {
   bool newBestLap_ = false;
   std::vector<int> finishOrder_;
   std::vector<int> finishCars_;
-  std::vector<physics::Vec2> savedVelocities_;  // the player's first
+  std::vector<physics::Vec2> savedVelocities_;       // the player's first
+  std::vector<physics::ContactEvent> heldContacts_;  // reported while paused
   double savedSpin_ = 0;
 };
 

@@ -5,6 +5,7 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/signal_set.hpp>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <thread>
@@ -13,8 +14,12 @@
 #include "server/http/http_server.hpp"
 #include "server/leaderboards/leaderboard_routes.hpp"
 #include "server/limits/file_limit.hpp"
+#include "server/metrics/measured_store.hpp"
+#include "server/metrics/metrics_endpoint.hpp"
+#include "server/operator/operator_commands.hpp"
 #include "server/options.hpp"
 #include "server/service/race_service.hpp"
+#include "server/site/site_routes.hpp"
 #include "server/store/store_factory.hpp"
 #include "server/verify/track_path_check.hpp"
 
@@ -22,9 +27,11 @@ int main(int argc, char** argv) {
   using namespace dh::server;
   constexpr std::string_view kArea = "server";
   std::string error;
-  const auto options = parseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (isOperatorCommand(args)) return runOperatorCommand(args);
+  const auto options = parseOptions(args, error);
   if (!options) {
-    std::cerr << "durnholt-server: " << error << '\n' << kUsage;
+    std::cerr << "durnholt-server: " << error << '\n' << kUsage << kOperatorUsage;
     return 2;
   }
   // Small bodies go to the heap; a large request body (mapped memory) goes back to the system
@@ -47,11 +54,20 @@ int main(int argc, char** argv) {
     dh::log::error(kArea, error);
     return 1;
   }
+  // Counted only when somebody reads the counts.
+  ServiceMetrics metrics;
+  MeasuredStore measuredRaces(*stores->races, metrics);
+  RaceStore& races = options->metrics ? measuredRaces : *stores->races;
   TrackPathCheck pathCheck;
   RandomIdentities identities;
-  RaceService service(*stores->races, pathCheck, identities);
+  RaceService service(races, pathCheck, identities);
   LeaderboardRoutes leaderboards(*stores->boards);
   service.attach(leaderboards);
+  const std::filesystem::path assets =
+      !options->assetDir.empty() ? std::filesystem::path(options->assetDir)
+                                 : std::filesystem::read_symlink("/proc/self/exe").parent_path() / "assets";
+  SiteRoutes site({*stores->races, *stores->boards, *stores->site}, assets);
+  service.attach(site);
 
   HttpServerOptions serverOptions;
   serverOptions.host = options->host;
@@ -67,16 +83,31 @@ int main(int argc, char** argv) {
   serverOptions.limits.rates = options->rates;
   for (const auto& proxy : options->trustedProxies)
     serverOptions.limits.trustedProxies.push_back(boost::asio::ip::make_address(proxy));
+  if (options->metrics) serverOptions.events = &metrics;
   HttpServer server(service, serverOptions);
   if (!server.listen(error)) {
     dh::log::error(kArea, error);
     return 1;
   }
   const unsigned short port = server.boundPort();
+  MetricsEndpoint metricsEndpoint(metrics);
+  if (options->metrics) {
+    metrics.countConnectionsWith([&server] { return server.openConnections(); });
+    if (!metricsEndpoint.start(options->metrics->host, options->metrics->port, error)) {
+      dh::log::error(kArea, error);
+      return 1;
+    }
+    dh::log::info(kArea, "metrics on ", options->metrics->host, ':', metricsEndpoint.boundPort());
+  }
   if (!options->portFile.empty()) {
-    // Written whole under another name and renamed, so a reader never sees half a number.
+    // Written whole under another name and renamed, so a reader never sees half a number. The
+    // metrics port, when there is one, is the second line.
     const std::string temporary = options->portFile + ".part";
-    std::ofstream(temporary) << port << '\n';
+    {
+      std::ofstream out(temporary);
+      out << port << '\n';
+      if (options->metrics) out << metricsEndpoint.boundPort() << '\n';
+    }
     std::rename(temporary.c_str(), options->portFile.c_str());
   }
   dh::log::info(kArea, "listening on ", options->host, ':', port, " with ", workers, " writers and ", readers,
@@ -93,6 +124,7 @@ int main(int argc, char** argv) {
   });
   std::thread signalThread([&] { signals.run(); });
   server.run();
+  metricsEndpoint.stop();
   signals.stop();
   signalThread.join();
   dh::log::info(kArea, "stopped");

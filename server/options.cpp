@@ -6,6 +6,16 @@
 
 namespace dh::server {
 
+std::optional<HostPort> parseHostPort(const std::string& value) {
+  const auto colon = value.rfind(':');
+  const auto port = colon == std::string::npos ? std::nullopt : format::parseWhole(value.substr(colon + 1));
+  if (!port || *port < 0 || *port > 65535 || colon == 0) return std::nullopt;
+  HostPort address{value.substr(0, colon), static_cast<unsigned short>(*port)};
+  if (address.host.size() > 2 && address.host.front() == '[' && address.host.back() == ']')
+    address.host = address.host.substr(1, address.host.size() - 2);
+  return address;
+}
+
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
   Options options;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -15,20 +25,22 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       return std::nullopt;
     }
     const std::string& value = args[++i];
-    if (flag == "--listen") {
-      const auto colon = value.rfind(':');
-      const auto port =
-          colon == std::string::npos ? std::nullopt : format::parseWhole(value.substr(colon + 1));
-      if (!port || *port < 0 || *port > 65535 || colon == 0) {
-        error = "--listen wants HOST:PORT, got " + value;
+    if (flag == "--listen" || flag == "--metrics") {
+      const auto address = parseHostPort(value);
+      if (!address) {
+        error = flag + " wants HOST:PORT, got " + value;
         return std::nullopt;
       }
-      options.host = value.substr(0, colon);
-      if (options.host.size() > 2 && options.host.front() == '[' && options.host.back() == ']')
-        options.host = options.host.substr(1, options.host.size() - 2);
-      options.port = static_cast<unsigned short>(*port);
+      if (flag == "--listen") {
+        options.host = address->host;
+        options.port = address->port;
+      } else {
+        options.metrics = address;
+      }
     } else if (flag == "--db") {
       options.database = value;
+    } else if (flag == "--assets") {
+      options.assetDir = value;
     } else if (flag == "--port-file") {
       options.portFile = value;
     } else if (flag == "--threads") {

@@ -18,7 +18,7 @@ class AdInterlude : public Scene {
     continue_ = furniture::button(ctx, view, "butcontinue", {kContentWidth / 2, kContentHeight / 2},
                                   [this] { goOn(); });
     continue_->alpha = 0;  // hidden, and so not tappable, until the advert has had its time
-    showAds_ = ctx.profile().flag("ShowAds", true);
+    showAds_ = ctx.profile().flag(keys::kShowAds);
     ctx.globals.backFunc = [] {};
 
     if (!showAds_) {

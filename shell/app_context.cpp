@@ -3,7 +3,7 @@
 namespace dh {
 
 void AppContext::playSound(SharedSound s, int channel) {
-  if (profile().flag("SoundOn", false)) sounds.play(*platform.audio, s, channel);
+  if (profile().flag(keys::kSoundOn)) sounds.play(*platform.audio, s, channel);
 }
 
 }  // namespace dh

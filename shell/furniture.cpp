@@ -40,7 +40,7 @@ CoinPanel::CoinPanel(AppContext& ctx, Group& parent) {
   stage.newImage(parent, "images/coin.png", 15, 15, kCoinX, kPanelY);
   text_ = stage.newText(parent, "", kTextLeft, kPanelY, 12, Anchor::Left);
   text_->name = "coins";
-  update(ctx.profile().number("Coins", 0));
+  update(ctx.profile().amount(keys::kCoins));
 }
 
 void CoinPanel::update(double coins) {

@@ -14,7 +14,7 @@ class LoadingScreen : public Scene {
 
   void create(Group& view) override {
     furniture::background(ctx, view);
-    const bool firstLayout = ctx.profile().number("ButConfig", 1) <= 1;
+    const bool firstLayout = ctx.profile().whole(keys::kButConfig) <= 1;
     ctx.platform.stage.newImage(view, firstLayout ? "images/loading.png" : "images/loading2.png", 300, 150,
                                 kContentWidth / 2, kContentHeight / 2);
     ctx.globals.backFunc = [] {};

@@ -1,10 +1,12 @@
 #pragma once
-// The player profile: the key-value box "scores" with typed reads. Every scene stores a
-// changed value and saves at once.
+// The player profile: the key-value box "scores". The game reads and writes it through the
+// key declarations of profile_keys.hpp (profile.whole(keys::kDifficulty)), which bring every
+// hand-edited value back to a valid one. Every scene stores a changed value and saves at once.
 #include <optional>
 #include <string>
 
 #include "platform/store/key_value_store.hpp"
+#include "shell/profile_keys.hpp"
 
 namespace dh {
 
@@ -14,6 +16,33 @@ class Profile {
  public:
   explicit Profile(KeyValueBox& box) : box_(box) {}
 
+  // --- through the declarations: what the game uses -------------------------------------
+  // A whole number that fits an int (every key but "Coins" and "UserID").
+  int whole(const keys::WholeKey& key, int index = 0, int second = 0) const {
+    return static_cast<int>(amount(key, index, second));
+  }
+  // A whole number as a double, exact up to 2^53 ("Coins", "UserID").
+  double amount(const keys::WholeKey& key, int index = 0, int second = 0) const {
+    return read(key, index, second);
+  }
+  double decimal(const keys::DecimalKey& key, int index = 0) const { return read(key, index, 0); }
+  bool flag(const keys::FlagKey& key, int index = 0, int second = 0) const {
+    return read(key, index, second);
+  }
+  std::string text(const keys::TextKey& key, int index = 0) const { return read(key, index, 0); }
+
+  void set(const keys::WholeKey& key, double v, int index = 0, int second = 0) {
+    box_.set(keys::keyName(key, index, second), v);
+  }
+  void set(const keys::DecimalKey& key, double v, int index = 0) { box_.set(keys::keyName(key, index), v); }
+  void set(const keys::FlagKey& key, bool v, int index = 0, int second = 0) {
+    box_.set(keys::keyName(key, index, second), v);
+  }
+  void set(const keys::TextKey& key, const std::string& v, int index = 0) {
+    box_.set(keys::keyName(key, index), v);
+  }
+
+  // --- what is stored, unchecked: for start-up's defaults, the runner and tests --------
   std::optional<StoreValue> get(const std::string& key) const { return box_.get(key); }
   bool has(const std::string& key) const { return box_.get(key).has_value(); }
   // Typed reads: the value when the key holds that type, otherwise nothing.
@@ -33,6 +62,12 @@ class Profile {
   KeyValueBox& box() { return box_; }
 
  private:
+  template <typename Key>
+  decltype(keys::read(std::declval<const Key&>(), std::string_view(), keys::Stored())) read(
+      const Key& key, int index, int second) const {
+    const std::string name = keys::keyName(key, index, second);
+    return keys::read(key, name, box_.get(name));
+  }
   KeyValueBox& box_;
 };
 

@@ -19,9 +19,9 @@ StoreValue toStore(const DefaultValue& v) {
 
 int writeCars(Profile& p) {
   int n = 0;
-  for (int car = 1; car <= kCarsPerClass; ++car)
-    for (int cls = 1; cls <= kClassCount; ++cls, ++n)
-      p.setFlag("Cars" + std::to_string(cls) + std::to_string(car), car <= kCarsOwnedAtStart);
+  for (int car = 1; car <= keys::kCarsPerClass; ++car)
+    for (int cls = 1; cls <= keys::kClasses; ++cls, ++n)
+      p.set(keys::kCars, keys::carOwnedAtStart(car), cls, car);
   return n;
 }
 }  // namespace

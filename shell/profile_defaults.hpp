@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "shell/profile.hpp"
+#include "shell/profile_keys.hpp"
 
 namespace dh {
 
@@ -16,25 +17,25 @@ struct DefaultValue {
   bool boolean = false;
   std::string_view text = {};
 };
-constexpr DefaultValue num(double v) {
-  return {DefaultValue::Kind::Number, v};
-}
-constexpr DefaultValue yes() {
-  return {DefaultValue::Kind::Boolean, 0, true};
-}
-constexpr DefaultValue no() {
-  return {DefaultValue::Kind::Boolean, 0, false};
-}
-constexpr DefaultValue emptyText() {
-  return {DefaultValue::Kind::Text, 0, false, ""};
-}
 
-// One key, or a family: `prefix` followed by first..last.
+// One key, or a family: `key` followed by first..last. Its value is the key's declared one.
 struct DefaultEntry {
   std::string_view key;
   DefaultValue value;
   int first = 0, last = 0;  // 0, 0: a single key
 };
+constexpr DefaultEntry entry(const keys::WholeKey& k) {
+  return {k.name, {DefaultValue::Kind::Number, k.fallback}, k.family.first, k.family.last};
+}
+constexpr DefaultEntry entry(const keys::DecimalKey& k) {
+  return {k.name, {DefaultValue::Kind::Number, k.fallback}, k.family.first, k.family.last};
+}
+constexpr DefaultEntry entry(const keys::FlagKey& k) {
+  return {k.name, {DefaultValue::Kind::Boolean, 0, k.fallback}, k.family.first, k.family.last};
+}
+constexpr DefaultEntry entry(const keys::TextKey& k) {
+  return {k.name, {DefaultValue::Kind::Text, 0, false, k.fallback}, k.family.first, k.family.last};
+}
 
 struct DefaultGroup {
   std::string_view trigger;
@@ -45,31 +46,28 @@ struct DefaultGroup {
 // In the order start-up writes them. The "Cars" family is written apart (below): cars 1
 // and 2 of every class are owned from the start.
 inline constexpr std::array<DefaultGroup, 18> kDefaultGroups{{
-    {"TotalTime1", {{{"TotalTime", num(400), 1, 10}}}, 1},
-    {"ChampPayout", {{{"ChampPayout", no()}}}, 1},
-    {"ButConfig", {{{"ButConfig", num(1)}}}, 1},
-    {"MultiCarType", {{{"MultiTrack", num(1)}, {"MultiCarType", num(4)}, {"MultiCar", num(1)}}}, 3},
-    {"UserID", {{{"UserID", num(0)}, {"UserName", emptyText()}}}, 2},
-    {"Camera", {{{"Camera", num(2)}}}, 1},
-    {"ChampNumbers", {{{"ChampNumbers", emptyText()}}}, 1},
-    {"NoLapsChamp1", {{{"NoLapsChamp1", num(5)}, {"NoLapsChamp2", num(5)}}}, 2},
-    {"ChampMode", {{{"ChampMode", no()}}}, 1},
-    {"CarNumber", {{{"CarNumber", num(1)}}}, 1},
-    {"TrackID", {{{"TrackID", num(1)}}}, 1},
-    {"Difficulty", {{{"Difficulty", num(2)}}}, 1},
-    {"NoLapsSingle", {{{"NoLapsSingle", num(5)}}}, 1},
-    {"NoOppSingle", {{{"NoOppSingle", num(7)}}}, 1},
-    {"BestLap1", {{{"BestLap", num(10000), 1, 10}}}, 1},
-    {"CurrentCar1", {{{"CurrentCar", num(1), 1, 4}}}, 1},
-    {"SoundOn", {{{"SoundOn", yes()}, {"VibeOn", yes()}, {"Coins", num(0)}}}, 3},
-    {"ShowAds", {{{"ShowAds", yes()}}}, 1},
+    {"TotalTime1", {{entry(keys::kTotalTime)}}, 1},
+    {"ChampPayout", {{entry(keys::kChampPayout)}}, 1},
+    {"ButConfig", {{entry(keys::kButConfig)}}, 1},
+    {"MultiCarType", {{entry(keys::kMultiTrack), entry(keys::kMultiCarType), entry(keys::kMultiCar)}}, 3},
+    {"UserID", {{entry(keys::kUserID), entry(keys::kUserName)}}, 2},
+    {"Camera", {{entry(keys::kCamera)}}, 1},
+    {"ChampNumbers", {{entry(keys::kChampNumbers)}}, 1},
+    {"NoLapsChamp1", {{entry(keys::kNoLapsChamp1), entry(keys::kNoLapsChamp2)}}, 2},
+    {"ChampMode", {{entry(keys::kChampMode)}}, 1},
+    {"CarNumber", {{entry(keys::kCarNumber)}}, 1},
+    {"TrackID", {{entry(keys::kTrackID)}}, 1},
+    {"Difficulty", {{entry(keys::kDifficulty)}}, 1},
+    {"NoLapsSingle", {{entry(keys::kNoLapsSingle)}}, 1},
+    {"NoOppSingle", {{entry(keys::kNoOppSingle)}}, 1},
+    {"BestLap1", {{entry(keys::kBestLap)}}, 1},
+    {"CurrentCar1", {{entry(keys::kCurrentCar)}}, 1},
+    {"SoundOn", {{entry(keys::kSoundOn), entry(keys::kVibeOn), entry(keys::kCoins)}}, 3},
+    {"ShowAds", {{entry(keys::kShowAds)}}, 1},
 }};
 static_assert(kDefaultGroups.size() == 18, "eighteen groups besides the cars");
 
 inline constexpr std::string_view kCarsTrigger = "Cars11";
-inline constexpr int kClassCount = 4;
-inline constexpr int kCarsPerClass = 12;
-inline constexpr int kCarsOwnedAtStart = 2;  // car indexes 1 and 2 of every class
 
 // Writes every group whose trigger key is absent. Returns how many keys were written.
 int writeMissingDefaults(Profile& profile);

@@ -42,7 +42,10 @@ void SceneManager::applyPending() {
     current_->create(*currentGroup_);
     log::info("scenes", "opened \"", name, "\"");
     if (leavingGroup_) {
+      // Neither scene takes taps or touches until the new one has faded in: a quick second
+      // tap on a button that opened it must not act on the screen behind the fade.
       currentGroup_->alpha = 0;
+      currentGroup_->takesInput = false;
       Group* fadingIn = currentGroup_;
       platform_.transitions.to(
           *fadingIn, {.alpha = 1.0f},
@@ -57,6 +60,7 @@ void SceneManager::finishFade() {
   if (currentGroup_) {
     platform_.transitions.cancelAll(*currentGroup_);
     currentGroup_->alpha = 1;
+    currentGroup_->takesInput = true;
   }
   if (leavingGroup_) leavingGroup_->removeSelf();
   leavingGroup_ = nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 // Opens scenes by name with a cross-fade: the new scene's group fades in over the old one,
-// then the old one is removed. A change asked for during a frame happens after the frame's
-// update and before drawing.
+// then the old one is removed. Taps and touches reach a scene only once it has faded in. A change asked for
+// during a frame happens after the frame's update and before drawing.
 #include <memory>
 #include <optional>
 #include <string>

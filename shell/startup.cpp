@@ -32,7 +32,7 @@ void startGame(AppContext& ctx) {
   Profile profile = ctx.profile();
   const int written = writeMissingDefaults(profile);
   g.MyNetwork = "admob";
-  if (!profile.has("ShowAds")) profile.setFlag("ShowAds", true);
+  if (!profile.has(std::string(keys::kShowAds.name))) profile.set(keys::kShowAds, true);
   if (!profile.save()) log::error("startup", "the profile could not be saved");
   if (written > 0) log::info("startup", "wrote ", written, " profile defaults");
   // 6.
@@ -55,7 +55,7 @@ void startGame(AppContext& ctx) {
     p.input.setKeyHandler([&g](const KeyEvent& e) { return onKeyEvent(g, e); });
   }
   // 10.
-  ctx.gotoScene(profile.flag("ShowAds", true) ? "ad" : "menu");
+  ctx.gotoScene(profile.flag(keys::kShowAds) ? "ad" : "menu");
   ctx.scenes.applyPending();
 }
 

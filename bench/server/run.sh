@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Benchmark of the race service: wrk on loopback against a database of 100,000 races, the race
 # list and the download of a 30 KB recording, side by side with nginx serving the same 30 KB
-# as a static file. Usage: bench/server/run.sh BUILD_DIR
-# Settings: RACES (100000), SECONDS_PER_RUN (5), CONNECTIONS (64), WRK_THREADS (4).
+# as a static file; then the search on its first and its deepest pages, and the race list while
+# a flood of deep-page searches runs beside it. Usage: bench/server/run.sh BUILD_DIR
+# Settings: RACES (100000), SECONDS_PER_RUN (5), CONNECTIONS (64), WRK_THREADS (4),
+# FLOOD_CONNECTIONS (64), SERVER_ARGS (extra options of durnholt-server).
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 races=${RACES:-100000}
 seconds=${SECONDS_PER_RUN:-5}
 connections=${CONNECTIONS:-64}
 wrk_threads=${WRK_THREADS:-4}
+flood_connections=${FLOOD_CONNECTIONS:-64}
 recording_bytes=30720
 
 for tool in wrk nginx; do
@@ -42,7 +45,10 @@ race_id=$("$build/server_bench_seed" "$work/races.db" "$races" "$recording_bytes
 printf 'seeded in %s s (database %s)\n' "$(awk -v a="$seed_start" -v b="$(date +%s.%N)" 'BEGIN {printf "%.1f", b - a}')" \
   "$(du -h "$work/races.db" | cut -f1)"
 
-"$build/durnholt-server" --listen 127.0.0.1:0 --db "$work/races.db" --port-file "$work/port" 2>/dev/null &
+# wrk comes from one address: the per-address connection cap would turn most of it away.
+# shellcheck disable=SC2086
+"$build/durnholt-server" --listen 127.0.0.1:0 --db "$work/races.db" --port-file "$work/port" \
+  ${SERVER_ARGS---per-address 0} 2>/dev/null &
 server_pid=$!
 for _ in $(seq 200); do [ -s "$work/port" ] && break; sleep 0.05; done
 server_port=$(cat "$work/port")
@@ -116,5 +122,60 @@ download=$(measure "http://127.0.0.1:$server_port/marlok2/download.php?RaceID=$r
 report "download of the 30 KB recording (service)" "$download"
 static=$(measure "http://127.0.0.1:$nginx_port/race.txt")
 report "the same 30 KB as a static file (nginx)" "$static"
+
+# The web site's pages: the home page and a track's page (its board and first page of races),
+# as a first visit gets them and as a browser that has them revalidates (304); and track pages
+# at random pages, most of them rendered anew.
+cat > "$work/track-pages.lua" <<'LUA'
+request = function()
+  return wrk.format("GET", "/track/" .. math.random(1, 10) .. "?page=" .. math.random(1, 500))
+end
+LUA
+etag() { curl -sI "http://127.0.0.1:$server_port$1" | awk -F': ' 'tolower($1) == "etag" {print $2}' | tr -d '\r'; }
+home=$(measure "http://127.0.0.1:$server_port/")
+report "site home page (service)" "$home"
+track=$(measure "http://127.0.0.1:$server_port/track/3")
+report "site track page, track 3 (service)" "$track"
+home_etag=$(etag /)
+revalidated=$(measure -H "If-None-Match: $home_etag" "http://127.0.0.1:$server_port/")
+report "site home page revalidated, 304 (service)" "$revalidated"
+track_pages=$(measure -s "$work/track-pages.lua" "http://127.0.0.1:$server_port/")
+report "site track pages, random track and page (service)" "$track_pages"
+for case in "$home" "$track"; do
+  read -r rps _ <<<"$case"
+  awk -v r="$rps" 'BEGIN {exit !(r >= 10000)}' || echo "bench/server: a site page under 10,000 requests/s ($rps)"
+done
+
 read -r download_rps _ <<<"$download"; read -r static_rps _ <<<"$static"
 awk -v a="$download_rps" -v b="$static_rps" 'BEGIN {printf "download / nginx throughput: %.2f\n", a / b}'
+
+# The search: every seeded player is named "Player" and a number, so "Player" matches all of
+# them and its pages go as deep as the races go.
+pages_total=$(( (races + 4) / 5 ))
+search_script() {  # PAGE_LOW PAGE_HIGH
+  cat <<LUA
+wrk.method = "POST"
+wrk.headers["Content-Type"] = "application/x-www-form-urlencoded"
+request = function()
+  local body = "UserName=Player&NumLaps=10&Page=" .. math.random($1, $2) .. "&refresh=true"
+  return wrk.format(nil, nil, nil, body)
+end
+LUA
+}
+search_script 1 1 >"$work/search-first.lua"
+search_script "$(( pages_total - 100 ))" "$pages_total" >"$work/search-deep.lua"
+first=$(measure -s "$work/search-first.lua" "http://127.0.0.1:$server_port/marlok2/searchraces2.php")
+report "search \"Player\", page 1" "$first"
+deep=$(measure -s "$work/search-deep.lua" "http://127.0.0.1:$server_port/marlok2/searchraces2.php")
+report "search \"Player\", the last 100 pages" "$deep"
+
+# The race list while the deepest searches flood the service from other connections.
+wrk -t2 -c"$flood_connections" -d"$((seconds + 2))s" --latency -s "$work/search-deep.lua" \
+  "http://127.0.0.1:$server_port/marlok2/searchraces2.php" >"$work/flood.out" &
+flood_pid=$!
+sleep 1
+flooded=$(measure -s "$work/list.lua" "http://127.0.0.1:$server_port/marlok2/getraces.php")
+wait "$flood_pid"
+report "race list during a deep-search flood" "$flooded"
+printf '%-44s %12s %10s\n' "  (the flood: $flood_connections connections)" \
+  "$(awk '/^Requests\/sec:/ {print $2}' "$work/flood.out")" "$(awk '$1 == "99%" {print $2}' "$work/flood.out")"

@@ -1,17 +1,23 @@
 // Fills a fresh race database quickly: players with a race on every track, all in one
-// transaction, each with a recording of about the size a 230-second race writes.
-//   server_bench_seed FILE RACES RECORDING_BYTES
+// transaction, each with a recording of about the size a 230-second race writes, and (on
+// SQLite) a best lap of each race's driver on the track's leaderboard.
+//   server_bench_seed FILE|postgresql://... RACES RECORDING_BYTES
+// On PostgreSQL the rows are made by the server itself (generate_series) from a few dozen
+// recordings sent once, which fills a million races in minutes.
 // Prints the id of one race whose recording is exactly RECORDING_BYTES long, and writes that
 // recording to FILE.recording for the static-file comparison.
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <string>
 
 #include "online/format/recording.hpp"
+#include "server/store/postgres/pg_connection.hpp"
 #include "server/store/sqlite_store.hpp"
+#include "server/store/store_factory.hpp"
 
 namespace {
 
@@ -44,6 +50,65 @@ bool exec(sqlite3* db, const char* sql) {
   return false;
 }
 
+// The same players and races as the SQLite seed, made by the server. Returns the sample race.
+long seedPostgres(const std::string& address, long races, const std::vector<std::string>& recordings) {
+  {
+    std::string error;
+    if (!dh::server::openStores(address, 1, error)) {  // the tables exactly as the server makes them
+      std::fprintf(stderr, "seed: %s\n", error.c_str());
+      return -1;
+    }
+  }
+  dh::server::PgConnection db(address);
+  auto run = [&](const char* sql) {
+    const auto result = db.exec(sql);
+    if (!result.ok()) std::fprintf(stderr, "seed: %s\n", result.message().c_str());
+    return result.ok();
+  };
+  if (!run("SET statement_timeout = 0")) return -1;  // filling takes minutes, not the service's seconds
+  if (!run("CREATE TEMPORARY TABLE seed_recordings(k INTEGER PRIMARY KEY, data BYTEA NOT NULL)")) return -1;
+  for (std::size_t i = 0; i < recordings.size(); ++i)
+    if (!db.run("INSERT INTO seed_recordings VALUES($1, $2)",
+                dh::server::PgParams().add(static_cast<std::int64_t>(i)).addBytes(recordings[i]))
+             .ok())
+      return -1;
+  const long players = (races + 9) / 10;
+  const auto fill = db.run(
+      "WITH made AS (SELECT (4294967296 + p * 7919)::bigint AS id, p FROM generate_series(0, $1::bigint - 1) "
+      "p) "
+      "INSERT INTO users(id, name, name_key, created_at) "
+      "SELECT id, 'Player' || (id + 100), 'player' || (id + 100), 0 FROM made",
+      dh::server::PgParams().add(players));
+  if (!fill.ok()) {
+    std::fprintf(stderr, "seed: %s\n", fill.message().c_str());
+    return -1;
+  }
+  // The per-track counts are set once at the end instead of by a trigger per row.
+  if (!run("ALTER TABLE races DISABLE TRIGGER races_counted")) return -1;
+  const auto raced = db.run(
+      "INSERT INTO races(user_id, track, laps, timer_cs, car, car_type, car_number, start_side, uploaded_at) "
+      "SELECT 4294967296 + (n / 10) * 7919, 1 + n % 10, 10, 6000 + (random() * 23999)::int, "
+      "1 + (random() * 11)::int, 4, 1 + (n / 10) % 99, 1 + n % 2, 0 FROM generate_series(0, $1::bigint - 1) "
+      "n",
+      dh::server::PgParams().add(races));
+  if (!raced.ok()) {
+    std::fprintf(stderr, "seed: %s\n", raced.message().c_str());
+    return -1;
+  }
+  if (!run("ALTER TABLE races ENABLE TRIGGER races_counted") ||
+      !run("INSERT INTO track_counts(track, races) SELECT track, COUNT(*) FROM races GROUP BY track "
+           "ON CONFLICT(track) DO UPDATE SET races = excluded.races") ||
+      !run("INSERT INTO recordings(race_id, data) SELECT r.id, s.data FROM races r "
+           "JOIN seed_recordings s ON s.k = r.id % 32") ||
+      !run("VACUUM ANALYZE"))
+    return -1;
+  // A race whose recording is the one written out for the comparison.
+  const auto sample = db.run("SELECT id FROM races WHERE id % 32 = $1 ORDER BY id OFFSET $2 LIMIT 1",
+                             dh::server::PgParams().add((races / 2) % 32).add(races / 64));
+  if (!sample.ok() || sample.rows() != 1) return -1;
+  return static_cast<long>(sample.integer(0, 0));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -54,6 +119,22 @@ int main(int argc, char** argv) {
   const std::string path = argv[1];
   const long races = std::stol(argv[2]);
   const std::size_t bytes = std::stoul(argv[3]);
+  std::mt19937 random(2024);
+  // A few dozen distinct recordings are enough to keep the pages realistic without spending
+  // the seeding time on text generation.
+  std::vector<std::string> recordings;
+  for (int i = 0; i < 32; ++i) recordings.push_back(makeRecording(bytes, random));
+  if (dh::server::isPostgresAddress(path)) {
+    const long sampleRace = seedPostgres(path, races, recordings);
+    if (sampleRace < 0) return 1;
+    const long kind = sampleRace % 32;
+    std::ofstream(
+        std::string(std::getenv("SEED_RECORDING_FILE") ? std::getenv("SEED_RECORDING_FILE") : "/dev/null"),
+        std::ios::binary)
+        << recordings[static_cast<std::size_t>(kind)];
+    std::printf("%ld\n", sampleRace);
+    return 0;
+  }
   {
     dh::server::SqliteStore store(path, 1);  // creates the tables exactly as the server does
     if (!store.ok()) {
@@ -78,11 +159,10 @@ int main(int argc, char** argv) {
       "uploaded_at) VALUES(?1, ?2, 10, ?3, ?4, 4, ?5, ?6, 0)",
       -1, &race, nullptr);
   sqlite3_prepare_v2(db, "INSERT INTO recordings(race_id, data) VALUES(?1, ?2)", -1, &recording, nullptr);
-  std::mt19937 random(2024);
-  // A few dozen distinct recordings are enough to keep the pages realistic without spending
-  // the seeding time on text generation.
-  std::vector<std::string> recordings;
-  for (int i = 0; i < 32; ++i) recordings.push_back(makeRecording(bytes, random));
+  // Every race's driver holds a best lap on its track's leaderboard, a tenth of the race time.
+  sqlite3_stmt* lap = nullptr;
+  sqlite3_prepare_v2(db, "INSERT INTO best_laps(user_id, track, lap_ms, set_seq) VALUES(?1, ?2, ?3, ?4)", -1, &lap,
+                     nullptr);
   std::uniform_int_distribution<int> timer(6000, 29999);
   std::uniform_int_distribution<int> car(1, 12);
   const long players = (races + 9) / 10;
@@ -98,7 +178,8 @@ int main(int argc, char** argv) {
     for (int track = 1; track <= 10 && stored < races; ++track, ++stored) {
       sqlite3_bind_int64(race, 1, id);
       sqlite3_bind_int(race, 2, track);
-      sqlite3_bind_int(race, 3, timer(random));
+      const int hundredths = timer(random);
+      sqlite3_bind_int(race, 3, hundredths);
       sqlite3_bind_int(race, 4, car(random));
       sqlite3_bind_int(race, 5, 1 + static_cast<int>(p % 99));
       sqlite3_bind_int(race, 6, 1 + static_cast<int>(stored % 2));
@@ -111,11 +192,18 @@ int main(int argc, char** argv) {
       if (sqlite3_step(recording) != SQLITE_DONE) return 1;
       sqlite3_reset(recording);
       if (stored == races / 2) sampleRace = raceId;
+      sqlite3_bind_int64(lap, 1, id);
+      sqlite3_bind_int(lap, 2, track);
+      sqlite3_bind_int(lap, 3, hundredths);  // a tenth of the race, in milliseconds
+      sqlite3_bind_int64(lap, 4, stored);
+      if (sqlite3_step(lap) != SQLITE_DONE) return 1;
+      sqlite3_reset(lap);
     }
   }
   sqlite3_finalize(user);
   sqlite3_finalize(race);
   sqlite3_finalize(recording);
+  sqlite3_finalize(lap);
   if (!exec(db, "COMMIT")) return 1;
   exec(db, "PRAGMA journal_mode=WAL");  // as the server keeps it
   sqlite3_close(db);

@@ -26,6 +26,13 @@ std::string quote(const std::string& s) {
   return "\"" + s + "\"";
 }
 
+std::optional<TouchPhase> touchPhaseNamed(const std::string& word) {
+  if (word == "began") return TouchPhase::Began;
+  if (word == "moved") return TouchPhase::Moved;
+  if (word == "ended") return TouchPhase::Ended;
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::vector<std::string> splitCommand(const std::string& line) {
@@ -68,6 +75,8 @@ void ScriptRunner::run(std::istream& in, std::ostream& out) {
 std::string ScriptRunner::execute(const std::string& line) {
   const auto words = splitCommand(line);
   if (words.empty() || words[0][0] == '#') return "";
+  // Once the game has quit (its "Exit Game?" answered OK) there is no game left to drive.
+  if (words[0] != "quit" && ctx_.platform.device.quitRequested()) return "error: the game has quit";
   return runCommand(words);
 }
 
@@ -101,11 +110,11 @@ std::string ScriptRunner::runCommand(const std::vector<std::string>& w) {
   }
   if (cmd == "touch") {
     double id = 1;
-    if ((n != 4 && n != 5) || (w[1] != "began" && w[1] != "ended") || !toNumber(w[2], a) ||
-        !toNumber(w[3], b) || (n == 5 && !toNumber(w[4], id)))
-      return bad("usage: touch began|ended X Y [ID]");
-    p.input.pushTouch({w[1] == "began" ? TouchPhase::Began : TouchPhase::Ended, static_cast<float>(a),
-                       static_cast<float>(b), static_cast<int>(id)});
+    const std::optional<TouchPhase> phase = w.size() > 1 ? touchPhaseNamed(w[1]) : std::nullopt;
+    if ((n != 4 && n != 5) || !phase || !toNumber(w[2], a) || !toNumber(w[3], b) ||
+        (n == 5 && !toNumber(w[4], id)))
+      return bad("usage: touch began|moved|ended X Y [ID]");
+    p.input.pushTouch({*phase, static_cast<float>(a), static_cast<float>(b), static_cast<int>(id)});
     p.dispatchInputNow();
     return "ok";
   }

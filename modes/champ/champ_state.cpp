@@ -1,36 +1,36 @@
 #include "modes/champ/champ_state.hpp"
 
-#include <cmath>
-
+#include "modes/common/championship_start.hpp"
+#include "platform/log/log.hpp"
 #include "shell/app_context.hpp"
 
 namespace dh::champ {
-namespace {
-
-// A whole number lo..hi from the profile, or the fallback when absent or out of range.
-int wholeInRange(const Profile& profile, const std::string& key, int lo, int hi, int fallback) {
-  const std::optional<double> v = profile.number(key);
-  if (!v || std::isnan(*v) || *v < lo || *v > hi) return fallback;
-  return static_cast<int>(*v);
-}
-
-}  // namespace
 
 std::string pointsKey(int car) {
-  return "ChampPoints" + std::to_string(car);
+  return keys::keyName(keys::kChampPoints, car);
 }
 
 Championship readChampionship(const Profile& profile) {
   Championship c;
-  c.running = profile.flag("ChampMode", false);
-  c.classCode = profile.text("ChampCarType").value_or("");
-  c.car = wholeInRange(profile, "ChampCar", 1, kFieldSize, 1);
-  c.track = wholeInRange(profile, "ChampTrack", 1, kCompleteTrack, 1);
-  c.heats = parseNumbers(profile.text("ChampHeats").value_or(""));
+  c.running = profile.flag(keys::kChampMode);
+  c.classCode = profile.text(keys::kChampCarType);
+  c.car = profile.whole(keys::kChampCar);
+  c.track = profile.whole(keys::kChampTrack);
+  c.heats = parseNumbers(profile.text(keys::kChampHeats));
   for (int car = 1; car <= kFieldSize; ++car)
-    c.points[static_cast<size_t>(car - 1)] = static_cast<int>(profile.number(pointsKey(car), 0));
-  c.paidOut = profile.flag("ChampPayout", false);
+    c.points[static_cast<size_t>(car - 1)] = profile.whole(keys::kChampPoints, car);
+  c.paidOut = profile.flag(keys::kChampPayout);
   return c;
+}
+
+void repairDraw(AppContext& ctx, Profile& profile, Championship& c, std::span<const int> heat1Order) {
+  if (c.track < 1 || c.track > kEventCount || isValidDraw(c.heats, c.car)) return;
+  const std::string broken = profile.text(keys::kChampHeats);
+  const std::string draw = modes::heatDraw(ctx, c.car, heat1Order);
+  log::warn("champ", keys::kChampHeats.name, " \"", broken, "\" is not a draw of the twelve cars with car ",
+            c.car, " first; drawn again: \"", draw, "\"");
+  profile.set(keys::kChampHeats, draw);
+  c.heats = parseNumbers(draw);
 }
 
 std::optional<EventOutcome> completeEvent(AppContext& ctx, std::span<const int> heat1Order) {
@@ -48,12 +48,12 @@ std::optional<EventOutcome> completeEvent(AppContext& ctx, std::span<const int> 
   addHeatPoints(out.awarded, out.simulated.heat3);
   for (int car = 1; car <= kFieldSize; ++car) {
     const auto i = static_cast<size_t>(car - 1);
-    profile.setNumber(pointsKey(car), c.points[i] + out.awarded[i]);
+    profile.set(keys::kChampPoints, c.points[i] + out.awarded[i], car);
   }
 
-  profile.setText("ChampHeats", modes::heatDraw(ctx, c.car));
-  profile.setNumber("ChampTrack", c.track + 1);
-  profile.setNumber("ChampSession", kDrivenSession);
+  profile.set(keys::kChampHeats, modes::heatDraw(ctx, c.car));
+  profile.set(keys::kChampTrack, c.track + 1);
+  profile.set(keys::kChampSession, kDrivenSession);
   return out;
 }
 
@@ -61,8 +61,8 @@ std::optional<int> payFinalOnce(Profile& profile) {
   const Championship c = readChampionship(profile);
   if (!c.complete() || c.paidOut) return std::nullopt;
   const int payout = finalPayout(rankOf(standingsOrder(c.points), c.car));
-  profile.setNumber("Coins", profile.number("Coins", 0) + payout);
-  profile.setFlag("ChampPayout", true);
+  profile.set(keys::kCoins, profile.amount(keys::kCoins) + payout);
+  profile.set(keys::kChampPayout, true);
   profile.save();
   return payout;
 }

@@ -10,7 +10,8 @@
 // final payout is made), "NoLapsChamp2" (laps of every championship race).
 //
 // API (namespace dh::champ):
-//   readChampionship(profile)       every key above, read with safe fallbacks
+//   readChampionship(profile)       every key above, read through their declarations
+//   repairDraw(ctx, profile, c)     a broken draw of the current event drawn again
 //   completeEvent(ctx, heat1)       decides heats 2 and 3, adds the points of all three heats,
 //                                   stores a new draw and the next event; the caller saves
 //                                   (together with the coins it pays)
@@ -29,7 +30,7 @@ struct AppContext;
 
 namespace dh::champ {
 
-std::string pointsKey(int car);  // "ChampPoints" + car index
+std::string pointsKey(int car);  // "ChampPoints" + car index, for tests
 
 struct Championship {
   bool running = false;    // "ChampMode"
@@ -46,6 +47,11 @@ struct Championship {
 };
 
 Championship readChampionship(const Profile& profile);
+
+// A current event whose stored draw is broken (hand-edited) gets a new one, logged and stored
+// (the caller saves), so the championship goes on: the player's car first, then the other
+// cars of heat 1 when it has been raced (its finishing order), the rest in a random order.
+void repairDraw(AppContext& ctx, Profile& profile, Championship& c, std::span<const int> heat1Order = {});
 
 struct EventOutcome {
   int track = 0;             // the event just run

@@ -27,7 +27,7 @@ class ChampFinal : public Scene {
 
   void create(Group& view) override {
     Profile profile = ctx.profile();
-    const double coinsBefore = profile.number("Coins", 0);
+    const double coinsBefore = profile.amount(keys::kCoins);
     const champ::Championship championship = champ::readChampionship(profile);
     const int rank = champ::rankOf(champ::standingsOrder(championship.points), championship.car);
     // Paid and saved before anything counts; every later showing finds "ChampPayout" set.

@@ -29,20 +29,21 @@ class ChampResults : public Scene {
 
   void create(Group& view) override {
     Profile profile = ctx.profile();
-    const champ::Championship championship = champ::readChampionship(profile);
-    const std::vector<std::string> order = splitit(profile.text("singleresult").value_or(""), ",");
-    heat1_ = champ::parseNumbers(profile.text("singleresult").value_or(""));
-    const int difficulty = static_cast<int>(profile.number("Difficulty", 2));
+    champ::Championship championship = champ::readChampionship(profile);
+    const std::vector<std::string> order = splitit(profile.text(keys::kSingleResult), ",");
+    heat1_ = champ::parseNumbers(profile.text(keys::kSingleResult));
+    champ::repairDraw(ctx, profile, championship, heat1_);
+    const int difficulty = profile.whole(keys::kDifficulty);
     modes::RaceReward reward =
         modes::raceReward(order, championship.car, ctx.globals.NewBestLap.value_or(false), difficulty);
-    const double coinsBefore = profile.number("Coins", 0);
+    const double coinsBefore = profile.amount(keys::kCoins);
 
     // The event is complete once this screen is open: paid, scored, drawn again and moved
     // on in one save, so leaving in any way (or the game closing) keeps all of it. Without a
     // current event (nothing to score) nothing is paid either.
     outcome_ = champ::completeEvent(ctx, heat1_);
     if (outcome_) {
-      profile.setNumber("Coins", coinsBefore + reward.total());
+      profile.set(keys::kCoins, coinsBefore + reward.total());
     } else {
       reward.placePayout = reward.fastestLapBonus = reward.difficultyBonus = 0;
     }

@@ -23,7 +23,7 @@ class ChampSettings : public Scene {
     laps_ = std::make_unique<modes::LapsControl>(
         ctx, view,
         modes::LapsControlDef{
-            .key = "NoLapsChamp2", .labelImage = "images/nolaps1.png", .centre = kLapsPanel});
+            .key = &keys::kNoLapsChamp2, .labelImage = "images/nolaps1.png", .centre = kLapsPanel});
     furniture::button(ctx, view, "butcontinue", furniture::kForwardPosition, [this] { begin(); });
     furniture::backButton(ctx, view, [this] { back(); });
   }
@@ -31,7 +31,7 @@ class ChampSettings : public Scene {
  private:
   void begin() {
     Profile profile = ctx.profile();
-    profile.setFlag("ChampMode", true);
+    profile.set(keys::kChampMode, true);
     profile.save();
     ctx.gotoScene("champstart");
   }

@@ -20,7 +20,10 @@ class ChampStart : public Scene {
   using Scene::Scene;
 
   void create(Group& view) override {
-    const champ::Championship championship = champ::readChampionship(ctx.profile());
+    Profile profile = ctx.profile();
+    champ::Championship championship = champ::readChampionship(profile);
+    champ::repairDraw(ctx, profile, championship);
+    profile.save();
 
     furniture::background(ctx, view);
     furniture::title(ctx, view, "champ");

@@ -1,5 +1,6 @@
 #include "modes/common/championship_start.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "shell/app_context.hpp"
@@ -22,11 +23,17 @@ std::string joinNumbers(const std::vector<int>& numbers) {
   return out;
 }
 
-std::string heatDraw(AppContext& ctx, int playerCar) {
+std::string heatDraw(AppContext& ctx, int playerCar, std::span<const int> first) {
   std::vector<int> others;
   for (int car = 1; car <= kChampionshipCars; ++car)
     if (car != playerCar) others.push_back(car);
   std::vector<int> draw{playerCar};
+  for (int car : first) {
+    const auto it = std::find(others.begin(), others.end(), car);
+    if (it == others.end()) continue;
+    draw.push_back(car);
+    others.erase(it);
+  }
   while (!others.empty()) draw.push_back(drawFrom(ctx, others));
   return joinNumbers(draw);
 }
@@ -43,16 +50,15 @@ std::vector<int> drawRaceNumbers(AppContext& ctx, int playerCar, int playerNumbe
 
 void writeChampionshipStart(AppContext& ctx, int playerCar, std::string_view classCode) {
   Profile profile = ctx.profile();
-  const int playerNumber = static_cast<int>(std::lround(profile.number("CarNumber", 1)));
-  profile.setText("ChampCarType", std::string(classCode));
-  profile.setNumber("ChampCar", playerCar);
-  profile.setNumber("ChampTrack", 1);
-  profile.setNumber("ChampSession", 2);
-  profile.setText("ChampNumbers", joinNumbers(drawRaceNumbers(ctx, playerCar, playerNumber)));
-  for (int car = 1; car <= kChampionshipCars; ++car)
-    profile.setNumber("ChampPoints" + std::to_string(car), 0);
-  profile.setText("ChampHeats", heatDraw(ctx, playerCar));
-  profile.setFlag("ChampPayout", false);
+  const int playerNumber = profile.whole(keys::kCarNumber);
+  profile.set(keys::kChampCarType, std::string(classCode));
+  profile.set(keys::kChampCar, playerCar);
+  profile.set(keys::kChampTrack, 1);
+  profile.set(keys::kChampSession, 2);
+  profile.set(keys::kChampNumbers, joinNumbers(drawRaceNumbers(ctx, playerCar, playerNumber)));
+  for (int car = 1; car <= kChampionshipCars; ++car) profile.set(keys::kChampPoints, 0, car);
+  profile.set(keys::kChampHeats, heatDraw(ctx, playerCar));
+  profile.set(keys::kChampPayout, false);
   profile.save();
 }
 

@@ -3,9 +3,10 @@
 // confirmed for a championship, and the heat draw that every event's results draw again.
 //
 //   modes::writeChampionshipStart(ctx, car, classCode);   // every start key, saved
-//   profile.setText("ChampHeats", modes::heatDraw(ctx, playerCar));
+//   profile.set(keys::kChampHeats, modes::heatDraw(ctx, playerCar));
 //
 // All random draws go through ctx.randomInt, so a seeded run draws the same championship.
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,8 +21,9 @@ inline constexpr int kChampionshipCars = 12;
 inline constexpr int kHighestRaceNumber = 99;
 
 // The player's car index followed by the other eleven in a uniformly random order, joined
-// by "," without spaces ("5,3,12,...").
-std::string heatDraw(AppContext& ctx, int playerCar);
+// by "," without spaces ("5,3,12,..."). Cars of `first` (an event's heat 1 already raced)
+// come right after the player's, in their order.
+std::string heatDraw(AppContext& ctx, int playerCar, std::span<const int> first = {});
 
 // Twelve race numbers, entry i for car index i: the player's number at the player's car and
 // distinct numbers drawn from 1 to 99 (without the player's) at the others.

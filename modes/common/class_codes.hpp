@@ -11,17 +11,16 @@
 namespace dh::modes {
 
 struct ClassCode {
-  std::string_view code;           // "s", "m", "b", "" (sprint cars)
-  int index;                       // class index 1 to 4
-  std::string_view currentCarKey;  // the profile key of the player's chosen car in the class
-  std::string_view imagePrefix;    // pictures "images/" + prefix + car index + ".png"
+  std::string_view code;         // "s", "m", "b", "" (sprint cars)
+  int index;                     // class index 1 to 4
+  std::string_view imagePrefix;  // pictures "images/" + prefix + car index + ".png"
 };
 
 inline constexpr std::array<ClassCode, 4> kClassCodes{{
-    {"s", 1, "CurrentCar1", "midg"},
-    {"m", 2, "CurrentCar2", "mod"},
-    {"b", 3, "CurrentCar3", "late"},
-    {"", 4, "CurrentCar4", "sprint"},
+    {"s", 1, "midg"},
+    {"m", 2, "mod"},
+    {"b", 3, "late"},
+    {"", 4, "sprint"},
 }};
 
 // The race draws the same classes; the two tables must never disagree.

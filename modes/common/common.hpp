@@ -3,7 +3,7 @@
 // writing them again:
 //
 // - class_codes.hpp: kClassCodes, classForCode(code) / classForIndex(i) (unknown = sprint
-//   cars) with currentCarKey and imagePrefix; carImage(code, car) -> "images/sprint7.png".
+//   cars) with its class index and imagePrefix; carImage(code, car) -> "images/sprint7.png".
 // - place_words.hpp: placeWord(3) -> "3rd", placeWord(11) -> "11th".
 // - race_rewards.hpp: raceReward(splitit(result, ","), playerCar, newBestLap, difficulty)
 //   -> place, entries, placePayout, fastestLapBonus, difficultyBonus, total();

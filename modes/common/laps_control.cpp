@@ -16,11 +16,9 @@ constexpr float kDimmed = 0.5f;
 constexpr Color kLapsColour{1, 0.84f, 0.3f, 1};
 }  // namespace
 
-LapsControl::LapsControl(AppContext& ctx, Group& parent, LapsControlDef def)
-    : ctx_(ctx), key_(std::move(def.key)) {
+LapsControl::LapsControl(AppContext& ctx, Group& parent, LapsControlDef def) : ctx_(ctx), key_(*def.key) {
   // A stored value outside the range (never written by a screen) is shown at the nearest limit.
-  const double stored = ctx.profile().number(key_, kDefaultLaps);
-  laps_ = std::clamp(static_cast<int>(std::lround(stored)), kMinLaps, kMaxLaps);
+  laps_ = ctx.profile().whole(key_);
 
   Stage& stage = ctx.platform.stage;
   const Point c = def.centre;
@@ -51,7 +49,7 @@ void LapsControl::step(int by) {
   if (next < kMinLaps || next > kMaxLaps) return;
   laps_ = next;
   Profile profile = ctx_.profile();
-  profile.setNumber(key_, laps_);
+  profile.set(key_, laps_);
   profile.save();
   show();
 }

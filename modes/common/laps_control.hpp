@@ -2,7 +2,7 @@
 // The laps panel of the race settings and the championship set-up: the panel, its label
 // picture and the laps between a down and an up button.
 //
-//   modes::LapsControl laps(ctx, view, {.key = "NoLapsSingle", .labelImage = "images/nolaps.png",
+//   modes::LapsControl laps(ctx, view, {.key = &keys::kNoLapsSingle, .labelImage = "images/nolaps.png",
 //                                       .centre = {105, 180}});
 //
 // Each tap steps by one within 3 to 30 and stores and saves the key at once; the button at
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/display/stage.hpp"
+#include "shell/profile_keys.hpp"
 
 namespace dh {
 struct AppContext;
@@ -18,13 +19,14 @@ struct AppContext;
 namespace dh::modes {
 
 inline constexpr int kMinLaps = 3, kMaxLaps = 30;
-inline constexpr int kDefaultLaps = 5;
+static_assert(keys::kNoLapsSingle.lo == kMinLaps && keys::kNoLapsSingle.hi == kMaxLaps);
+static_assert(keys::kNoLapsChamp2.lo == kMinLaps && keys::kNoLapsChamp2.hi == kMaxLaps);
 inline constexpr float kLapsPanelWidth = 180, kLapsPanelHeight = 150;
 
 struct LapsControlDef {
-  std::string key;         // "NoLapsSingle" or "NoLapsChamp2"
-  std::string labelImage;  // "images/nolaps.png" or "images/nolaps1.png"
-  Point centre;            // of the panel
+  const keys::WholeKey* key;  // &keys::kNoLapsSingle or &keys::kNoLapsChamp2
+  std::string labelImage;     // "images/nolaps.png" or "images/nolaps1.png"
+  Point centre;               // of the panel
 };
 
 class LapsControl {
@@ -42,8 +44,8 @@ class LapsControl {
   void step(int by);
   void show();
   AppContext& ctx_;
-  std::string key_;
-  int laps_ = kDefaultLaps;
+  const keys::WholeKey& key_;
+  int laps_ = kMinLaps;  // read in the constructor
   Image* up_ = nullptr;
   Image* down_ = nullptr;
   Text* text_ = nullptr;

@@ -14,7 +14,7 @@ constexpr float kBoughtAlpha = 0.5f;
 
 void clearUpgrades(AppContext& ctx) {
   Profile profile = ctx.profile();
-  for (const UpgradeSpec& u : kUpgrades) profile.setNumber(std::string(u.key), 0);
+  for (const UpgradeSpec& u : kUpgrades) profile.set(*u.key, 0);
   profile.save();
 }
 
@@ -39,7 +39,7 @@ void UpgradeRows::buy(Upgrade upgrade) {
   // Once bought on this visit the button is dimmed and does nothing, whatever the coins.
   if (bought_[i]) return;
   Profile profile = ctx_.profile();
-  const double coins = profile.number("Coins", 0);
+  const double coins = profile.amount(keys::kCoins);
   if (coins < kUpgradePrice) {
     ctx_.platform.native.showAlert(kNoCoinsTitle, kNoCoinsForUpgrade, {"OK"});
     return;
@@ -48,8 +48,8 @@ void UpgradeRows::buy(Upgrade upgrade) {
   bought_[i] = true;
   buttons_[i]->alpha = kBoughtAlpha;
   ctx_.playSound(SharedSound::MoneySound, spec.soundChannel);
-  profile.setNumber("Coins", coins - kUpgradePrice);
-  profile.setNumber(std::string(spec.key), kUpgradeValue);
+  profile.set(keys::kCoins, coins - kUpgradePrice);
+  profile.set(*spec.key, kUpgradeValue);
   profile.save();
   coins_.update(coins - kUpgradePrice);
 }

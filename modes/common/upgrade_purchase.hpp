@@ -19,13 +19,15 @@ namespace dh {
 struct AppContext;
 }
 
+#include "shell/profile_keys.hpp"
+
 namespace dh::modes {
 
 enum class Upgrade { Engine, Tyre };
 
 struct UpgradeSpec {
   Upgrade upgrade;
-  std::string_view key;       // profile key, 0 or kUpgradeValue
+  const keys::WholeKey* key;  // 0 or kUpgradeValue
   std::string_view rowImage;  // 260 x 65; its right 75 units hold the buy button
   int soundChannel;           // of the coin sound when bought
 };
@@ -33,8 +35,8 @@ struct UpgradeSpec {
 inline constexpr double kUpgradePrice = 5000;
 inline constexpr double kUpgradeValue = 10;  // added to the car's speed or handling rating
 inline constexpr std::array<UpgradeSpec, 2> kUpgrades{{
-    {Upgrade::Engine, "EngineUpgrade", "images/engine.png", 3},
-    {Upgrade::Tyre, "TyreUpgrade", "images/tyre.png", 5},
+    {Upgrade::Engine, &keys::kEngineUpgrade, "images/engine.png", 3},
+    {Upgrade::Tyre, &keys::kTyreUpgrade, "images/tyre.png", 5},
 }};
 static_assert(kUpgrades[0].upgrade == Upgrade::Engine && kUpgrades[1].upgrade == Upgrade::Tyre);
 

@@ -109,7 +109,7 @@ class GhostRaceScene : public race::RaceSceneBase {
 
   void endRace() override {
     Profile p = ctx.profile();
-    p.setText("multiresult", resultText());
+    p.set(keys::kMultiResult, resultText());
     storeBestLap(p);
     p.save();
     ctx.platform.audio->stopAll();

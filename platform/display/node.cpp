@@ -96,4 +96,17 @@ void Group::draw(Canvas& canvas, const Affine& toScreen, float alphaIn) const {
   }
 }
 
+void Group::addDrawState(DrawState& state) const {
+  // The same walk as draw: what draw skips leaves no mark.
+  for (const auto& child : children_) {
+    if (!child->isVisible || child->alpha <= 0.0f) continue;
+    state.add(child->x), state.add(child->y);
+    state.add(child->xScale), state.add(child->yScale);
+    state.add(child->rotation), state.add(child->alpha);
+    state.add(std::string_view(child->kind()));
+    child->addDrawState(state);
+  }
+  state.add(static_cast<int>(-1));  // the end of this group: moving a child out of it shows
+}
+
 }  // namespace dh

@@ -9,13 +9,15 @@
 
 #include "platform/display/affine.hpp"
 #include "platform/display/canvas.hpp"
+#include "platform/display/draw_state.hpp"
 
 namespace dh {
 
 class Group;
 class Stage;
 
-enum class TouchPhase { Began, Ended };
+// A finger goes down, moves, and is lifted.
+enum class TouchPhase { Began, Moved, Ended };
 
 struct TouchEvent {
   TouchPhase phase = TouchPhase::Began;
@@ -70,6 +72,9 @@ class Node {
   virtual bool hasBounds() const { return false; }
   virtual void localBounds(float& x0, float& y0, float& x1, float& y1) const { x0 = y0 = x1 = y1 = 0; }
   virtual void draw(Canvas& canvas, const Affine& toScreen, float alpha) const = 0;
+  // Adds what draw reads beyond the common fields (file, size, colour, text, frame...): every
+  // kind of object that draws something of its own must add all of it.
+  virtual void addDrawState(DrawState& state) const = 0;
   // For the headless runner's listings.
   virtual const char* kind() const = 0;
 
@@ -102,6 +107,8 @@ class Group : public Node {
   size_t numChildren() const { return children_.size(); }
 
   void draw(Canvas& canvas, const Affine& toScreen, float alpha) const override;
+  // The children that draw, each with its common fields, in drawing order.
+  void addDrawState(DrawState& state) const override;
   const char* kind() const override { return "group"; }
 
   // Set on the root group only, so removeSelf can reach the stage's graveyard.

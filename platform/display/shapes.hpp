@@ -17,6 +17,7 @@ class Image : public Node {
   bool hasBounds() const override { return true; }
   void localBounds(float& x0, float& y0, float& x1, float& y1) const override;
   void draw(Canvas& canvas, const Affine& toScreen, float alpha) const override;
+  void addDrawState(DrawState& state) const override;
   const char* kind() const override { return "image"; }
 };
 
@@ -31,6 +32,7 @@ class Rect : public Node {
   bool hasBounds() const override { return true; }
   void localBounds(float& x0, float& y0, float& x1, float& y1) const override;
   void draw(Canvas& canvas, const Affine& toScreen, float alpha) const override;
+  void addDrawState(DrawState& state) const override;
   const char* kind() const override { return "rect"; }
 };
 
@@ -51,6 +53,7 @@ class Text : public Node {
   bool hasBounds() const override { return true; }
   void localBounds(float& x0, float& y0, float& x1, float& y1) const override;
   void draw(Canvas& canvas, const Affine& toScreen, float alpha) const override;
+  void addDrawState(DrawState& state) const override;
   const char* kind() const override { return "text"; }
 
  private:
@@ -60,16 +63,22 @@ class Text : public Node {
   Point size_;
 };
 
-// A named run of frames of a sprite sheet (frames numbered from 1, left to right).
+// A named run of frames of a sprite sheet (frames numbered from 1, left to right): `count`
+// frames from `start`, or the sheet's frames listed in `frames` in the order given.
 struct SpriteSequence {
   std::string name;
   int start = 1;
   int count = 1;
   double timeMs = 0;  // for the whole run; 0 shows the first frame only
   int loopCount = 0;  // 0 repeats for ever, n plays n times and stops on the last frame
+  std::vector<int> frames;
 };
 
 // A sprite sheet: one row of equal frames in an image file, shown at frame size times scale.
+//
+// A run starts on its first frame, and that frame is drawn: the frame in which a sequence is
+// set (or a frame picked) shows it, and the run's time counts from the next frame on, so each
+// of n frames in timeMs is seen for timeMs / n.
 class Sprite : public Node {
  public:
   Sprite(std::string sheet, int frameWidth, int frameHeight, int frameCount,
@@ -89,6 +98,7 @@ class Sprite : public Node {
   bool hasBounds() const override { return true; }
   void localBounds(float& x0, float& y0, float& x1, float& y1) const override;
   void draw(Canvas& canvas, const Affine& toScreen, float alpha) const override;
+  void addDrawState(DrawState& state) const override;
   const char* kind() const override { return "sprite"; }
 
  private:
@@ -96,9 +106,13 @@ class Sprite : public Node {
   int frameWidth_, frameHeight_, frameCount_;
   std::vector<SpriteSequence> sequences_;
   SpriteSequence current_;
+  int frameOf(int step) const;  // sheet frame of the run's step 0, 1 ...
+  int runLength() const;
+
   int frame_ = 1;
   double elapsedMs_ = 0;
   bool playing_ = false;
+  bool fresh_ = true;  // set this frame: not yet drawn
 };
 
 }  // namespace dh

@@ -43,6 +43,11 @@ Sprite* Stage::newSprite(Group& parent, const std::string& sheet, int frameWidth
   return parent.add<Sprite>(sheet, frameWidth, frameHeight, frameCount, std::move(sequences));
 }
 
+void Stage::setImageFile(Image& image, const std::string& file) {
+  checkAsset(file);
+  image.file = file;
+}
+
 void Stage::checkAsset(const std::string& file) {
   if (!checked_.insert(file).second) return;
   std::error_code ec;
@@ -126,6 +131,14 @@ void remember(Group& group) {
 
 void Stage::rememberPlaces() {
   remember(root_);
+}
+
+uint64_t Stage::drawState() const {
+  DrawState state;
+  state.add(root_.isVisible), state.add(root_.x), state.add(root_.y), state.add(root_.xScale);
+  state.add(root_.yScale), state.add(root_.rotation), state.add(root_.alpha);
+  if (root_.isVisible) root_.addDrawState(state);
+  return state.value();
 }
 
 void Stage::advance(double dtMs) {

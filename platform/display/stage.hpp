@@ -1,6 +1,7 @@
 #pragma once
 // The stage: the root of the display tree in the 480 x 320 content area, the factories for
 // display objects, hit testing, and the graveyard where removed objects wait out the frame.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -44,8 +45,14 @@ class Stage {
   void bury(std::unique_ptr<Node> node) { graveyard_.push_back(std::move(node)); }
   void collectGarbage() { graveyard_.clear(); }
 
+  // A fingerprint of everything the tree would draw now (see draw_state.hpp): the same value
+  // on two frames means the same picture, so the window need not draw it again.
+  uint64_t drawState() const;
+
   // Logs one line for each image file that is missing, the first time it is asked for.
   void checkAsset(const std::string& file);
+  // Gives an image another picture, checked like a new image's.
+  void setImageFile(Image& image, const std::string& file);
 
  private:
   std::filesystem::path assetDir_;

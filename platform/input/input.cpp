@@ -35,13 +35,31 @@ void Input::removeKeyTaker(long id) {
   std::erase_if(keyTakers_, [id](const auto& t) { return t.first == id; });
 }
 
+Input::KeyTaker Input::backKeyCloses(std::function<void()> close) {
+  return [close = std::move(close)](const KeyEvent& e) {
+    if (e.keyName != "back" && e.keyName != "menu") return false;
+    if (e.keyName == "back" && e.phase == "down") close();
+    return true;
+  };
+}
+
 void Input::dispatch(const TouchEvent& e) {
-  for (Node* n : stage_.hitStack({e.x, e.y})) {
-    if (n->onTouch) {
-      auto handler = n->onTouch;  // the handler may remove its object
-      handler(e);
-      break;
+  Node* target = nullptr;
+  if (e.phase == TouchPhase::Began) {
+    for (Node* n : stage_.hitStack({e.x, e.y})) {
+      if (n->onTouch) {
+        target = n;
+        break;
+      }
     }
+    touchFocus_.take(e.id, target);
+  } else {
+    target = touchFocus_.owner(e.id);
+    if (e.phase == TouchPhase::Ended) touchFocus_.release(e.id);
+  }
+  if (target && target->onTouch) {
+    auto handler = target->onTouch;  // the handler may remove its object
+    handler(e);
   }
   auto listeners = touchListeners_;
   for (auto& l : listeners) l.fn(e);

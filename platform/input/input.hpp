@@ -1,13 +1,16 @@
 #pragma once
 // Input from the backend (window or headless runner): touches, taps, device keys and typed
-// text. Events are queued as they arrive and dispatched at the start of the next frame,
-// hit-tested top-down on the stage.
+// text. Events are queued as they arrive and dispatched at the start of the next frame.
+// Taps and a finger's "began" are hit-tested top-down on the stage; the finger's later
+// phases follow its touch focus. Device keys go to the newest modal layer that takes them
+// (an open alert, a view over the game), otherwise to the game's key handler.
 #include <deque>
 #include <functional>
 #include <string>
 #include <variant>
 
 #include "platform/display/stage.hpp"
+#include "platform/input/touch_focus.hpp"
 #include "platform/input/focus_navigator.hpp"
 
 namespace dh {
@@ -51,10 +54,14 @@ class Input {
   using KeyTaker = std::function<bool(const KeyEvent&)>;
   long addKeyTaker(KeyTaker taker);
   void removeKeyTaker(long id);
+  // The taker of a modal layer that the back key closes (as its cancelling button would);
+  // it takes the menu key too, so nothing beneath acts while the layer is open.
+  static KeyTaker backKeyCloses(std::function<void()> close);
   FocusNavigator& focusNavigator() { return navigator_; }
   // Listeners that see every touch after the objects have (the race's multitouch bookkeeping).
   long addTouchListener(std::function<void(const TouchEvent&)> fn);
   void removeTouchListener(long id);
+  const TouchFocus& touchFocus() const { return touchFocus_; }
 
   void setTextFocus(TextSink* sink) { focus_ = sink; }
   TextSink* textFocus() const { return focus_; }
@@ -80,6 +87,7 @@ class Input {
   };
   std::vector<Listener> touchListeners_;
   long nextListener_ = 1;
+  TouchFocus touchFocus_;
   std::vector<std::pair<long, KeyTaker>> keyTakers_;  // oldest first
   long nextKeyTaker_ = 1;
   FocusNavigator navigator_;

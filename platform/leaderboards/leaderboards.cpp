@@ -90,15 +90,21 @@ class Leaderboards::GlobalView {
 };
 
 Leaderboards::Leaderboards(Stage& stage, Group& layer, Timers& timers, Files& files, HttpClient& net,
-                           std::vector<LeaderboardInfo> boards)
+                           Input& input, std::vector<LeaderboardInfo> boards)
     : stage_(stage),
       layer_(layer),
       net_(net),
+      input_(input),
       boards_(boards),
       local_(stage, layer, timers, files, std::move(boards)),
-      queue_(files) {}
+      queue_(files) {
+  const Input::KeyTaker closes = Input::backKeyCloses([this] { closeView(); });
+  keyTaker_ = input_.addKeyTaker([this, closes](const KeyEvent& e) { return viewShown() && closes(e); });
+}
 
-Leaderboards::~Leaderboards() = default;
+Leaderboards::~Leaderboards() {
+  input_.removeKeyTaker(keyTaker_);
+}
 
 std::optional<OnlineAccount> Leaderboards::account() const {
   if (failing_ || !account_) return std::nullopt;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/input/input.hpp"
 #include "platform/leaderboards/global_board.hpp"
 #include "platform/leaderboards/local_leaderboards.hpp"
 #include "platform/leaderboards/score_queue.hpp"
@@ -29,7 +30,7 @@ class Leaderboards {
  public:
   using Listener = LocalLeaderboards::Listener;
 
-  Leaderboards(Stage& stage, Group& layer, Timers& timers, Files& files, HttpClient& net,
+  Leaderboards(Stage& stage, Group& layer, Timers& timers, Files& files, HttpClient& net, Input& input,
                std::vector<LeaderboardInfo> boards);
   ~Leaderboards();
 
@@ -40,6 +41,7 @@ class Leaderboards {
   void login(bool userInitiated, Listener onAnswer);
   void loadLocalPlayer(Listener onAnswer) { local_.loadLocalPlayer(std::move(onAnswer)); }
   void setHighScore(const std::string& leaderboardId, double value, Listener onAnswer);
+  // The view stays over the game until its Close button or the device back key closes it.
   void showLeaderboards();
   void closeView();
   bool viewShown() const;
@@ -60,6 +62,8 @@ class Leaderboards {
   Stage& stage_;
   Group& layer_;
   HttpClient& net_;
+  Input& input_;
+  long keyTaker_ = 0;  // the back key closes the view while it is shown
   std::vector<LeaderboardInfo> boards_;
   LocalLeaderboards local_;
   ScoreQueue queue_;

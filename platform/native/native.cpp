@@ -7,10 +7,12 @@
 
 namespace dh {
 
-Native::Native(Stage& stage, Group& layer, FrameClock& clock) : stage_(stage), layer_(layer), clock_(clock) {}
+Native::Native(Stage& stage, Group& layer, FrameClock& clock, Input& input)
+    : stage_(stage), layer_(layer), clock_(clock), input_(input) {}
 
 Native::~Native() {
   if (spin_) clock_.removeFrameListener(spin_);
+  if (keyTaker_) input_.removeKeyTaker(keyTaker_);
 }
 
 void Native::showAlert(const std::string& title, const std::string& message, std::vector<std::string> buttons,
@@ -36,6 +38,8 @@ bool Native::pressAlertButton(const std::string& label) {
 
 void Native::present() {
   const AlertInfo& info = alerts_.front().info;
+  const int cancelling = static_cast<int>(info.buttons.size());
+  keyTaker_ = input_.addKeyTaker(Input::backKeyCloses([this, cancelling] { close(cancelling); }));
   alertView_ = stage_.newGroup(layer_);
   alertView_->name = "alert";
   widgets::modalShade(stage_, *alertView_, 0.55f);
@@ -69,6 +73,8 @@ void Native::close(int index) {
   if (alerts_.empty()) return;
   auto done = std::move(alerts_.front().onComplete);
   alerts_.erase(alerts_.begin());
+  input_.removeKeyTaker(keyTaker_);
+  keyTaker_ = 0;
   if (alertView_) alertView_->removeSelf();
   alertView_ = nullptr;
   if (!alerts_.empty()) present();

@@ -19,10 +19,12 @@ struct AlertInfo {
 
 class Native {
  public:
-  Native(Stage& stage, Group& layer, FrameClock& clock);
+  Native(Stage& stage, Group& layer, FrameClock& clock, Input& input);
   ~Native();
 
   // onComplete gets the 1-based index of the button pressed. A second alert waits behind the first.
+  // While an alert is shown the device back key presses its cancelling button, the last one
+  // ("Cancel" in every two-button alert of the game), and reaches nothing beneath.
   void showAlert(const std::string& title, const std::string& message, std::vector<std::string> buttons,
                  std::function<void(int)> onComplete = {});
   std::optional<AlertInfo> currentAlert() const;
@@ -42,6 +44,8 @@ class Native {
   Stage& stage_;
   Group& layer_;
   FrameClock& clock_;
+  Input& input_;
+  long keyTaker_ = 0;
   std::vector<Pending> alerts_;  // front is shown
   Group* alertView_ = nullptr;
   Group* indicator_ = nullptr;

@@ -28,6 +28,46 @@ void SdlCanvas::setPictureDensity(int density) {
   density_ = density;
 }
 
+namespace {
+
+// Whether a loaded picture has no pixel that lets what lies below show through: such a
+// picture drawn at full opacity can be copied instead of blended, with the same result.
+bool fullyOpaque(SDL_Surface* s) {
+  if (!s->format->Amask) return true;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  if (!rgba) return false;
+  bool opaque = true;
+  SDL_LockSurface(rgba);
+  for (int y = 0; y < rgba->h && opaque; ++y) {
+    const auto* row = static_cast<const Uint8*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch;
+    for (int x = 0; x < rgba->w; ++x) {
+      if (row[4 * x + 3] != 255) {
+        opaque = false;
+        break;
+      }
+    }
+  }
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
+  return opaque;
+}
+
+}  // namespace
+
+void SdlCanvas::beginFrame() {
+  if (SDL_GetRendererOutputSize(renderer_, &targetW_, &targetH_) != 0) targetW_ = targetH_ = 0;
+}
+
+bool SdlCanvas::outsideTarget(const Point* p, int n) const {
+  if (plain_ || targetW_ <= 0 || targetH_ <= 0) return false;
+  float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+  for (int i = 1; i < n; ++i) {
+    x0 = std::min(x0, p[i].x), x1 = std::max(x1, p[i].x);
+    y0 = std::min(y0, p[i].y), y1 = std::max(y1, p[i].y);
+  }
+  return x1 < 0 || y1 < 0 || x0 > static_cast<float>(targetW_) || y0 > static_cast<float>(targetH_);
+}
+
 SdlCanvas::Loaded& SdlCanvas::image(const std::string& file) {
   auto it = images_.find(file);
   if (it != images_.end()) return it->second;
@@ -44,6 +84,7 @@ SdlCanvas::Loaded& SdlCanvas::image(const std::string& file) {
   if (SDL_Surface* s = IMG_Load(path.c_str())) {
     l.texture = SDL_CreateTextureFromSurface(renderer_, s);
     l.w = s->w, l.h = s->h;
+    l.opaque = fullyOpaque(s);
     SDL_FreeSurface(s);
     if (l.texture) SDL_SetTextureBlendMode(l.texture, SDL_BLENDMODE_BLEND);
   }
@@ -54,7 +95,7 @@ SdlCanvas::Loaded& SdlCanvas::image(const std::string& file) {
   return images_.emplace(file, l).first->second;
 }
 
-void SdlCanvas::quad(SDL_Texture* tex, float u0, float v0, float u1, float v1, float x0, float y0, float x1,
+void SdlCanvas::quad(Loaded* tex, float u0, float v0, float u1, float v1, float x0, float y0, float x1,
                      float y1, const Affine& t, Color c) {
   const SDL_Color col{static_cast<Uint8>(std::lround(std::clamp(c.r, 0.f, 1.f) * 255)),
                       static_cast<Uint8>(std::lround(std::clamp(c.g, 0.f, 1.f) * 255)),
@@ -62,11 +103,20 @@ void SdlCanvas::quad(SDL_Texture* tex, float u0, float v0, float u1, float v1, f
                       static_cast<Uint8>(std::lround(std::clamp(c.a, 0.f, 1.f) * 255))};
   if (col.a == 0) return;
   const Point p[4] = {t.apply({x0, y0}), t.apply({x1, y0}), t.apply({x1, y1}), t.apply({x0, y1})};
+  if (outsideTarget(p, 4)) return;
+  if (tex) {
+    // Copying an opaque picture at full opacity gives the pixels blending would, for less.
+    const bool blend = plain_ || !tex->opaque || col.a != 255;
+    if (blend != tex->blending) {
+      SDL_SetTextureBlendMode(tex->texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+      tex->blending = blend;
+    }
+  }
   const float uv[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
   SDL_Vertex v[4];
   for (int i = 0; i < 4; ++i) v[i] = {{p[i].x, p[i].y}, col, {uv[i][0], uv[i][1]}};
   const int idx[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(renderer_, tex, v, 4, idx, 6);
+  SDL_RenderGeometry(renderer_, tex ? tex->texture : nullptr, v, 4, idx, 6);
 }
 
 void SdlCanvas::drawImage(const std::string& file, const SourceRect& src, float x0, float y0, float x1,
@@ -79,7 +129,7 @@ void SdlCanvas::drawImage(const std::string& file, const SourceRect& src, float 
     const float w = static_cast<float>(l.w) / l.density, h = static_cast<float>(l.h) / l.density;
     u0 = src.x / w, v0 = src.y / h, u1 = (src.x + src.w) / w, v1 = (src.y + src.h) / h;
   }
-  quad(l.texture, u0, v0, u1, v1, x0, y0, x1, y1, toScreen, {1, 1, 1, alpha});
+  quad(&l, u0, v0, u1, v1, x0, y0, x1, y1, toScreen, {1, 1, 1, alpha});
 }
 
 void SdlCanvas::fillRect(float x0, float y0, float x1, float y1, const Affine& toScreen, Color color) {
@@ -106,6 +156,8 @@ void SdlCanvas::fillRoundedRect(float x0, float y0, float x1, float y1, float ra
                                {x1 - radius, y1 - radius, 0},
                                {x0 + radius, y1 - radius, 90},
                                {x0 + radius, y0 + radius, 180}};
+  const Point box[4] = {t.apply({x0, y0}), t.apply({x1, y0}), t.apply({x1, y1}), t.apply({x0, y1})};
+  if (outsideTarget(box, 4)) return;
   std::vector<SDL_Vertex> v;
   v.reserve(2 + 4 * (kSteps + 1));
   const Point centre = t.apply({cx, cy});
@@ -147,12 +199,12 @@ void SdlCanvas::drawText(const std::string& text, const TextStyle& style, float 
     }
     it = texts_.emplace(key, l).first;
   }
-  const Loaded& l = it->second;
+  Loaded& l = it->second;
   if (!l.texture) return;
   const Point size = fonts_.measure(text, style);
   Color c = style.color;
   c.a *= alpha;
-  quad(l.texture, 0, 0, 1, 1, x0, y0, x0 + size.x, y0 + size.y, toScreen, c);
+  quad(&l, 0, 0, 1, 1, x0, y0, x0 + size.x, y0 + size.y, toScreen, c);
 }
 
 void SdlCanvas::trimTextCache() {

@@ -39,16 +39,25 @@ class SdlCanvas : public Canvas {
   // lets go of the loaded pictures.
   void setPictureDensity(int density);
   int pictureDensity() const { return density_; }
+  // Called before each frame: the size of the target in pixels, for leaving out what lies
+  // wholly outside it.
+  void beginFrame();
+  // Plain drawing draws every object with blending, wherever it lies: the reference the
+  // cheaper path must match pixel for pixel (a test compares the two).
+  void setPlainDrawing(bool plain) { plain_ = plain; }
 
  private:
   struct Loaded {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
     float density = 1;  // texture pixels per picture pixel
+    bool opaque = false;     // every pixel fully covers what lies below
+    bool blending = true;    // the blend mode the texture is set to now
   };
   Loaded& image(const std::string& file);
-  void quad(SDL_Texture* tex, float u0, float v0, float u1, float v1, float x0, float y0, float x1, float y1,
+  void quad(Loaded* tex, float u0, float v0, float u1, float v1, float x0, float y0, float x1, float y1,
             const Affine& t, Color c);
+  bool outsideTarget(const Point* points, int count) const;
 
   SDL_Renderer* renderer_;
   std::filesystem::path assetDir_;
@@ -56,6 +65,8 @@ class SdlCanvas : public Canvas {
   std::map<std::string, Loaded> images_;
   int density_ = 1;
   std::map<std::tuple<std::string, int, bool>, Loaded> texts_;
+  int targetW_ = 0, targetH_ = 0;
+  bool plain_ = false;
 };
 
 }  // namespace dh

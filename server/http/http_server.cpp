@@ -1,5 +1,7 @@
 #include "server/http/http_server.hpp"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
@@ -25,7 +27,7 @@ constexpr std::string_view kArea = "server";
 
 class NoEvents final : public ServiceEvents {
  public:
-  void answered(std::string_view, int) override {}
+  void answered(std::string_view, int, std::chrono::steady_clock::duration, std::string_view) override {}
   void rateLimited(RateKind) override {}
   void shed(Shed) override {}
   void reclaimedIdle() override {}
@@ -72,6 +74,23 @@ struct HttpServer::Impl {
       contexts.push_back(std::make_unique<asio::io_context>(1));
     acceptor.emplace(*contexts.front());
     retry.emplace(*contexts.front());
+    trim.emplace(*contexts.front());
+  }
+
+  // The allocator keeps the memory of closed connections for reuse; once many have gone, it is
+  // handed back to the system, so a wave of slow clients leaves no lasting footprint.
+  void trimAfterWaves() {
+    trim->expires_after(std::chrono::seconds(1));
+    trim->async_wait([this](boost::system::error_code ec) {
+      if (ec) return;
+      const std::size_t open = connections.open();
+      if (busiest > open + 256) {
+        malloc_trim(0);
+        busiest = open;
+      }
+      busiest = std::max(busiest, open);
+      trimAfterWaves();
+    });
   }
 
   void accept() {
@@ -81,6 +100,7 @@ struct HttpServer::Impl {
       if (ec) return acceptFailed(ec);
       failures = 0;
       admit(std::move(socket));
+      busiest = std::max(busiest, connections.open());
       accept();
     });
   }
@@ -151,6 +171,8 @@ struct HttpServer::Impl {
   std::vector<std::unique_ptr<asio::io_context>> contexts;
   std::optional<tcp::acceptor> acceptor;
   std::optional<asio::steady_timer> retry;
+  std::optional<asio::steady_timer> trim;
+  std::size_t busiest = 0;  // most connections open since the last trim
   std::size_t nextContext = 0;
 };
 
@@ -199,12 +221,17 @@ unsigned short HttpServer::boundPort() const {
   return ec ? 0 : endpoint.port();
 }
 
+std::size_t HttpServer::openConnections() const {
+  return impl_->connections.open();
+}
+
 std::size_t HttpServer::connectionCap() const {
   return impl_->connections.total();
 }
 
 void HttpServer::run() {
   impl_->accept();
+  impl_->trimAfterWaves();
   // Each context keeps running while it has connections or the acceptor; stop() ends them all.
   std::vector<asio::executor_work_guard<asio::io_context::executor_type>> keepRunning;
   for (auto& context : impl_->contexts) keepRunning.push_back(asio::make_work_guard(*context));
@@ -222,6 +249,7 @@ void HttpServer::stop() {
     boost::system::error_code ignored;
     impl->acceptor->close(ignored);
     impl->retry->cancel();
+    impl->trim->cancel();
     for (auto& context : impl->contexts) context->stop();
   });
 }

@@ -53,6 +53,8 @@ class HttpServer {
   bool listen(std::string& error);
   unsigned short boundPort() const;
   std::size_t connectionCap() const;
+  // Connections open now (any thread may ask).
+  std::size_t openConnections() const;
 
   // Serves until stop(); stop() may be called from any thread or a signal handler's strand.
   // In-flight requests finish their work before run() returns.

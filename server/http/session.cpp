@@ -1,5 +1,7 @@
 #include "server/http/session.hpp"
 
+#include <poll.h>
+
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
 #include <cstdio>
@@ -61,38 +63,33 @@ void Session::reclaim() {
 }
 
 // Between requests a connection holds no request state and a shrunk buffer, and it may be
-// reclaimed: it waits for the first byte of the next request without reading.
+// reclaimed while it waits for its next request: until the whole header is in, closing it
+// costs the client nothing it has been told about (and a client that sends its header slowly
+// is the first to go).
 void Session::waitForRequest() {
   parser_.reset();
   response_.reset();
   if (reclaimed_) return close();
-  if (buffer_.size() > 0) return readHeader();  // the next request came with the last one
-  buffer_.shrink_to_fit();
+  if (buffer_.size() == 0) buffer_.shrink_to_fit();
   idle_ = true;
   slot_->markIdle(weak_from_this());
-  timer_.expires_after(shared_.limits.readTimeout);
-  timer_.async_wait([self = shared_from_this()](beast::error_code ec) {
-    if (!ec && self->idle_) self->close();
-  });
-  stream_.socket().async_wait(tcp::socket::wait_read, [self = shared_from_this()](beast::error_code ec) {
-    self->idle_ = false;
-    self->slot_->markBusy();
-    self->timer_.cancel();
-    if (ec || self->reclaimed_) return self->close();
-    self->readHeader();
-  });
+  readHeader();
 }
 
 void Session::readHeader() {
-  started_ = std::chrono::steady_clock::now();
   limitedBy_.clear();
   parser_.emplace();
   parser_->body_limit(shared_.limits.bodyBytes);
   parser_->header_limit(static_cast<std::uint32_t>(shared_.limits.headerBytes));
-  stream_.expires_at(started_ + shared_.limits.readTimeout);
-  http::async_read_header(
-      stream_, buffer_, *parser_,
-      [self = shared_from_this()](beast::error_code ec, std::size_t) { self->onHeader(ec); });
+  // One time-out for the idle keep-alive wait and the request's header, as the README says.
+  stream_.expires_after(shared_.limits.readTimeout);
+  http::async_read_header(stream_, buffer_, *parser_,
+                          [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                            self->idle_ = false;
+                            self->slot_->markBusy();
+                            self->started_ = std::chrono::steady_clock::now();
+                            self->onHeader(ec);
+                          });
 }
 
 bool Session::answerReadError(beast::error_code ec) {
@@ -146,10 +143,20 @@ void Session::waitForBodyRoom(std::size_t bytes) {
       });
   if (!bodyTicket_) return;  // granted at once
   shared_.events.bodyWaited();
-  timer_.expires_at(started_ + shared_.limits.readTimeout);
+  checkWhileWaiting();
+}
+
+// A waiting connection reads nothing, so it would not see its client leave: it looks every
+// half second, and gives its place up when the client has gone or the request's time is over.
+void Session::checkWhileWaiting() {
+  timer_.expires_after(std::chrono::milliseconds(500));
   timer_.async_wait([self = shared_from_this()](beast::error_code ec) {
     if (ec || !self->bodyTicket_) return;
-    self->close();
+    pollfd state{self->stream_.socket().native_handle(), POLLRDHUP, 0};
+    const bool left = ::poll(&state, 1, 0) != 0 && (state.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+    if (left || std::chrono::steady_clock::now() >= self->started_ + self->shared_.limits.readTimeout)
+      return self->close();
+    self->checkWhileWaiting();
   });
 }
 
@@ -187,15 +194,16 @@ void Session::onBody(beast::error_code ec) {
 void Session::serve(Request request, BodyBudget::Lease lease) {
   const ServiceRequest probe{view(request.method_string()), view(request.target()), {}, {}};
   const Lane lane = shared_.service.laneOf(probe);
-  shared_.lanes.run(lane, [self = shared_from_this(), request = std::move(request),
-                           lease = std::move(lease)]() mutable {
-    ServiceReply reply =
-        self->shared_.service.handle({view(request.method_string()), view(request.target()), request.body()});
-    request.body().clear();
-    request.body().shrink_to_fit();
-    lease.reset();
-    self->answer(std::move(request), std::move(reply));
-  });
+  shared_.lanes.run(
+      lane, [self = shared_from_this(), request = std::move(request), lease = std::move(lease)]() mutable {
+        ServiceReply reply =
+            self->shared_.service.handle({view(request.method_string()), view(request.target()),
+                                          request.body(), view(request[http::field::if_none_match])});
+        request.body().clear();
+        request.body().shrink_to_fit();
+        lease.reset();
+        self->answer(std::move(request), std::move(reply));
+      });
 }
 
 void Session::answer(Request request, ServiceReply reply) {
@@ -240,7 +248,7 @@ void Session::refuse(http::status status, std::string_view reason) {
 void Session::write(Response response, bool closeAfter, std::string_view method, std::string_view path,
                     std::string note) {
   const auto status = response.result_int();
-  shared_.events.answered(path, static_cast<int>(status));
+  shared_.events.answered(path, static_cast<int>(status), std::chrono::steady_clock::now() - started_, note);
   if (note.empty()) {
     log::info(kArea, method, ' ', path, ' ', status, ' ', millisecondsSince(started_), " ms");
   } else {

@@ -47,6 +47,7 @@ class Session : public std::enable_shared_from_this<Session>, public Reclaimable
   void readHeader();
   void onHeader(boost::beast::error_code ec);
   void waitForBodyRoom(std::size_t bytes);
+  void checkWhileWaiting();
   void readBody();
   void onBody(boost::beast::error_code ec);
   void serve(Request request, BodyBudget::Lease lease);

@@ -3,9 +3,14 @@
 // changes, uploads: verification and a commit that waits for the disk) and a pool for the
 // slower readers (searches, and whatever else a part of the service marks Lane::Reader), so
 // neither a slow commit nor a flood of searches holds up the connections or each other.
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <boost/asio/post.hpp>
 #include <boost/asio/thread_pool.hpp>
 #include <cstddef>
+#include <latch>
+#include <memory>
 #include <utility>
 
 #include "server/service/race_service.hpp"
@@ -16,7 +21,9 @@ class WorkLanes {
  public:
   WorkLanes(int writers, int readers)
       : writers_(static_cast<std::size_t>(writers < 1 ? 1 : writers)),
-        readers_(static_cast<std::size_t>(readers < 1 ? 1 : readers)) {}
+        readers_(static_cast<std::size_t>(readers < 1 ? 1 : readers)) {
+    yieldToConnections(readers_, readers < 1 ? 1 : readers);
+  }
 
   // Runs `work` on the lane's pool; Lane::Inline runs it here and now.
   template <typename Work>
@@ -41,6 +48,21 @@ class WorkLanes {
   }
 
  private:
+  // The readers' threads run at a lower priority than the connections' threads: when a flood of
+  // searches wants every core, the quick reads and the health check still get theirs. One task
+  // per thread, each waiting for the others so that every thread takes exactly one.
+  static void yieldToConnections(boost::asio::thread_pool& pool, int threads) {
+    auto arrived = std::make_shared<std::latch>(threads);
+    for (int i = 0; i < threads; ++i) {
+      boost::asio::post(pool, [arrived] {
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kReaderNiceness);
+        arrived->arrive_and_wait();
+      });
+    }
+    arrived->wait();
+  }
+  static constexpr int kReaderNiceness = 10;
+
   boost::asio::thread_pool writers_;
   boost::asio::thread_pool readers_;
 };

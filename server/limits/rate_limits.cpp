@@ -8,8 +8,8 @@
 namespace dh::server {
 namespace {
 
-constexpr std::string_view kNames[kRateKinds] = {"signup", "name", "upload"};
-constexpr std::string_view kWhat[kRateKinds] = {"sign-ups", "name changes", "uploads"};
+constexpr std::string_view kNames[kRateKinds] = {"signup", "name", "upload", "lap"};
+constexpr std::string_view kWhat[kRateKinds] = {"sign-ups", "name changes", "uploads", "laps"};
 
 }  // namespace
 

@@ -1,7 +1,7 @@
 #pragma once
 // Per-address token buckets for the requests that create or change something: sign-ups, name
-// changes and uploads. A bucket holds up to `burst` requests and refills at burst / period; an
-// address that has used its bucket up is answered 429 until a token is back.
+// changes, uploads and best laps for the leaderboards. A bucket holds up to `burst` requests and refills at
+// burst / period; an address that has used its bucket up is answered 429 until a token is back.
 #include <array>
 #include <chrono>
 #include <cstddef>
@@ -15,8 +15,8 @@
 
 namespace dh::server {
 
-enum class RateKind { SignUp, NameChange, Upload };
-inline constexpr std::size_t kRateKinds = 3;
+enum class RateKind { SignUp, NameChange, Upload, Lap };
+inline constexpr std::size_t kRateKinds = 4;
 
 struct RateRule {
   int burst = 0;  // 0: no limit for this kind
@@ -32,12 +32,13 @@ struct RateRules {
       {10, std::chrono::seconds(600)},  // sign-ups: 10, then one a minute
       {10, std::chrono::seconds(60)},   // name changes: 10, then one every 6 s
       {20, std::chrono::seconds(300)},  // uploads: 20, then one every 15 s
+      {40, std::chrono::seconds(120)},  // laps: a few players' ten boards at once, then one every 3 s
   }};
   RateRule& operator[](RateKind kind) { return rules[static_cast<std::size_t>(kind)]; }
   const RateRule& operator[](RateKind kind) const { return rules[static_cast<std::size_t>(kind)]; }
 };
 
-std::string_view rateKindName(RateKind kind);  // "signup", "name", "upload"
+std::string_view rateKindName(RateKind kind);  // "signup", "name", "upload", "lap"
 std::optional<RateKind> rateKindNamed(std::string_view name);
 
 // Parses "KIND=COUNT/SECONDS" (signup=10/600) into `rules`; false when it is not that.

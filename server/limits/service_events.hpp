@@ -4,6 +4,7 @@
 // counter passes none.
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -22,8 +23,10 @@ inline constexpr std::size_t kShedKinds = 3;
 class ServiceEvents {
  public:
   virtual ~ServiceEvents() = default;
-  // A reply went out (including refusals: 400, 403, 413, 429, ...). `path` has no query.
-  virtual void answered(std::string_view path, int status) = 0;
+  // A reply went out (including refusals: 400, 403, 413, 429, ...), `elapsed` after the
+  // request began. `path` has no query; `refusal` is why it was refused, or empty.
+  virtual void answered(std::string_view path, int status, std::chrono::steady_clock::duration elapsed,
+                        std::string_view refusal) = 0;
   virtual void rateLimited(RateKind kind) = 0;
   virtual void shed(Shed why) = 0;
   // An idle keep-alive connection was closed to make room for a new one.
@@ -35,7 +38,7 @@ class ServiceEvents {
 // Counters of the limits, readable from any thread.
 class LimitCounters final : public ServiceEvents {
  public:
-  void answered(std::string_view, int) override {}
+  void answered(std::string_view, int, std::chrono::steady_clock::duration, std::string_view) override {}
   void rateLimited(RateKind kind) override { ++limited_[static_cast<std::size_t>(kind)]; }
   void shed(Shed why) override { ++shed_[static_cast<std::size_t>(why)]; }
   void reclaimedIdle() override { ++reclaimed_; }

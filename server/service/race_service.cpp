@@ -122,6 +122,7 @@ std::optional<RateKind> RaceService::rateKindOf(const ServiceRequest& request) {
   if (path == "/marlok2/signup.php") return RateKind::SignUp;
   if (path == "/marlok2/updatename.php") return RateKind::NameChange;
   if (path == "/marlok2/create.php") return RateKind::Upload;
+  if (path == "/leaderboards/submit.php") return RateKind::Lap;
   return std::nullopt;
 }
 

@@ -6,7 +6,13 @@ std::shared_ptr<const std::string> RecordingCache::find(RaceId id) {
   Shard& shard = shardOf(id);
   std::lock_guard lock(shard.mutex);
   const auto found = shard.entries.find(id);
-  return found == shard.entries.end() ? nullptr : found->second;
+  if (found == shard.entries.end()) return nullptr;
+  if (std::chrono::steady_clock::now() - found->second.stored > maxAge_) {
+    shard.bytes -= found->second.bytes->size();
+    shard.entries.erase(found);  // its place in `order` is skipped when it comes up
+    return nullptr;
+  }
+  return found->second.bytes;
 }
 
 void RecordingCache::insert(RaceId id, std::shared_ptr<const std::string> bytes) {
@@ -15,14 +21,19 @@ void RecordingCache::insert(RaceId id, std::shared_ptr<const std::string> bytes)
   std::lock_guard lock(shard.mutex);
   if (shard.entries.count(id)) return;
   shard.bytes += bytes->size();
-  shard.entries.emplace(id, std::move(bytes));
+  shard.entries.emplace(id, Shard::Entry{std::move(bytes), std::chrono::steady_clock::now()});
   shard.order.push_back(id);
+  // Erased and expired entries leave their ids in `order`; drop those now and then so the
+  // queue stays the size of the cache.
+  if (shard.order.size() > 2 * shard.entries.size() + 64) {
+    std::erase_if(shard.order, [&](RaceId queued) { return !shard.entries.count(queued); });
+  }
   while (shard.bytes > shardCapacity_ && !shard.order.empty()) {
     const RaceId oldest = shard.order.front();
     shard.order.pop_front();
     const auto found = shard.entries.find(oldest);
     if (found == shard.entries.end()) continue;  // erased before
-    shard.bytes -= found->second->size();
+    shard.bytes -= found->second.bytes->size();
     shard.entries.erase(found);
   }
 }
@@ -32,7 +43,7 @@ void RecordingCache::erase(RaceId id) {
   std::lock_guard lock(shard.mutex);
   const auto found = shard.entries.find(id);
   if (found == shard.entries.end()) return;
-  shard.bytes -= found->second->size();
+  shard.bytes -= found->second.bytes->size();
   shard.entries.erase(found);
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 // Recordings recently downloaded, kept in memory. A stored recording never changes (a new
-// upload gets a new race id), so an entry stays right until its race is replaced.
+// upload gets a new race id), so an entry stays right until its race is replaced or removed:
+// this process forgets it then, and an entry lives at most a minute, so a race that another
+// instance replaced or a moderator removed is not served for longer than that.
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <deque>
 #include <memory>
@@ -16,7 +19,9 @@ namespace dh::server {
 
 class RecordingCache {
  public:
-  explicit RecordingCache(std::size_t capacityBytes) : shardCapacity_(capacityBytes / kShards) {}
+  explicit RecordingCache(std::size_t capacityBytes,
+                          std::chrono::steady_clock::duration maxAge = std::chrono::minutes(1))
+      : shardCapacity_(capacityBytes / kShards), maxAge_(maxAge) {}
 
   std::shared_ptr<const std::string> find(RaceId id);
   void insert(RaceId id, std::shared_ptr<const std::string> bytes);
@@ -26,13 +31,18 @@ class RecordingCache {
   static constexpr std::size_t kShards = 16;  // so the worker threads rarely wait for each other
   struct Shard {
     std::mutex mutex;
-    std::unordered_map<RaceId, std::shared_ptr<const std::string>> entries;
+    struct Entry {
+      std::shared_ptr<const std::string> bytes;
+      std::chrono::steady_clock::time_point stored;
+    };
+    std::unordered_map<RaceId, Entry> entries;
     std::deque<RaceId> order;  // oldest first; evicted in insertion order
     std::size_t bytes = 0;
   };
   Shard& shardOf(RaceId id) { return shards_[static_cast<std::size_t>(id) % kShards]; }
 
   std::size_t shardCapacity_;
+  std::chrono::steady_clock::duration maxAge_;
   std::array<Shard, kShards> shards_;
 };
 

@@ -77,6 +77,19 @@ CREATE TRIGGER best_laps_uncounted AFTER DELETE ON best_laps BEGIN
   UPDATE board_counts SET players = players - 1 WHERE track = OLD.track;
 END;
 )sql"},
+    // The search pages by each player's race count: the page's first player is found from the
+    // counts on the name index alone, and the page is read from there, however deep it is.
+    {6, "race counts per player", R"sql(
+ALTER TABLE users ADD COLUMN race_count INTEGER NOT NULL DEFAULT 0;
+UPDATE users SET race_count = (SELECT COUNT(*) FROM races WHERE races.user_id = users.id);
+CREATE INDEX IF NOT EXISTS users_by_name_and_races ON users(name_key, race_count);
+CREATE TRIGGER IF NOT EXISTS races_counted_for_player AFTER INSERT ON races BEGIN
+  UPDATE users SET race_count = race_count + 1 WHERE id = NEW.user_id;
+END;
+CREATE TRIGGER IF NOT EXISTS races_uncounted_for_player AFTER DELETE ON races BEGIN
+  UPDATE users SET race_count = race_count - 1 WHERE id = OLD.user_id;
+END;
+)sql"},
 };
 
 }  // namespace dh::server

@@ -32,14 +32,18 @@ constexpr const char* kTrackPage =
     "CROSS JOIN races r ON r.id = page.id JOIN users u ON u.id = r.user_id ORDER BY r.timer_cs, r.id";
 // Names beginning with the key are the keys from the key itself up to (not including) the key
 // followed by the byte 0xFF, which never occurs in UTF-8 text; this keeps the search on the
-// index of name_key without any pattern syntax.
-constexpr const char* kNameCount =
-    "SELECT COUNT(*) FROM users u JOIN races r ON r.user_id = u.id WHERE u.name_key >= ?1 AND u.name_key < "
-    "?2";
+// index of name_key without any pattern syntax. The key itself sorts first, so the exact name
+// leads. A page is found without skipping races: one pass over the matching players' race
+// counts (the index of name_key and race_count alone, no table row, no join) gives the total and
+// names the page's first player with how many of their races come before the page; the page is
+// then read from that player on. Page 1 and the last page cost the same.
+constexpr const char* kNameCounts =
+    "SELECT race_count, name_key FROM users WHERE name_key >= ?1 AND name_key < ?2 AND race_count > 0 "
+    "ORDER BY name_key";
 constexpr const char* kNamePage =
     "SELECT r.id, r.track, r.laps, r.timer_cs, r.car, r.car_type, r.car_number, r.start_side, u.name "
     "FROM users u JOIN races r ON r.user_id = u.id WHERE u.name_key >= ?1 AND u.name_key < ?2 "
-    "ORDER BY (u.name_key <> ?1), u.name_key, r.track, r.id LIMIT ?3 OFFSET ?4";
+    "ORDER BY u.name_key, r.track LIMIT ?3 OFFSET ?4";
 constexpr const char* kRecording = "SELECT data FROM recordings WHERE race_id = ?1";
 constexpr const char* kUserRaces = "SELECT id FROM races WHERE user_id = ?1";
 constexpr const char* kDeleteUserLaps = "DELETE FROM best_laps WHERE user_id = ?1";
@@ -81,6 +85,7 @@ SqliteStore::~SqliteStore() = default;
 
 AddUserResult SqliteStore::addUser(UserId id, std::string_view name, std::string_view nameKey,
                                    std::string_view nameSkeleton) {
+  WriterTurn turn(*this);
   Lease db(*this);
   auto insert = db->prepare(kInsertUser);
   const int rc =
@@ -101,6 +106,7 @@ std::optional<bool> SqliteStore::userExists(UserId id) {
 
 RenameResult SqliteStore::renameUser(UserId id, std::string_view name, std::string_view nameKey,
                                      std::string_view nameSkeleton) {
+  WriterTurn turn(*this);
   Lease db(*this);
   auto update = db->prepare(kRenameUser);
   const int rc = update.bind(1, id).bind(2, name).bind(3, nameKey).bind(4, nameSkeleton).step();
@@ -110,6 +116,7 @@ RenameResult SqliteStore::renameUser(UserId id, std::string_view name, std::stri
 }
 
 std::optional<RaceId> SqliteStore::putRace(const RaceUpload& race) {
+  WriterTurn turn(*this);
   Lease db(*this);
   WriteTransaction transaction(*db);
   if (!transaction.open()) return std::nullopt;
@@ -183,13 +190,27 @@ std::optional<RacePage> SqliteStore::racesOfNames(std::string_view nameKey, long
   const std::string upper = std::string(nameKey) + '\xFF';
   Lease db(*this);
   RacePage page;
+  std::optional<std::string> first;
+  std::int64_t before = 0;
   {
-    auto total = db->prepare(kNameCount);
-    if (total.bind(1, nameKey).bind(2, upper).step() != SQLITE_ROW) return std::nullopt;
-    page.total = static_cast<long>(total.integer(0));
+    auto counts = db->prepare(kNameCounts);
+    counts.bind(1, nameKey).bind(2, upper);
+    std::int64_t seen = 0;
+    int rc;
+    while ((rc = counts.step()) == SQLITE_ROW) {
+      const std::int64_t races = counts.integer(0);
+      if (!first && seen + races > offset) {
+        first = counts.text(1);  // the only key text read
+        before = seen;
+      }
+      seen += races;
+    }
+    if (rc != SQLITE_DONE) return std::nullopt;
+    page.total = static_cast<long>(seen);
   }
+  if (!first) return page;
   auto select = db->prepare(kNamePage);
-  select.bind(1, nameKey).bind(2, upper).bind(3, count).bind(4, offset);
+  select.bind(1, *first).bind(2, upper).bind(3, count).bind(4, offset - before);
   int rc;
   while ((rc = select.step()) == SQLITE_ROW) page.races.push_back(readSummary(select));
   if (rc != SQLITE_DONE) return std::nullopt;
@@ -209,6 +230,7 @@ std::optional<RaceStore::Recording> SqliteStore::recording(RaceId id) {
 }
 
 std::optional<bool> SqliteStore::removeRace(RaceId id) {
+  WriterTurn turn(*this);
   Lease db(*this);
   auto remove = db->prepare(kDeleteRace);
   if (remove.bind(1, id).step() != SQLITE_DONE) return std::nullopt;
@@ -217,6 +239,7 @@ std::optional<bool> SqliteStore::removeRace(RaceId id) {
 }
 
 std::optional<bool> SqliteStore::removeUser(UserId id) {
+  WriterTurn turn(*this);
   Lease db(*this);
   WriteTransaction transaction(*db);
   if (!transaction.open()) return std::nullopt;

@@ -2,6 +2,7 @@
 // The embedded store: one SQLite file in WAL mode, a small pool of connections so that the
 // worker threads read at the same time, and one writer at a time (SQLite's own lock).
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "server/store/race_store.hpp"
@@ -41,8 +42,20 @@ class SqliteStore final : public RaceStore {
     explicit Lease(SqliteStore& store) : SqlitePool::Lease(store.pool_) {}
   };
 
+  // SQLite lets one connection write at a time, and one that finds the file locked sleeps in
+  // growing steps (up to 100 ms) before it tries again; the writers of this process queue
+  // here instead, so each commit follows the one before at once.
+  class WriterTurn {
+   public:
+    explicit WriterTurn(SqliteStore& store) : lock_(store.writer_) {}
+
+   private:
+    std::lock_guard<std::mutex> lock_;
+  };
+
   std::string error_;
   RecordingCache recordings_{64 * 1024 * 1024};
+  std::mutex writer_;
   SqlitePool pool_;
 };
 

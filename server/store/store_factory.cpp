@@ -1,7 +1,9 @@
 #include "server/store/store_factory.hpp"
 
 #include "server/leaderboards/sqlite_leaderboard_store.hpp"
+#include "server/site/sqlite_site_store.hpp"
 #include "server/store/postgres/postgres_leaderboard_store.hpp"
+#include "server/store/postgres/postgres_site_store.hpp"
 #include "server/store/postgres/postgres_store.hpp"
 #include "server/store/sqlite_store.hpp"
 
@@ -22,6 +24,7 @@ std::optional<Stores> openStores(const std::string& database, int connections, s
     }
     stores.races = std::move(races);
     stores.boards = std::make_unique<PostgresLeaderboardStore>(pool);
+    stores.site = std::make_unique<PostgresSiteStore>(pool);
     return stores;
   }
   auto races = std::make_unique<SqliteStore>(database, connections);
@@ -34,8 +37,14 @@ std::optional<Stores> openStores(const std::string& database, int connections, s
     error = boards->error();
     return std::nullopt;
   }
+  auto site = std::make_unique<SqliteSiteStore>(database, connections);
+  if (!site->ok()) {
+    error = site->error();
+    return std::nullopt;
+  }
   stores.races = std::move(races);
   stores.boards = std::move(boards);
+  stores.site = std::move(site);
   return stores;
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "server/leaderboards/leaderboard_store.hpp"
+#include "server/site/site_store.hpp"
 #include "server/store/race_store.hpp"
 
 namespace dh::server {
@@ -15,6 +16,7 @@ namespace dh::server {
 struct Stores {
   std::unique_ptr<RaceStore> races;
   std::unique_ptr<LeaderboardStore> boards;
+  std::unique_ptr<SiteStore> site;
 };
 
 bool isPostgresAddress(std::string_view database);

@@ -91,6 +91,7 @@ PathReplay replayPath(int track, int recordedSlot, const std::vector<format::Sam
       if (id == 0 && !replay.clockStart) replay.clockStart = at;
       if (id != nextSensor) continue;
       nextSensor = (nextSensor + 1) % kSensors;
+      if (id == 0) replay.lineCrossings.push_back(at);
       if (id == 0 && ++counted > kRaceLaps) replay.finish = at;
     }
     replay.laps = std::max(0, counted - 1);

@@ -19,6 +19,9 @@ struct PathReplay {
   std::optional<double> finish;      // frame of the finishing crossing
   double fastest = 0;                // highest speed between two samples, units per second
   long fastestSample = 0;
+  // Frames of the counted crossings of the line, the first one (the start of lap 1) included:
+  // the lap splits of the race's page.
+  std::vector<double> lineCrossings;
 };
 
 PathReplay replayPath(int track, int recordedSlot, const std::vector<format::Sample>& samples);

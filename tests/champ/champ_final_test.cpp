@@ -25,10 +25,11 @@ std::array<int, 12> pointsForRank(int car, int rank) {
   int placed = 0;
   for (int c = 1; c <= 12; ++c) {
     if (c == car) {
-      points[static_cast<size_t>(c - 1)] = 100;
+      points[static_cast<size_t>(c - 1)] = 18;
       continue;
     }
-    points[static_cast<size_t>(c - 1)] = placed < rank - 1 ? 200 - placed : 50 - placed;
+    // within the 30 points a car can win in ten events
+    points[static_cast<size_t>(c - 1)] = placed < rank - 1 ? 30 - placed : 15 - placed;
     ++placed;
   }
   return points;

@@ -6,6 +6,7 @@
 #include "modes/champ/champ_rules.hpp"
 #include "shell/shared_functions.hpp"
 #include "tests/champ/champ_test_support.hpp"
+#include "tests/support/log_capture.hpp"
 
 namespace dh::testing {
 namespace {
@@ -123,6 +124,7 @@ TEST(ChampResults, ContinueDuringTheCountKeepsThePaymentAndStopsTheBeep) {
     HeadlessGame game(champGame({.track = 3, .coins = 0}));
     game.run("set Difficulty number 3");
     finishRace(game, "5,1,2,3", true, false);
+    game.wait(dh::SceneManager::kCrossfadeMs);  // the screen takes taps once it has faded in
     ASSERT_NE(game.run("sounds").find("channel 4"), std::string::npos);
     game.run(leave);
     EXPECT_EQ(game.run("sounds").find("channel 4"), std::string::npos) << leave;
@@ -151,15 +153,35 @@ TEST(ChampResults, TheTenthEventLeadsToTheFinal) {
 
 TEST(ChampResults, WithoutACurrentEventNothingIsPaidOrScored) {
   placeholderScenes(kChampNeighbours);
-  // A complete championship, and one whose draw is not the player's: nothing to score.
-  for (const ChampSeed& seed :
-       {ChampSeed{.track = 11, .coins = 300}, ChampSeed{.track = 3, .heats = "1,2,3", .coins = 300}}) {
-    HeadlessGame game(champGame(seed));
+  // A complete championship: nothing to score.
+  HeadlessGame game(champGame({.track = 11, .coins = 300}));
+  finishRace(game, "5,1,2,3", true);
+  ASSERT_EQ(game.scene(), "champresults");
+  EXPECT_EQ(game.run("get Coins"), "number 300");
+  EXPECT_EQ(game.run("get ChampTrack"), "number 11");
+  EXPECT_EQ(pointsOf(game, 5), 0);
+}
+
+// A hand-edited draw that is not one of the player's car and the eleven others is drawn again
+// (with its log line), keeping the cars of the heat already raced: the race is paid and
+// scored, and the championship moves on.
+TEST(ChampResults, ABrokenDrawIsDrawnAgainAndTheEventCounts) {
+  placeholderScenes(kChampNeighbours);
+  for (const char* heats : {"1,2,3", "", "5,5,5,5,5,5,5,5,5,5,5,5", "5,1,2,3,4,6,7,8,9,10,11,99", "x"}) {
+    SCOPED_TRACE(heats);
+    LogCapture log;
+    HeadlessGame game(champGame({.track = 3, .heats = heats, .coins = 300}));
     finishRace(game, "5,1,2,3", true);
     ASSERT_EQ(game.scene(), "champresults");
-    EXPECT_EQ(game.run("get Coins"), "number 300");
-    EXPECT_EQ(game.run("get ChampTrack"), "number " + std::to_string(seed.track));
-    EXPECT_EQ(pointsOf(game, 5), 0);
+    EXPECT_EQ(log.count("ChampHeats \"" + std::string(heats) + "\" is not a draw"), 1) << log.text();
+    EXPECT_EQ(game.run("get Coins"),
+              "number " + std::to_string(300 + 2000 + 2000 + 1000));  // 1st, lap, Medium
+    EXPECT_EQ(game.run("get ChampTrack"), "number 4");
+    int total = 0;
+    for (int car = 1; car <= 12; ++car) total += pointsOf(game, car);
+    EXPECT_EQ(total, 18) << "three whole heats, no car twice";
+    for (auto [car, points] : {std::pair{5, 3}, {1, 2}, {2, 1}, {3, 0}})
+      EXPECT_EQ(pointsOf(game, car), points);
   }
 }
 

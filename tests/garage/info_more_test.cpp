@@ -29,13 +29,13 @@ TEST(Info, LinksAnswerAfter200MsAndBackAtOnce) {
   fillMissingScenes();
   GarageGame game;
   game.run("open info");
-  game.wait(100);  // the screen is fading in and takes taps
+  game.wait(100);  // the screen is fading in and takes no taps yet
   game.run("tap 380 150");
   game.run("tap 380 218");
   game.run("tap 444 218");
   EXPECT_TRUE(urls(game).empty());
   EXPECT_EQ(game.run("scene"), "info");
-  game.wait(100);
+  game.wait(dh::SceneManager::kCrossfadeMs - 100);
   game.run("tap 380 150");
   game.run("tap 380 218");
   EXPECT_EQ(urls(game), (std::vector<std::string>{settings::storeUrl, settings::socialUrl}));
@@ -44,7 +44,7 @@ TEST(Info, LinksAnswerAfter200MsAndBackAtOnce) {
 
   for (const char* leave : {"tap 120 280", "key back"}) {
     game.run("open info");
-    game.run("frames 1");
+    game.wait(dh::SceneManager::kCrossfadeMs);
     game.run(leave);
     EXPECT_EQ(game.run("scene"), "menu") << leave;
   }

@@ -3,6 +3,7 @@
 #include "modes/common/class_codes.hpp"
 #include "modes/common/place_words.hpp"
 #include "modes/common/race_rewards.hpp"
+#include "shell/profile_keys.hpp"
 #include "shell/shared_functions.hpp"
 
 namespace dh::modes {
@@ -15,10 +16,10 @@ TEST(PlaceWords, OrdinalsOfTheResultsScreens) {
 }
 
 TEST(ClassCodes, EachCodeNamesItsCarKeyAndPictures) {
-  EXPECT_EQ(classForCode("s").currentCarKey, "CurrentCar1");
-  EXPECT_EQ(classForCode("m").currentCarKey, "CurrentCar2");
-  EXPECT_EQ(classForCode("b").currentCarKey, "CurrentCar3");
-  EXPECT_EQ(classForCode("").currentCarKey, "CurrentCar4");
+  EXPECT_EQ(keys::keyName(keys::kCurrentCar, classForCode("s").index), "CurrentCar1");
+  EXPECT_EQ(keys::keyName(keys::kCurrentCar, classForCode("m").index), "CurrentCar2");
+  EXPECT_EQ(keys::keyName(keys::kCurrentCar, classForCode("b").index), "CurrentCar3");
+  EXPECT_EQ(keys::keyName(keys::kCurrentCar, classForCode("").index), "CurrentCar4");
   EXPECT_EQ(carImage("", 7), "images/sprint7.png");
   EXPECT_EQ(carImage("s", 12), "images/midg12.png");
   EXPECT_EQ(carImage("m", 1), "images/mod1.png");

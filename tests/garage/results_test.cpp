@@ -121,13 +121,15 @@ TEST(Results, BackDuringTheCountKeepsThePaymentAndStopsTheBeep) {
     EXPECT_TRUE(beeping(*game));
     Text* panel = textOf(*game, "coins");
     EXPECT_EQ(panel->text(), "2,200");
+    game->run("frames 3");  // the screen takes taps once it has faded in
+    const std::string shown = panel->text();
     game->run(leave);
     EXPECT_EQ(game->run("scene"), "menu");
     EXPECT_FALSE(beeping(*game));
     EXPECT_EQ(game->run("get Coins"), "number 7200");
     // The count stopped: the results screen, still fading out, counts no further.
     game->run("frames 5");
-    EXPECT_EQ(panel->text(), "2,200");
+    EXPECT_EQ(panel->text(), shown);
   }
 }
 

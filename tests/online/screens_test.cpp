@@ -10,10 +10,11 @@ TEST(OnlineScreens, BackKeyAndTitles) {
     const char* scene;
     const char* title;  // empty: the screen has none
     const char* afterBack;
+    bool alertFirst = false;  // an alert is open (no service answers): the back key closes it first
   } cases[] = {
       {"update", "images/titlesetup.png", "multi"},
       {"multi", "images/titlemulti.png", "menu"},
-      {"downloadrace", "", "multi"},
+      {"downloadrace", "", "multi", true},
       {"searchrace", "", "multi"},
       {"download", "images/titledownload.png", "download"},
       {"multiracesettings", "images/titleracesettings.png", "multi"},
@@ -41,6 +42,12 @@ TEST(OnlineScreens, BackKeyAndTitles) {
       EXPECT_GT(imageAlpha(g, "images/butbacksmall.png"), 0);
     }
     maybeShot(g, std::string("open-") + c.scene);
+    EXPECT_EQ(g.run("alert") != "none", c.alertFirst) << g.run("alert");
+    if (c.alertFirst) {
+      ASSERT_EQ(g.run("key back"), "ok");
+      EXPECT_EQ(g.run("alert"), "none");
+      EXPECT_EQ(g.scene(), c.scene);
+    }
     ASSERT_EQ(g.run("key back"), "ok");
     EXPECT_EQ(g.scene(), c.afterBack);
   }

@@ -104,26 +104,106 @@ TEST_F(StageFixture, HandlerMayRemoveItsOwnObject) {
   EXPECT_EQ(taps.size(), 1u);
 }
 
-TEST_F(StageFixture, TouchesAreHitTestedPerPhaseAndSeenByListeners) {
+// Each finger belongs to the object that took its "began": its moves and its "ended" go
+// there, wherever the finger is by then, and only there.
+TEST_F(StageFixture, AFingerStaysWithTheObjectThatTookItsBegan) {
   std::vector<std::string> seen;
+  const auto record = [&](const std::string& who) {
+    return [&seen, who](const TouchEvent& e) {
+      static const char* const phases[] = {"began", "moved", "ended"};
+      seen.push_back(who + " " + phases[static_cast<int>(e.phase)] + " " + std::to_string(e.id));
+    };
+  };
   Image* left = image(stage.root(), "left", 40, 160, 80, 300, false);
   Image* right = image(stage.root(), "right", 440, 160, 80, 300, false);
-  left->onTouch = [&](const TouchEvent& e) {
-    seen.push_back(std::string("left ") + (e.phase == TouchPhase::Began ? "began" : "ended"));
-  };
-  right->onTouch = [&](const TouchEvent& e) {
-    seen.push_back(std::string("right ") + (e.phase == TouchPhase::Began ? "began" : "ended"));
-  };
+  left->onTouch = record("left");
+  right->onTouch = record("right");
   int listened = 0;
   input.addTouchListener([&](const TouchEvent&) { ++listened; });
-  // Two fingers at once: one steering, one on the other side.
-  input.pushTouch({TouchPhase::Began, 40, 160, 1});
-  input.pushTouch({TouchPhase::Began, 440, 160, 2});
-  input.pushTouch({TouchPhase::Ended, 440, 160, 2});  // a finger slid over: the object under it gets "ended"
-  input.pushTouch({TouchPhase::Ended, 440, 100, 1});
+
+  struct Case {
+    const char* what;
+    std::vector<TouchEvent> touches;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {"lifted where it began",
+       {{TouchPhase::Began, 40, 160, 1}, {TouchPhase::Ended, 40, 160, 1}},
+       {"left began 1", "left ended 1"}},
+      {"slid over to the other object and lifted there",
+       {{TouchPhase::Began, 40, 160, 1}, {TouchPhase::Moved, 440, 160, 1}, {TouchPhase::Ended, 440, 160, 1}},
+       {"left began 1", "left moved 1", "left ended 1"}},
+      {"slid off onto nothing",
+       {{TouchPhase::Began, 440, 160, 3}, {TouchPhase::Ended, 240, 160, 3}},
+       {"right began 3", "right ended 3"}},
+      {"two fingers cross over",
+       {{TouchPhase::Began, 40, 160, 1},
+        {TouchPhase::Began, 440, 160, 2},
+        {TouchPhase::Ended, 40, 100, 2},
+        {TouchPhase::Ended, 440, 100, 1}},
+       {"left began 1", "right began 2", "right ended 2", "left ended 1"}},
+      {"began on nothing, lifted on an object",
+       {{TouchPhase::Began, 240, 160, 1}, {TouchPhase::Ended, 40, 160, 1}},
+       {}},
+      {"a lifted finger belongs to nothing",
+       {{TouchPhase::Ended, 40, 160, 1}, {TouchPhase::Moved, 40, 160, 1}},
+       {}},
+  };
+  for (const Case& c : cases) {
+    seen.clear();
+    listened = 0;
+    for (const TouchEvent& e : c.touches) input.pushTouch(e);
+    input.dispatchQueued();
+    EXPECT_EQ(seen, c.expected) << c.what;
+    EXPECT_EQ(listened, static_cast<int>(c.touches.size())) << "the listeners see every touch: " << c.what;
+    EXPECT_EQ(input.touchFocus().fingersHeld(), 0u) << c.what;
+  }
+}
+
+TEST_F(StageFixture, AFingerOnAnObjectThatIsGoneBelongsToNothing) {
+  int ended = 0;
+  Image* button = image(stage.root(), "button", 240, 160, 100, 100, false);
+  button->onTouch = [&](const TouchEvent& e) { ended += e.phase == TouchPhase::Ended; };
+  input.pushTouch({TouchPhase::Began, 240, 160, 1});
   input.dispatchQueued();
-  EXPECT_EQ(seen, (std::vector<std::string>{"left began", "right began", "right ended", "right ended"}));
-  EXPECT_EQ(listened, 4);
+  button->removeSelf();
+  stage.collectGarbage();
+  Image* under = image(stage.root(), "under", 240, 160, 100, 100, false);
+  under->onTouch = [&](const TouchEvent&) { ++ended; };
+  input.pushTouch({TouchPhase::Ended, 240, 160, 1});
+  input.dispatchQueued();
+  EXPECT_EQ(ended, 0);
+}
+
+// A modal layer answers the device keys first, the newest one first; what it takes never
+// reaches the layers beneath it or the game's handler.
+TEST_F(StageFixture, ModalLayersTakeTheKeysBeforeTheGame) {
+  std::vector<std::string> seen;
+  input.setKeyHandler([&](const KeyEvent& e) {
+    seen.push_back("game " + e.keyName);
+    return true;
+  });
+  const auto press = [&](const std::string& key) {
+    input.pushKey({key, "down"});
+    input.dispatchQueued();
+  };
+  const long lower = input.addKeyTaker([&](const KeyEvent& e) {
+    if (e.keyName != "back") return false;
+    seen.push_back("lower back");
+    return true;
+  });
+  const long upper = input.addKeyTaker([&](const KeyEvent& e) {
+    if (e.keyName != "back") return false;
+    seen.push_back("upper back");
+    return true;
+  });
+  press("back");
+  press("menu");  // not taken by the layers: the game has it
+  input.removeKeyTaker(upper);
+  press("back");
+  input.removeKeyTaker(lower);
+  press("back");
+  EXPECT_EQ(seen, (std::vector<std::string>{"upper back", "game menu", "lower back", "game back"}));
 }
 
 }  // namespace

@@ -337,15 +337,11 @@ struct FakeProfile {
   std::map<std::string, double> numbers;
   std::map<std::string, std::string> texts;
   ProfileReader reader() {
-    return {[this](std::string_view k) -> std::optional<double> {
-              auto it = numbers.find(std::string(k));
-              return it == numbers.end() ? std::nullopt : std::optional<double>(it->second);
-            },
-            [](std::string_view) -> std::optional<bool> { return std::nullopt; },
-            [this](std::string_view k) -> std::optional<std::string> {
-              auto it = texts.find(std::string(k));
-              return it == texts.end() ? std::nullopt : std::optional<std::string>(it->second);
-            }};
+    return {[this](std::string_view k) -> std::optional<dh::StoreValue> {
+      if (auto it = numbers.find(std::string(k)); it != numbers.end()) return it->second;
+      if (auto it = texts.find(std::string(k)); it != texts.end()) return it->second;
+      return std::nullopt;
+    }};
   }
 };
 

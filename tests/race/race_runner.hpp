@@ -147,6 +147,7 @@ class RaceRunner {
   }
 
   RaceWorld& world() { return *world_; }
+  const LapEvents& events() const { return events_; }
 
  private:
   RunOptions options_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <sstream>
 #include <string>
@@ -217,4 +218,152 @@ TEST(RaceScene, ASeededRaceRunsTheSameEveryTime) {
   EXPECT_FALSE(a.empty());
   EXPECT_EQ(std::hash<std::string>{}(a), std::hash<std::string>{}(b));
   EXPECT_EQ(a, b);
+}
+
+TEST(RaceScene, AFinishAroundAPauseWaitsForTheRaceToRunAgain) {
+  // The player's finishing crossing, paused at every frame around it: while the panel is up
+  // nothing finishes (no flag, no race end, no result), the pause button under the panel's
+  // shade resumes, and the race then ends as it would have without the pause.
+  const auto start = [](HeadlessGame& game) {
+    singleRace(game, 1, 3);
+    game.run("set singleresult text 9,9,9,9");
+    game.run("open game");
+    game.wait(500);
+    game.run("autopilot on");
+  };
+  const auto flagShown = [](HeadlessGame& game) {
+    return game.run("objects").find("images/flag.png 240 90 ") != std::string::npos;
+  };
+  const auto panelShown = [](HeadlessGame& game) {
+    return game.run("objects").find("images/butcontinue.png") != std::string::npos;
+  };
+  int finish = 0;
+  std::string result;
+  {
+    HeadlessGame game({.seed = 12, .ads = AdFill::None});
+    start(game);
+    while (!flagShown(game) && finish < 30 * 120) {
+      game.run("frames 1");
+      ++finish;
+    }
+    ASSERT_TRUE(flagShown(game));
+    ASSERT_TRUE(raceUntilLeft(game, 10));
+    result = game.run("get singleresult");
+    ASSERT_EQ(carIndexes(result).size(), 4u);
+  }
+  for (int offset = -3; offset <= 1; ++offset) {
+    SCOPED_TRACE("pause asked " + std::to_string(offset) + " frames from the finish");
+    HeadlessGame game({.seed = 12, .ads = AdFill::None});
+    start(game);
+    game.run("frames " + std::to_string(finish + offset));
+    const bool finishedBefore = offset >= 0;
+    ASSERT_EQ(flagShown(game), finishedBefore);
+    game.run("tap 20 20");  // the pause button
+    if (finishedBefore) {
+      EXPECT_FALSE(panelShown(game)) << "no pausing after the finish";
+    } else {
+      ASSERT_TRUE(panelShown(game));
+      game.wait(5000);
+      EXPECT_EQ(game.scene(), "game");
+      EXPECT_TRUE(panelShown(game));
+      EXPECT_FALSE(flagShown(game));
+      EXPECT_EQ(game.run("get singleresult"), "text \"9,9,9,9\"");
+      game.run("tap 20 20");  // the same button resumes
+      EXPECT_FALSE(panelShown(game));
+      game.run("frames 3");
+      EXPECT_TRUE(flagShown(game));
+    }
+    ASSERT_TRUE(raceUntilLeft(game, 10));
+    EXPECT_EQ(game.run("get singleresult"), result);
+  }
+}
+
+TEST(RaceScene, TheCarsSlideShowsItsFirstFrame) {
+  // a car steered into a corner shows the sheet's frames 5, 6 and 7, one a frame, each drawn
+  HeadlessGame game({.seed = 14, .ads = AdFill::None});
+  singleRace(game, 2, 3);
+  game.run("set ButConfig number 2");
+  game.run("set Camera number 1");
+  game.run("open game");
+  game.wait(500);
+  game.run("autopilot on");
+  std::vector<int> frames;  // of the player's car, the one at the camera's point
+  for (int f = 0; f < 30 * 40 && game.scene() == "game"; ++f) {
+    game.run("frames 1");
+    std::stringstream all(game.run("objects"));
+    std::string item;
+    while (std::getline(all, item, '|')) {
+      const auto at = item.find(".png#");
+      if (item.find("images/car") != std::string::npos && at != std::string::npos &&
+          item.find(" 240 160 ") != std::string::npos) {
+        frames.push_back(std::stoi(item.substr(at + 5)));
+      }
+    }
+  }
+  int slides = 0;
+  for (std::size_t i = 2; i < frames.size(); ++i) {
+    if (frames[i] == 7 && frames[i - 1] != 7) {
+      ++slides;
+      EXPECT_EQ(frames[i - 1], 6) << "frame " << i;
+      EXPECT_EQ(frames[i - 2], 5) << "frame " << i;
+    }
+  }
+  EXPECT_GE(slides, 3);
+}
+
+TEST(RaceScene, EachCameraShowsTheCarAtItsPlace) {
+  struct Case {
+    int camera;
+    double x, y;  // the player's car on the screen
+    double size;  // drawn width of a sprint car's sheet frame, 150 x 0.17 x zoom
+  };
+  const Case cases[] = {{1, 240, 160, 25.5}, {2, 240, 120 + 240 / 6.3, 19.125}, {3, 240, 120, 12.75}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("camera " + std::to_string(c.camera));
+    HeadlessGame game({.seed = 3, .ads = AdFill::None});
+    singleRace(game, 3, 3);
+    game.run("set Camera number " + std::to_string(c.camera));
+    game.run("open game");
+    game.wait(1000);
+    // the player's car stands still at the camera's point until the green light
+    std::stringstream all(game.run("objects"));
+    std::string item;
+    bool found = false;
+    while (std::getline(all, item, '|')) {
+      if (item.find("images/car") == std::string::npos) continue;
+      std::stringstream fields(item);
+      std::string file, size;
+      double x = 0, y = 0;
+      fields >> file >> x >> y >> size;
+      if (std::abs(x - c.x) < 0.05 && std::abs(y - c.y) < 0.05) {
+        found = true;
+        EXPECT_NEAR(std::stod(size), c.size, 0.01) << item;
+      }
+    }
+    EXPECT_TRUE(found) << all.str();
+  }
+}
+
+TEST(RaceScene, AControlLetGoWhilePausedIsLetGo) {
+  // a finger on the steering button, the race paused with the back key, the finger lifted
+  // under the panel: after the pause the car drives on exactly as if it had been lifted just
+  // before the pause, and not as if it were still held
+  const auto drive = [](const char* order) {
+    HeadlessGame game({.seed = 16, .ads = AdFill::None});
+    singleRace(game, 1, 3);
+    game.run("set ButConfig number 3");  // steer left at x 80, y 260
+    game.run("open game");
+    game.run("touch began 400 260 5");  // the throttle, held throughout
+    game.wait(9000);                    // past the green light and the line
+    game.run("touch began 80 260 6");
+    game.run("frames 10");
+    for (const char* c = order; *c; ++c) {
+      game.run(*c == 'p' ? "key back" : "touch ended 80 260 6");
+    }
+    game.wait(1000);
+    return carLines(game);
+  };
+  const std::string liftedThenPaused = drive("lpp");
+  EXPECT_EQ(drive("plp"), liftedThenPaused);
+  EXPECT_NE(drive("pp"), liftedThenPaused) << "a held control keeps turning the car";
 }

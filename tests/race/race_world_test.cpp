@@ -223,3 +223,41 @@ TEST(RaceWorld, DriversHuggingEitherWallFinishWithEveryLapCounted) {
     }
   }
 }
+
+TEST(RaceWorld, ACrossingAroundAPauseCountsOnceAfterItAndTimesTheSame) {
+  // Contacts are reported by the step after the move, and the world steps on while paused.
+  // Pause at every frame around the player's second crossing of the line: while paused nothing
+  // counts, and after the pause the lap counts once with the lap time it would have had.
+  RunOptions o;
+  o.laps = 3;
+  o.seed = 9;
+  const auto lapAt = [](RaceRunner& r) { return r.world().player().lap.lap; };
+  RaceRunner straight(o);
+  int crossing = 0;
+  while (lapAt(straight) < 2 && crossing < o.maxFrames) {
+    straight.frame();
+    ++crossing;
+  }
+  ASSERT_EQ(lapAt(straight), 2);
+  ASSERT_EQ(straight.events().lastLaps.size(), 1u);
+  const std::string firstLap = straight.events().lastLaps.back();
+  for (int offset = -3; offset <= 2; ++offset) {
+    SCOPED_TRACE("paused " + std::to_string(offset) + " frames from the counted crossing");
+    RaceRunner runner(o);
+    for (int f = 0; f < crossing + offset; ++f) runner.frame();
+    RaceWorld& race = runner.world();
+    const LapState before = race.player().lap;
+    ASSERT_EQ(before.lap, offset >= 0 ? 2 : 1);
+    race.pause();
+    for (int i = 0; i < 60; ++i) {
+      race.stepPhysics();
+      EXPECT_EQ(race.player().lap.lap, before.lap);
+      EXPECT_EQ(race.player().lap.checkCounter, before.checkCounter);
+    }
+    race.resume();
+    while (lapAt(runner) < 2) runner.frame();
+    ASSERT_EQ(runner.events().lastLaps.size(), 1u);
+    EXPECT_EQ(runner.events().lastLaps.back(), firstLap) << "the first lap's time";
+    EXPECT_EQ(race.player().lap.lap, 2);
+  }
+}

@@ -17,10 +17,11 @@ struct Board {
 
 class LeaderboardsTest : public ServiceTest {
  protected:
-  HttpReply submit(const std::string& user, int track, std::int64_t lapMs) {
-    return client().post(
-        "/leaderboards/submit.php",
-        {{"userid", user}, {"track", std::to_string(track)}, {"lap", std::to_string(lapMs)}});
+  HttpReply submit(const std::string& user, int track, std::int64_t lapMs,
+                   const std::string& from = "127.0.0.1") {
+    return HttpClient(server.port(), from)
+        .post("/leaderboards/submit.php",
+              {{"userid", user}, {"track", std::to_string(track)}, {"lap", std::to_string(lapMs)}});
   }
 
   Board board(int track, const std::string& user = "", int top = 100, int around = 5) {
@@ -166,9 +167,19 @@ TEST_F(LeaderboardsTest, SubmissionsAreRateLimitedPerPlayer) {
   EXPECT_EQ(accepted + limited, 40);
   EXPECT_GE(accepted, 20);                                                           // the burst
   EXPECT_LE(accepted, 20 + static_cast<int>(seconds / 1.0) + 1) << seconds << " s";  // then one a second
-  // Another player is not held back by Ann.
-  EXPECT_EQ(submit(bob.id, 1, floor(1) + 20000).status, 200);
+  // Another player (on another address: one address has a limit of its own) is not held back by Ann.
+  EXPECT_EQ(submit(bob.id, 1, floor(1) + 20000, "127.0.0.2").status, 200);
   EXPECT_NE(server.log().find("too many laps"), std::string::npos);
+}
+
+TEST_F(LeaderboardsTest, LapsFromOneAddressAreRateLimitedLikeTheOtherWrites) {
+  ASSERT_EQ(server.terminate(), 0);
+  ASSERT_TRUE(server.start({"--rate", "lap=3/600"})) << server.log();
+  std::vector<int> statuses;
+  for (int i = 0; i < 5; ++i)
+    statuses.push_back(submit(player("Lapper" + std::to_string(i)).id, 2, floor(2) + 1000).status);
+  EXPECT_EQ(statuses, (std::vector<int>{200, 200, 200, 429, 429}));
+  EXPECT_EQ(board(2).total, 3);
 }
 
 TEST_F(LeaderboardsTest, BoardsOutliveARestartOfTheService) {

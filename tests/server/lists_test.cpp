@@ -96,5 +96,43 @@ TEST_F(ListsTest, BothSearchPathsGiveTheSamePages) {
   EXPECT_EQ(client().post("/marlok2/searchraces2.php", {{"UserName", "racer"}}).body, search("racer", 1));
 }
 
+// The pages are found from the players' race counts: every match once, in order, whatever
+// the counts, across page ends that fall inside one player's races, and after a race is
+// replaced.
+TEST_F(ListsTest, SearchPagesWalkEveryMatchOnceInOrder) {
+  struct Player {
+    const char* name;
+    std::vector<int> tracks;
+  };
+  const Player players[] = {{"Kit", {3, 1, 2}},     {"Kita", {}},      {"Kitb", {9}},
+                            {"Kitc", {4, 2, 7, 1}}, {"Kitd", {10, 5}}, {"Zed", {1, 2}}};
+  std::vector<std::pair<std::string, std::string>> expected;  // name and track, in search order
+  for (const auto& p : players) {
+    const auto who = player(p.name);
+    for (const int track : p.tracks) ASSERT_EQ(upload(who, track).status, 200) << p.name;
+    if (std::string(p.name) == "Kitc") ASSERT_EQ(upload(who, 7, 320).status, 200);  // replaces, same count
+    if (std::string(p.name).rfind("Kit", 0) != 0) continue;
+    auto tracks = p.tracks;
+    std::sort(tracks.begin(), tracks.end());
+    for (const int track : tracks) expected.emplace_back(p.name, std::to_string(track));
+  }
+  ASSERT_EQ(expected.size(), 10u);
+  std::vector<std::pair<std::string, std::string>> walked;
+  for (int page = 1; page <= 3; ++page) {
+    const auto list = format::parseRaceList(search("kit", page));
+    EXPECT_EQ(list.nothingFound, page == 3) << page;
+    for (const auto& entry : list.entries) {
+      walked.emplace_back(entry.userName, entry.track);
+      EXPECT_EQ(entry.total, "10");
+    }
+  }
+  EXPECT_EQ(walked, expected);
+  // A page that starts inside a player's races, and one far past the end.
+  const auto second = format::parseRaceList(search("KITC", 1));
+  ASSERT_EQ(second.entries.size(), 4u);
+  EXPECT_EQ(second.entries[0].track, "1");
+  EXPECT_TRUE(format::parseRaceList(search("kit", 1000000)).nothingFound);
+}
+
 }  // namespace
 }  // namespace dh::test

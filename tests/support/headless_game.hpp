@@ -41,6 +41,7 @@ class HeadlessGame {
   Platform& platform() { return session_->platform(); }
   Profile profile() { return ctx().profile(); }
   const std::filesystem::path& dataDir() const { return dataDir_; }
+  HeadlessScreen& screen() { return *screen_; }
 
  private:
   std::filesystem::path dataDir_;

@@ -43,6 +43,8 @@ bool HeadlessScreen::shot(const std::filesystem::path& file, int scale) {
   }
   SDL_SetRenderDrawColor(surface_->renderer, 0, 0, 0, 255);
   SDL_RenderClear(surface_->renderer);
+  surface_->canvas->setPlainDrawing(plain_);
+  surface_->canvas->beginFrame();
   drawStage(platform_.stage, *surface_->canvas, Affine::scaleTranslate(static_cast<float>(scale), 0, 0));
   SDL_RenderPresent(surface_->renderer);
   surface_->canvas->trimTextCache();

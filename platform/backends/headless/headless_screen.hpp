@@ -17,11 +17,14 @@ class HeadlessScreen {
 
   // Writes the content area, scale times 480 x 320 pixels, as a PNG file.
   bool shot(const std::filesystem::path& file, int scale = 1);
+  // Draws every object with blending, wherever it lies (see SdlCanvas::setPlainDrawing).
+  void setPlainDrawing(bool plain) { plain_ = plain; }
 
  private:
   struct Surface;
   Platform& platform_;
   std::unique_ptr<Surface> surface_;
+  bool plain_ = false;
 };
 
 }  // namespace dh

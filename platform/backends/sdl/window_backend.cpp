@@ -48,6 +48,14 @@ struct WindowBackend::Impl {
   bool running = true;
   bool vsync = false;
   bool showTimes = false;
+  // The window's pixels need drawing whatever the stage says: first frame, new size, uncovered.
+  bool windowDirty = true;
+  uint64_t presentedState = 0;
+  bool presentedSettled = false;  // the picture shown is the last step's own, not one between
+  long drawn = 0;
+  double lastDrawMs = 0;
+  uint64_t stepState = 0;  // the stage after the last step
+  bool moving = true;      // the last step changed what is drawn
   std::filesystem::path finalShot;
   sdl::FrameTimes times;
 
@@ -60,6 +68,7 @@ struct WindowBackend::Impl {
     platform.screenOrigin = {-offsetX / scale, -offsetY / scale};
     const int density = scale >= kSharpFrom ? 2 : 1;
     if (canvas->pictureDensity() != density) canvas->setPictureDensity(density);
+    windowDirty = true;
   }
   // Window coordinates (which may differ from pixels on a high-density screen) to content.
   Point toContent(float wx, float wy) const {
@@ -75,6 +84,10 @@ struct WindowBackend::Impl {
     platform.input.focusNavigator().hide();  // a pointer is in use
     presses[finger] = {p.x, p.y, SDL_GetTicks()};
     platform.input.pushTouch({TouchPhase::Began, p.x, p.y, static_cast<int>(finger)});
+  }
+  void move(long finger, Point p) {
+    if (presses.count(finger))
+      platform.input.pushTouch({TouchPhase::Moved, p.x, p.y, static_cast<int>(finger)});
   }
   void release(long finger, Point p) {
     platform.input.pushTouch({TouchPhase::Ended, p.x, p.y, static_cast<int>(finger)});
@@ -122,6 +135,9 @@ struct WindowBackend::Impl {
 
   void windowEvent(const SDL_WindowEvent& w) {
     if (w.event == SDL_WINDOWEVENT_SIZE_CHANGED) layout();
+    if (w.event == SDL_WINDOWEVENT_EXPOSED || w.event == SDL_WINDOWEVENT_SHOWN ||
+        w.event == SDL_WINDOWEVENT_RESTORED)
+      windowDirty = true;
     if (w.event == SDL_WINDOWEVENT_MOVED || w.event == SDL_WINDOWEVENT_SIZE_CHANGED) noteWindowPlace();
   }
 
@@ -134,6 +150,10 @@ struct WindowBackend::Impl {
       case SDL_WINDOWEVENT:
         windowEvent(e.window);
         break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        windowDirty = true;
+        break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
           press(1, toContent(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
@@ -142,7 +162,12 @@ struct WindowBackend::Impl {
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
           release(1, toContent(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
         break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK))
+          move(1, toContent(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        break;
       case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
       case SDL_FINGERUP: {
         int w = 0, h = 0;
         SDL_GetWindowSize(window, &w, &h);
@@ -150,6 +175,8 @@ struct WindowBackend::Impl {
         const long finger = 100 + static_cast<long>(e.tfinger.fingerId % 1000);
         if (e.type == SDL_FINGERDOWN)
           press(finger, p);
+        else if (e.type == SDL_FINGERMOTION)
+          move(finger, p);
         else
           release(finger, p);
         break;
@@ -178,15 +205,18 @@ struct WindowBackend::Impl {
     const double start = nowMs();
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
+    canvas->beginFrame();
     canvas->blend = blend;
     const Affine contentToScreen = Affine::scaleTranslate(scale, offsetX, offsetY);
     drawStage(platform.stage, *canvas, contentToScreen);
     canvas->blend = 1;
     if (showTimes) drawTimes(contentToScreen);
-    const double drawn = nowMs() - start;
+    const double spent = nowMs() - start;
     SDL_RenderPresent(renderer);
+    windowDirty = false;
+    ++drawn;
     canvas->trimTextCache();
-    return drawn;
+    return spent;
   }
 
   void writeShot() {
@@ -194,6 +224,7 @@ struct WindowBackend::Impl {
     SDL_GetRendererOutputSize(renderer, &w, &h);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
+    canvas->beginFrame();
     drawStage(platform.stage, *canvas, Affine::scaleTranslate(scale, offsetX, offsetY));
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
     if (s && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, s->pixels, s->pitch) == 0 &&
@@ -233,6 +264,9 @@ bool WindowBackend::open(int width, int height) {
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // Consecutive quads go to the driver as one batch, also when a render driver is named
+  // (SDL turns batching off then unless asked).
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   m.place = sdl::loadWindowPlace(m.platform.store, 960, 640);
   if (width > 0 && height > 0) {
     m.place = {};
@@ -271,8 +305,48 @@ void WindowBackend::setFinalShot(std::filesystem::path file) {
   impl_->finalShot = std::move(file);
 }
 
-double WindowBackend::drawFrame(float blend) {
-  return impl_->draw(blend);
+bool WindowBackend::drawFrame(bool force, float blend) {
+  // A screen at rest is not drawn again: the picture on the window is still right.
+  Impl& m = *impl_;
+  const uint64_t state = m.platform.stage.drawState();
+  if (!force && !m.windowDirty && state == m.presentedState && m.presentedSettled) return false;
+  m.lastDrawMs = m.draw(blend);
+  m.presentedState = state;
+  m.presentedSettled = blend >= 1;
+  return true;
+}
+
+double WindowBackend::lastDrawMs() const {
+  return impl_->lastDrawMs;
+}
+
+std::string WindowBackend::rendererName() const {
+  SDL_RendererInfo info{};
+  if (!impl_->renderer || SDL_GetRendererInfo(impl_->renderer, &info) != 0 || !info.name) return "none";
+  return info.name;
+}
+
+void WindowBackend::setPlainDrawing(bool plain) {
+  impl_->canvas->setPlainDrawing(plain);
+}
+
+std::vector<unsigned char> WindowBackend::lastFramePixels() {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
+  std::vector<unsigned char> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+  // Read back before the next present, so drawn again without presenting.
+  impl_->canvas->beginFrame();
+  SDL_SetRenderDrawColor(impl_->renderer, 0, 0, 0, 255);
+  SDL_RenderClear(impl_->renderer);
+  drawStage(impl_->platform.stage, *impl_->canvas,
+            Affine::scaleTranslate(impl_->scale, impl_->offsetX, impl_->offsetY));
+  if (SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4) != 0)
+    pixels.clear();
+  return pixels;
+}
+
+long WindowBackend::framesDrawn() const {
+  return impl_->drawn;
 }
 
 void WindowBackend::run(double stopAfterMs) {
@@ -299,6 +373,9 @@ void WindowBackend::run(double stopAfterMs) {
       m.platform.runFrame();
       m.times.countStep();
       next += stepMs;
+      const uint64_t state = m.platform.stage.drawState();
+      m.moving = state != m.stepState;
+      m.stepState = state;
     }
     if (now - next > 250) next = now;
     // Keeping the screen awake is the desktop's screensaver switched off.
@@ -308,17 +385,22 @@ void WindowBackend::run(double stopAfterMs) {
       else
         SDL_EnableScreenSaver();
     }
-    // The last step was taken at next - stepMs: draw that far on towards it from the one before.
-    const float blend = static_cast<float>(std::clamp(1 - (next - now) / stepMs, 0.0, 1.0));
-    const double drawn = m.draw(blend);
-    const double shown = nowMs();
-    m.times.add(drawn, shown - lastDraw);
-    lastDraw = shown;
-    // Without vsync the window waits out the display's refresh itself.
-    if (!m.vsync) {
-      const double wait = std::min(m.refreshMs() - (nowMs() - now), next - nowMs());
-      if (wait > 1) SDL_Delay(static_cast<Uint32>(wait));
+    // The last step was taken at next - stepMs: draw that far on towards it from the one before,
+    // as long as things move; a screen at rest is drawn once and left.
+    const float blend =
+        m.moving ? static_cast<float>(std::clamp(1 - (next - now) / stepMs, 0.0, 1.0)) : 1.0f;
+    if (drawFrame(m.showTimes, blend)) {
+      const double shown = nowMs();
+      m.times.add(m.lastDrawMs, shown - lastDraw);
+      lastDraw = shown;
     }
+    // Without vsync (or with nothing to draw) the window waits out the display's refresh, or
+    // until the next step or an event, whichever is first: blocking on the event queue costs
+    // nothing, where polling the display connection would.
+    const double wait = m.moving && m.vsync ? 0 : std::min(m.refreshMs() - (nowMs() - now), next - nowMs());
+    const double untilStep = next - nowMs();
+    const double sleep = m.moving ? wait : untilStep;
+    if (sleep > 1 && SDL_WaitEventTimeout(&e, static_cast<int>(sleep))) m.handle(e);
   }
   m.noteWindowPlace();
   sdl::saveWindowPlace(m.platform.store, m.place);

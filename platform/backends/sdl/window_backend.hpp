@@ -9,6 +9,9 @@
 // draws the sharper 2x set of pictures.
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
+#include <vector>
 
 #include "platform/platform.hpp"
 
@@ -28,13 +31,23 @@ class WindowBackend {
   // Runs until the window is closed or the game quits, or, when stopAfterMs is above 0,
   // until that much game time has passed (a smoke test of the window).
   void run(double stopAfterMs = 0);
-
   // When the run ends, the window's last picture is written to this PNG file (for tests).
   void setFinalShot(std::filesystem::path file);
 
-  // One picture `blend` of the way from the last step but one to the last (0 to 1), shown at
-  // once; the milliseconds spent drawing it, before showing (for the benchmark).
-  double drawFrame(float blend);
+  // Draws the stage and presents it when anything drawn changed since the last present (or
+  // always, with force), `blend` of the way from the last step but one to the last (0 to 1).
+  // Returns whether it drew. The run loop calls it once a pass.
+  bool drawFrame(bool force = false, float blend = 1);
+  // The milliseconds the last drawn frame took to draw, before it was shown.
+  double lastDrawMs() const;
+  // The SDL render driver in use ("opengl", "software", ...), for the benchmarks.
+  std::string rendererName() const;
+  // How many times the window has been drawn and presented.
+  long framesDrawn() const;
+  // For the draw benchmark: every object drawn with blending wherever it lies (the cheaper
+  // path must give the same pixels), and the pixels of the frame drawn last.
+  void setPlainDrawing(bool plain);
+  std::vector<unsigned char> lastFramePixels();
 
  private:
   struct Impl;

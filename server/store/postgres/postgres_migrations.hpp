@@ -89,6 +89,24 @@ END $$;
 CREATE TRIGGER best_laps_uncounted AFTER DELETE ON best_laps
   FOR EACH ROW EXECUTE FUNCTION uncount_board_players();
 )sql"},
+    // The search pages by each player's race count: the page's first player is found from the
+    // counts on the name index alone, and the page is read from there, however deep it is.
+    {6, "race counts per player", R"sql(
+ALTER TABLE users ADD COLUMN race_count INTEGER NOT NULL DEFAULT 0;
+UPDATE users SET race_count = (SELECT COUNT(*) FROM races WHERE races.user_id = users.id);
+CREATE INDEX users_by_name_and_races ON users(name_key, race_count);
+CREATE FUNCTION count_player_races() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  IF TG_OP = 'INSERT' THEN
+    UPDATE users SET race_count = race_count + 1 WHERE id = NEW.user_id;
+  ELSE
+    UPDATE users SET race_count = race_count - 1 WHERE id = OLD.user_id;
+  END IF;
+  RETURN NULL;
+END $$;
+CREATE TRIGGER races_counted_for_player AFTER INSERT OR DELETE ON races
+  FOR EACH ROW EXECUTE FUNCTION count_player_races();
+)sql"},
 };
 
 }  // namespace dh::server

@@ -1,5 +1,7 @@
 #include "tests/server/support/http_client.hpp"
 
+#include <netinet/in.h>
+
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/read.hpp>
@@ -18,12 +20,31 @@ namespace beast = boost::beast;
 namespace http = beast::http;
 using tcp = asio::ip::tcp;
 
-HttpReply HttpClient::exchange(std::string_view method, std::string_view target, std::string body) const {
+namespace {
+
+// The local port is chosen at connect(), per destination, so the many connections of a test
+// (and the ports they leave waiting after closing) never use the local ports up.
+void bindLate(tcp::socket& socket) {
+  const int late = 1;
+  setsockopt(socket.native_handle(), IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &late, sizeof late);
+}
+
+}  // namespace
+
+std::string HttpReply::header(std::string_view name) const {
+  for (const auto& [key, value] : headers)
+    if (beast::iequals(key, beast::string_view(name.data(), name.size()))) return value;
+  return {};
+}
+
+HttpReply HttpClient::exchange(std::string_view method, std::string_view target, std::string body,
+                               const std::vector<std::pair<std::string, std::string>>& headers) const {
   try {
     asio::io_context io;
     beast::tcp_stream stream(io);
     stream.expires_after(std::chrono::seconds(20));
     stream.socket().open(tcp::v4());
+    bindLate(stream.socket());
     stream.socket().bind(tcp::endpoint(asio::ip::make_address(source_), 0));
     stream.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port_));
     http::request<http::string_body> request{http::string_to_verb(std::string(method)), std::string(target),
@@ -31,6 +52,7 @@ HttpReply HttpClient::exchange(std::string_view method, std::string_view target,
     request.set(http::field::host, "127.0.0.1");
     if (method == "POST") request.set(http::field::content_type, "application/x-www-form-urlencoded");
     for (const auto& [name, value] : headers_) request.set(name, value);
+    for (const auto& [name, value] : headers) request.set(name, value);
     request.body() = std::move(body);
     request.prepare_payload();
     http::write(stream, request);
@@ -40,7 +62,10 @@ HttpReply HttpClient::exchange(std::string_view method, std::string_view target,
     http::read(stream, buffer, parser);
     beast::error_code ignored;
     stream.socket().shutdown(tcp::socket::shutdown_both, ignored);
-    return {static_cast<int>(parser.get().result_int()), parser.get().body()};
+    HttpReply reply{static_cast<int>(parser.get().result_int()), parser.get().body(), {}};
+    for (const auto& field : parser.get())
+      reply.headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
+    return reply;
   } catch (const std::exception&) {
     return {};
   }
@@ -54,8 +79,9 @@ HttpReply HttpClient::postRaw(std::string_view path, std::string body) const {
   return exchange("POST", path, std::move(body));
 }
 
-HttpReply HttpClient::get(std::string_view target) const {
-  return exchange("GET", target, {});
+HttpReply HttpClient::get(std::string_view target,
+                          const std::vector<std::pair<std::string, std::string>>& headers) const {
+  return exchange("GET", target, {}, headers);
 }
 
 std::string HttpClient::raw(std::string_view bytes, int waitMs) const {
@@ -64,6 +90,7 @@ std::string HttpClient::raw(std::string_view bytes, int waitMs) const {
     asio::io_context io;
     tcp::socket socket(io);
     socket.open(tcp::v4());
+    bindLate(socket);
     socket.bind(tcp::endpoint(asio::ip::make_address(source_), 0));
     socket.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port_));
     asio::write(socket, asio::buffer(bytes.data(), bytes.size()));

@@ -12,6 +12,9 @@ namespace dh::test {
 struct HttpReply {
   int status = 0;  // 0 when the exchange failed
   std::string body;
+  std::vector<std::pair<std::string, std::string>> headers;
+  // The value of a header (names compare without regard to case), or "" when absent.
+  std::string header(std::string_view name) const;
 };
 
 class HttpClient {
@@ -24,12 +27,14 @@ class HttpClient {
 
   HttpReply post(std::string_view path, const format::Form& fields) const;
   HttpReply postRaw(std::string_view path, std::string body) const;
-  HttpReply get(std::string_view target) const;
+  HttpReply get(std::string_view target,
+                const std::vector<std::pair<std::string, std::string>>& headers = {}) const;
   // Sends raw bytes and reads whatever comes back until the server closes (or `waitMs` passes).
   std::string raw(std::string_view bytes, int waitMs = 3000) const;
 
  private:
-  HttpReply exchange(std::string_view method, std::string_view target, std::string body) const;
+  HttpReply exchange(std::string_view method, std::string_view target, std::string body,
+                     const std::vector<std::pair<std::string, std::string>>& headers = {}) const;
   unsigned short port_;
   std::string source_;
   Headers headers_;

@@ -54,7 +54,8 @@ bool NginxProcess::start(const std::vector<unsigned short>& upstreamPorts) {
          << "  upstream durnholt_pool {\n";
     for (const auto upstream : upstreamPorts)
       conf << "    server 127.0.0.1:" << upstream << " max_fails=2 fail_timeout=5s;\n";
-    conf << "    keepalive 16;\n  }\n  server {\n    listen 127.0.0.1:" << port_ << ";\n"
+    conf << "    keepalive 16;\n    keepalive_timeout 10s;\n  }\n  server {\n    listen 127.0.0.1:" << port_
+         << ";\n"
          << "    location / { include " DURNHOLT_SOURCE_DIR "/deploy/nginx/durnholt-proxy.conf; }\n  }\n}\n";
     conf.close();
     pid_ = fork();

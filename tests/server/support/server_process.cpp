@@ -129,6 +129,13 @@ double ServerProcess::cpuSeconds() const {
   return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+unsigned short ServerProcess::metricsPort() const {
+  std::ifstream in(folder_ / "port");
+  unsigned port = 0, metrics = 0;
+  in >> port >> metrics;
+  return static_cast<unsigned short>(metrics);
+}
+
 std::string ServerProcess::log() const {
   std::ifstream in(folder_ / "server.log");
   std::stringstream text;

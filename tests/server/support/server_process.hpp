@@ -36,6 +36,8 @@ class ServerProcess {
   void setFileLimit(unsigned long limit) { fileLimit_ = limit; }
 
   unsigned short port() const { return port_; }
+  // The port of the metrics address, when started with --metrics (0 otherwise).
+  unsigned short metricsPort() const;
   pid_t pid() const { return pid_; }
   // The running server's resident memory and processor time so far, from /proc.
   std::size_t residentBytes() const;

@@ -1,0 +1,137 @@
+// CPU per drawn frame of the real window backend, for a few screens a player spends time on,
+// and the share of a core a screen at rest costs in the real run loop. Run it under a
+// virtual display (bench/draw/run.sh does), once per render driver and window size.
+//
+// Usage: draw_bench WIDTH HEIGHT [FRAMES] [LOOP_MS]
+// The render driver is SDL's choice unless SDL_RENDER_DRIVER names one ("software", "opengl").
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game/runner/game_session.hpp"
+#include "game/runner/script_runner.hpp"
+#include "platform/backends/headless/headless_screen.hpp"
+#include "platform/backends/sdl/window_backend.hpp"
+
+namespace {
+
+double cpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+double wallMs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+struct Screen {
+  const char* name;
+  // Runner commands that bring the game to the screen, from a fresh profile.
+  std::vector<std::string> setup;
+};
+
+const std::vector<std::string> kToTheMenu = {"set ShowAds boolean false", "open menu", "wait 3000"};
+
+std::vector<Screen> screens() {
+  auto with = [](std::vector<std::string> tail) {
+    std::vector<std::string> all = kToTheMenu;
+    all.insert(all.end(), tail.begin(), tail.end());
+    return all;
+  };
+  return {
+      {"menu at rest", kToTheMenu},
+      {"car selection", with({"tap 120 150", "wait 1000", "tap 120 215", "wait 1500"})},
+      // Track 2 with the autopilot: after 7 s the field is bunched in the first corners, with dirt.
+      {"race mid-corner", with({"set TrackID number 2", "set NoLapsSingle number 3", "open game", "wait 1500",
+                                "autopilot on", "wait 7000"})},
+      {"results count-up", with({"set singleresult text 7,3,12,5", "set-global NewBestLap boolean true",
+                                 "set-global CarTyper text \"\"", "open results", "wait 700"})},
+  };
+}
+
+std::filesystem::path assetsBeside(const char* argv0) {
+  std::error_code ec;
+  auto exe = std::filesystem::canonical(argv0, ec);
+  return ec ? std::filesystem::path("assets") : exe.parent_path() / "assets";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: draw_bench WIDTH HEIGHT [FRAMES]\n");
+    return 2;
+  }
+  const int width = std::atoi(argv[1]), height = std::atoi(argv[2]);
+  const int frames = argc > 3 ? std::atoi(argv[3]) : 150;
+  const double loopMs = argc > 4 ? std::atof(argv[4]) : 3000;
+  const auto data = std::filesystem::temp_directory_path() / ("durnholt-draw-bench-" + std::to_string(getpid()));
+
+  for (const Screen& screen : screens()) {
+    std::filesystem::remove_all(data);
+    dh::GameOptions options;
+    options.headless = true;  // no sound device; the window below draws the stage
+    options.assetDir = assetsBeside(argv[0]);
+    options.dataDir = data;
+    options.seed = 7;
+    options.seeded = true;
+    options.adFill = dh::AdFill::None;
+    dh::GameSession session(options);
+    dh::WindowBackend window(session.platform());
+    if (!window.open(width, height)) return 1;
+    session.start();
+    dh::HeadlessScreen shots(session.platform());
+    dh::ScriptRunner runner(session.context(), shots, 1);
+    for (const auto& line : screen.setup) runner.execute(line);
+
+    // Whole frames drawn every time: what a frame costs when something moves, drawn the
+    // plain way (every object, all blended) and the cheaper way by turns, so both see the
+    // same machine. The two must give the same pixels.
+    double cpu[2] = {0, 0}, wall[2] = {0, 0};
+    for (int i = 0; i < frames; ++i) {
+      session.platform().runFrame();
+      for (int plain = 0; plain < 2; ++plain) {
+        window.setPlainDrawing(plain == 1);
+        const double c0 = cpuMs(), w0 = wallMs();
+        window.drawFrame(true);
+        cpu[plain] += cpuMs() - c0;
+        wall[plain] += wallMs() - w0;
+      }
+    }
+    window.setPlainDrawing(true);
+    const auto plainPixels = window.lastFramePixels();
+    window.setPlainDrawing(false);
+    const bool samePixels = !plainPixels.empty() && plainPixels == window.lastFramePixels();
+    // What telling whether to draw costs: the fingerprint of the tree, and a frame's update.
+    const double s0 = cpuMs();
+    uint64_t sink = 0;
+    for (int i = 0; i < 200; ++i) sink ^= session.platform().stage.drawState();
+    const double stateMs = (cpuMs() - s0) / 200;
+    const double u0 = cpuMs();
+    for (int i = 0; i < 30; ++i) session.platform().runFrame();
+    const double updateMs = (cpuMs() - u0) / 30;
+    if (sink == 42) std::printf(" ");
+    // The real loop: frames paced to the clock, drawn when something changed.
+    const long drawnBefore = window.framesDrawn();
+    const double c0 = cpuMs(), w0 = wallMs();
+    window.run(session.platform().clock.now() + loopMs);
+    const double loopShare = (cpuMs() - c0) / (wallMs() - w0) * 100;
+    const long loopFrames = static_cast<long>(loopMs / 1000 * 30);
+
+    std::printf(
+        "%-17s %4dx%-4d %-8s  plain %6.2f ms CPU (%5.2f wall)  cheaper %6.2f ms CPU (%5.2f wall)  %s"
+        " | fingerprint %.3f ms, update %.3f ms | loop %4.1f %% of a core, drew %ld of %ld\n",
+        screen.name, width, height, window.rendererName().c_str(), cpu[1] / frames, wall[1] / frames,
+        cpu[0] / frames, wall[0] / frames, samePixels ? "same pixels" : "PIXELS DIFFER", stateMs, updateMs, loopShare,
+        window.framesDrawn() - drawnBefore, loopFrames);
+    std::fflush(stdout);
+  }
+  std::filesystem::remove_all(data);
+  return 0;
+}

@@ -1,0 +1,42 @@
+#include "server/site/sqlite_site_store.hpp"
+
+namespace dh::server {
+namespace {
+
+constexpr const char* kRace =
+    "SELECT r.id, r.track, r.laps, r.timer_cs, r.car, r.car_type, r.car_number, r.start_side, u.name "
+    "FROM races r JOIN users u ON u.id = r.user_id WHERE r.id = ?1";
+constexpr const char* kRaceOf =
+    "SELECT r.id FROM users u JOIN races r ON r.user_id = u.id WHERE u.name_key = ?1 AND r.track = ?2";
+
+}  // namespace
+
+std::optional<std::optional<RaceSummary>> SqliteSiteStore::race(RaceId id) {
+  SqlitePool::Lease db(pool_);
+  auto select = db->prepare(kRace);
+  const int rc = select.bind(1, id).step();
+  if (rc == SQLITE_DONE) return std::optional<RaceSummary>();
+  if (rc != SQLITE_ROW) return std::nullopt;
+  RaceSummary race;
+  race.id = select.integer(0);
+  race.track = static_cast<int>(select.integer(1));
+  race.laps = static_cast<int>(select.integer(2));
+  race.timerHundredths = select.integer(3);
+  race.car = static_cast<int>(select.integer(4));
+  race.carType = static_cast<int>(select.integer(5));
+  race.carNumber = static_cast<int>(select.integer(6));
+  race.startSide = static_cast<int>(select.integer(7));
+  race.userName = select.text(8);
+  return std::optional<RaceSummary>(std::move(race));
+}
+
+std::optional<std::optional<RaceId>> SqliteSiteStore::raceOf(std::string_view nameKey, int track) {
+  SqlitePool::Lease db(pool_);
+  auto select = db->prepare(kRaceOf);
+  const int rc = select.bind(1, nameKey).bind(2, track).step();
+  if (rc == SQLITE_DONE) return std::optional<RaceId>();
+  if (rc != SQLITE_ROW) return std::nullopt;
+  return std::optional<RaceId>(select.integer(0));
+}
+
+}  // namespace dh::server

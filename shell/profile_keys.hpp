@@ -1,0 +1,145 @@
+#pragma once
+// Every key of the player profile, declared once: its name, its kind, the value it reads as
+// when it is absent or unreadable (also its start-up default where it has one) and the values
+// it may hold. Every scene reads and writes the profile through these declarations, so a
+// hand-edited value is brought back the same way everywhere: a whole number to the nearest
+// valid one, a value of the wrong kind to the key's fallback, each with one log line.
+#include <array>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/store/store_value.hpp"
+
+namespace dh::keys {
+
+// A family of keys: the name followed by a decimal number ("BestLap" 1 to 10), or by two
+// ("Cars" + class index 1 to 4 + car index 1 to 12). 0, 0: a single key.
+struct Family {
+  int first = 0, last = 0;
+  int secondFirst = 0, secondLast = 0;
+};
+
+// A whole number from lo to hi, a multiple of step.
+struct WholeKey {
+  std::string_view name;
+  double fallback;
+  double lo, hi;
+  double step = 1;
+  // Set: every value that is not a valid one (also of another kind) reads as this, silently
+  // when it is a number ("ButConfig": anything but 1 and 2 is the third layout).
+  std::optional<double> otherwise = std::nullopt;
+  Family family = {};
+};
+
+// A number with decimals from lo to hi (times in seconds).
+struct DecimalKey {
+  std::string_view name;
+  double fallback;
+  double lo, hi;
+  Family family = {};
+};
+
+struct FlagKey {
+  std::string_view name;
+  bool fallback;
+  Family family = {};
+};
+
+// A text; with choices, only those (anything else reads as the fallback).
+struct TextKey {
+  std::string_view name;
+  std::string_view fallback;
+  std::span<const std::string_view> choices = {};
+  Family family = {};
+};
+
+// The largest whole number a double holds exactly: no balance goes past it.
+inline constexpr double kMostCoins = 9007199254740992.0;  // 2^53
+inline constexpr int kTracks = 10;
+inline constexpr int kClasses = 4;
+inline constexpr int kCarsPerClass = 12;
+inline constexpr int kCarsOwnedAtStart = 2;      // car indexes 1 and 2 of every class
+inline constexpr int kMostChampPoints = 3 * 10;  // a win at each of the ten events
+inline constexpr std::array<std::string_view, 4> kClassCodes{"s", "m", "b", ""};
+
+// --- the keys with a start-up default -----------------------------------------------------
+inline constexpr WholeKey kCoins{.name = "Coins", .fallback = 0, .lo = 0, .hi = kMostCoins};
+inline constexpr FlagKey kSoundOn{.name = "SoundOn", .fallback = true};
+inline constexpr FlagKey kVibeOn{.name = "VibeOn", .fallback = true};
+inline constexpr WholeKey kCurrentCar{
+    .name = "CurrentCar", .fallback = 1, .lo = 1, .hi = kCarsPerClass, .family = {1, kClasses}};
+// Cars 1 and 2 of every class are owned from the start (see carOwnedAtStart).
+inline constexpr FlagKey kCars{.name = "Cars", .fallback = false, .family = {1, kClasses, 1, kCarsPerClass}};
+inline constexpr FlagKey kChampMode{.name = "ChampMode", .fallback = false};
+inline constexpr WholeKey kTrackID{.name = "TrackID", .fallback = 1, .lo = 1, .hi = kTracks};
+inline constexpr WholeKey kDifficulty{.name = "Difficulty", .fallback = 2, .lo = 1, .hi = 3};
+inline constexpr WholeKey kCarNumber{.name = "CarNumber", .fallback = 1, .lo = 1, .hi = 99};
+inline constexpr TextKey kChampNumbers{.name = "ChampNumbers", .fallback = ""};
+inline constexpr WholeKey kButConfig{.name = "ButConfig", .fallback = 1, .lo = 1, .hi = 2, .otherwise = 3};
+inline constexpr WholeKey kNoLapsSingle{.name = "NoLapsSingle", .fallback = 5, .lo = 3, .hi = 30};
+inline constexpr WholeKey kNoOppSingle{.name = "NoOppSingle", .fallback = 7, .lo = 1, .hi = 9};
+inline constexpr WholeKey kNoLapsChamp1{.name = "NoLapsChamp1", .fallback = 5, .lo = 3, .hi = 30};
+inline constexpr WholeKey kNoLapsChamp2{.name = "NoLapsChamp2", .fallback = 5, .lo = 3, .hi = 30};
+inline constexpr WholeKey kCamera{.name = "Camera", .fallback = 2, .lo = 1, .hi = 3};
+inline constexpr WholeKey kMultiCar{.name = "MultiCar", .fallback = 1, .lo = 1, .hi = kCarsPerClass};
+inline constexpr WholeKey kMultiCarType{.name = "MultiCarType", .fallback = 4, .lo = 1, .hi = kClasses};
+inline constexpr WholeKey kMultiTrack{.name = "MultiTrack", .fallback = 1, .lo = 1, .hi = kTracks};
+// 0: not signed up. The online code checks an identity further before it sends one.
+inline constexpr WholeKey kUserID{.name = "UserID", .fallback = 0, .lo = 0, .hi = kMostCoins};
+inline constexpr TextKey kUserName{.name = "UserName", .fallback = ""};
+inline constexpr FlagKey kChampPayout{.name = "ChampPayout", .fallback = false};
+inline constexpr DecimalKey kTotalTime{
+    .name = "TotalTime", .fallback = 400, .lo = 0, .hi = 400, .family = {1, kTracks}};
+// 10000: no lap recorded on that track.
+inline constexpr DecimalKey kBestLap{
+    .name = "BestLap", .fallback = 10000, .lo = 0, .hi = 10000, .family = {1, kTracks}};
+inline constexpr FlagKey kShowAds{.name = "ShowAds", .fallback = true};
+
+// --- the keys that scenes write before they are read ---------------------------------------
+inline constexpr WholeKey kEngineUpgrade{
+    .name = "EngineUpgrade", .fallback = 0, .lo = 0, .hi = 10, .step = 10};
+inline constexpr WholeKey kTyreUpgrade{.name = "TyreUpgrade", .fallback = 0, .lo = 0, .hi = 10, .step = 10};
+inline constexpr WholeKey kChampCar{.name = "ChampCar", .fallback = 1, .lo = 1, .hi = kCarsPerClass};
+inline constexpr TextKey kChampCarType{.name = "ChampCarType", .fallback = "", .choices = kClassCodes};
+// 11: all ten events are run.
+inline constexpr WholeKey kChampTrack{.name = "ChampTrack", .fallback = 1, .lo = 1, .hi = kTracks + 1};
+inline constexpr WholeKey kChampSession{.name = "ChampSession", .fallback = 2, .lo = 2, .hi = 2};
+inline constexpr TextKey kChampHeats{.name = "ChampHeats", .fallback = ""};
+inline constexpr WholeKey kChampPoints{
+    .name = "ChampPoints", .fallback = 0, .lo = 0, .hi = kMostChampPoints, .family = {1, kCarsPerClass}};
+inline constexpr TextKey kSingleResult{.name = "singleresult", .fallback = ""};
+inline constexpr TextKey kMultiResult{.name = "multiresult", .fallback = ""};
+
+constexpr bool carOwnedAtStart(int car) {
+  return car <= kCarsOwnedAtStart;
+}
+
+// The key of a family member: keyName(kBestLap, 7) is "BestLap7", keyName(kCars, 2, 11) "Cars211".
+template <typename Key>
+std::string keyName(const Key& key, int index = 0, int second = 0) {
+  std::string name(key.name);
+  if (key.family.first != 0) name += std::to_string(index);
+  if (key.family.secondFirst != 0) name += std::to_string(second);
+  return name;
+}
+
+}  // namespace dh::keys
+
+namespace dh::keys {
+
+// --- reading ------------------------------------------------------------------------------
+
+using Stored = std::optional<StoreValue>;
+
+// The value of a key as the game uses it, from what the profile holds under `name` (the key's
+// name, or a family member's). Absent gives the fallback silently; a value of another kind,
+// NaN, or outside the valid values gives the fallback or the nearest valid value with one
+// log line naming the key, what it held and what is used instead.
+double read(const WholeKey& key, std::string_view name, const Stored& stored);
+double read(const DecimalKey& key, std::string_view name, const Stored& stored);
+bool read(const FlagKey& key, std::string_view name, const Stored& stored);
+std::string read(const TextKey& key, std::string_view name, const Stored& stored);
+
+}  // namespace dh::keys

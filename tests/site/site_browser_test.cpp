@@ -1,0 +1,93 @@
+// The web site in a real browser: the service with a few players and races, then Debian's
+// chromium driven from Node (browser_check.mjs) over every page at a desktop's and a phone's
+// width. Each of the script's checks is one expectation here; its screenshots go to
+// DURNHOLT_SHOTS (or site-shots in the build folder) to be looked at.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "server/leaderboards/lap_floor.hpp"
+#include "tests/server/support/service_fixture.hpp"
+
+namespace dh::test {
+namespace {
+
+constexpr const char* kScriptName = "<script>alert(1)<\\script><img src=x onerror=alert(2)>";
+
+class SiteInBrowser : public ServiceTest {
+ protected:
+  void submitLap(const SignUp& who, int track, long aboveFloor) {
+    const auto reply = client().post("/leaderboards/submit.php",
+                                     {{"userid", who.id},
+                                      {"track", std::to_string(track)},
+                                      {"lap", std::to_string(server::lapFloorMs(track) + aboveFloor)}});
+    ASSERT_EQ(reply.status, 200) << reply.body;
+  }
+
+  std::string raceOf(const std::string& name, int track) {
+    return client()
+        .get("/race?name=" + format::formEncodeComponent(name) + "&track=" + std::to_string(track))
+        .header("Location");
+  }
+};
+
+std::string jsonString(const std::string& text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
+TEST_F(SiteInBrowser, EveryPageRendersEscapesNamesReplaysTheGhostAndFitsAPhone) {
+  const auto ann = player("Ann"), annabel = player("Annabel"), sly = player(kScriptName);
+  ASSERT_EQ(upload(ann, 3, 330).status, 200);
+  ASSERT_EQ(upload(annabel, 3, 300).status, 200);
+  ASSERT_EQ(upload(sly, 3, 360).status, 200);
+  ASSERT_EQ(upload(ann, 5, 310).status, 200);
+  // A long name without spaces must wrap, not widen the page.
+  ASSERT_EQ(upload(player("Maximilian-Alexander-Wolfgang-von-Durnholt-Speedway-Champion"), 3, 280).status,
+            200);
+  for (int i = 0; i < 22; ++i)
+    ASSERT_EQ(upload(player("Pager" + std::to_string(i)), 4, 400 - i * 4).status, 200);
+  submitLap(ann, 3, 4000);
+  submitLap(sly, 3, 3000);
+  submitLap(annabel, 5, 2500);
+  const std::string race = raceOf("Ann", 3);
+  ASSERT_FALSE(race.empty());
+
+  const auto folder = server.folder();
+  const std::string plan = (folder / "plan.json").string();
+  std::ofstream(plan)
+      << "{\"pages\": {\"home\": \"/\", \"track\": \"/track/3\", \"paged\": \"/track/4?page=2\","
+         " \"players\": \"/players?name=%3Cscript\", \"player\": \"/players?name=Ann\","
+         " \"race\": "
+      << jsonString(race)
+      << ", \"more\": \"/apps/android.asp?game=marlok2\","
+         " \"missing\": \"/race/999999\"}, \"race\": "
+      << jsonString(race) << ", \"scriptName\": " << jsonString(kScriptName) << "}\n";
+  const char* shots = std::getenv("DURNHOLT_SHOTS");
+  const std::string shotDir = shots && *shots ? shots : "site-shots";
+  const std::string output = (folder / "browser.txt").string();
+  const std::string command =
+      "node " DURNHOLT_SITE_TESTS "/browser_check.mjs http://127.0.0.1:" + std::to_string(server.port()) +
+      " " + plan + " " + shotDir + " > " + output + " 2>&1";
+  const int status = std::system(command.c_str());
+
+  std::ifstream in(output);
+  std::string line;
+  int passed = 0;
+  std::stringstream all;
+  while (std::getline(in, line)) {
+    all << line << '\n';
+    if (line.starts_with("PASS ")) ++passed;
+    if (line.starts_with("FAIL ")) ADD_FAILURE() << line;
+  }
+  EXPECT_EQ(status, 0) << all.str();
+  EXPECT_GT(passed, 60) << "the script stopped early:\n" << all.str();
+}
+
+}  // namespace
+}  // namespace dh::test
