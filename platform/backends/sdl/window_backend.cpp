@@ -56,6 +56,9 @@ struct WindowBackend::Impl {
   double lastDrawMs = 0;
   uint64_t stepState = 0;  // the stage after the last step
   bool moving = true;      // the last step changed what is drawn
+  bool textInput = false;
+  double next = -1;  // when the next step of the game's clock is due (ms); -1 before the first
+  double lastDraw = 0, passStart = 0;
   std::filesystem::path finalShot;
   sdl::FrameTimes times;
 
@@ -351,60 +354,68 @@ long WindowBackend::framesDrawn() const {
 
 void WindowBackend::run(double stopAfterMs) {
   Impl& m = *impl_;
-  const double stepMs = FrameClock::kFrameMs;
-  double next = nowMs(), lastDraw = next;
-  bool textInput = false;
-  while (m.running && !m.platform.device.quitRequested() &&
-         (stopAfterMs <= 0 || m.platform.clock.now() < stopAfterMs)) {
-    if (m.virtualPad) m.virtualPad->update(m.platform.clock.now());
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) m.handle(e);
-    const bool wantText = m.platform.input.textFocus() != nullptr;
-    if (wantText != textInput) {
-      textInput = wantText;
-      if (textInput)
-        SDL_StartTextInput();
-      else
-        SDL_StopTextInput();
-    }
-    // The game's own clock: whole steps of 1/30 s, catching up at most a few after a stall.
-    const double now = nowMs();
-    for (int steps = 0; next <= now && steps < 4; ++steps) {
-      m.platform.runFrame();
-      m.times.countStep();
-      next += stepMs;
-      const uint64_t state = m.platform.stage.drawState();
-      m.moving = state != m.stepState;
-      m.stepState = state;
-    }
-    if (now - next > 250) next = now;
-    // Keeping the screen awake is the desktop's screensaver switched off.
-    if (m.platform.device.keepAwake() != !SDL_IsScreenSaverEnabled()) {
-      if (m.platform.device.keepAwake())
-        SDL_DisableScreenSaver();
-      else
-        SDL_EnableScreenSaver();
-    }
-    // The last step was taken at next - stepMs: draw that far on towards it from the one before,
-    // as long as things move; a screen at rest is drawn once and left.
-    const float blend =
-        m.moving ? static_cast<float>(std::clamp(1 - (next - now) / stepMs, 0.0, 1.0)) : 1.0f;
-    if (drawFrame(m.showTimes, blend)) {
-      const double shown = nowMs();
-      m.times.add(m.lastDrawMs, shown - lastDraw);
-      lastDraw = shown;
-    }
-    // Without vsync (or with nothing to draw) the window waits out the display's refresh, or
+  while (runOnce(stopAfterMs)) {
+    // Without vsync (or with nothing moving) the window waits out the display's refresh, or
     // until the next step or an event, whichever is first: blocking on the event queue costs
     // nothing, where polling the display connection would.
-    const double wait = m.moving && m.vsync ? 0 : std::min(m.refreshMs() - (nowMs() - now), next - nowMs());
-    const double untilStep = next - nowMs();
-    const double sleep = m.moving ? wait : untilStep;
+    const double untilStep = m.next - nowMs();
+    const double sleep = !m.moving ? untilStep
+                         : m.vsync ? 0
+                                   : std::min(m.refreshMs() - (nowMs() - m.passStart), untilStep);
+    SDL_Event e;
     if (sleep > 1 && SDL_WaitEventTimeout(&e, static_cast<int>(sleep))) m.handle(e);
   }
   m.noteWindowPlace();
   sdl::saveWindowPlace(m.platform.store, m.place);
   if (!m.finalShot.empty()) m.writeShot();
+}
+
+bool WindowBackend::runOnce(double stopAfterMs) {
+  Impl& m = *impl_;
+  if (!m.running || m.platform.device.quitRequested() ||
+      (stopAfterMs > 0 && m.platform.clock.now() >= stopAfterMs))
+    return false;
+  const double stepMs = FrameClock::kFrameMs;
+  const double now = nowMs();
+  m.passStart = now;
+  if (m.next < 0) m.next = m.lastDraw = now;
+  if (m.virtualPad) m.virtualPad->update(m.platform.clock.now());
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) m.handle(e);
+  const bool wantText = m.platform.input.textFocus() != nullptr;
+  if (wantText != m.textInput) {
+    m.textInput = wantText;
+    if (m.textInput)
+      SDL_StartTextInput();
+    else
+      SDL_StopTextInput();
+  }
+  // The game's own clock: whole steps of 1/30 s, catching up at most a few after a stall.
+  for (int steps = 0; m.next <= now && steps < 4; ++steps) {
+    m.platform.runFrame();
+    m.times.countStep();
+    m.next += stepMs;
+    const uint64_t state = m.platform.stage.drawState();
+    m.moving = state != m.stepState;
+    m.stepState = state;
+  }
+  if (now - m.next > 250) m.next = now;
+  // Keeping the screen awake is the desktop's screensaver switched off.
+  if (m.platform.device.keepAwake() != !SDL_IsScreenSaverEnabled()) {
+    if (m.platform.device.keepAwake())
+      SDL_DisableScreenSaver();
+    else
+      SDL_EnableScreenSaver();
+  }
+  // The last step was taken at next - stepMs: draw that far on towards it from the one before,
+  // as long as things move; a screen at rest is drawn once and left.
+  const float blend = m.moving ? static_cast<float>(std::clamp(1 - (m.next - now) / stepMs, 0.0, 1.0)) : 1.0f;
+  if (drawFrame(m.showTimes, blend)) {
+    const double shown = nowMs();
+    m.times.add(m.lastDrawMs, shown - m.lastDraw);
+    m.lastDraw = shown;
+  }
+  return true;
 }
 
 }  // namespace dh

@@ -11,7 +11,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include <vector>
 
 #include "platform/platform.hpp"
 
@@ -31,6 +30,10 @@ class WindowBackend {
   // Runs until the window is closed or the game quits, or, when stopAfterMs is above 0,
   // until that much game time has passed (a smoke test of the window).
   void run(double stopAfterMs = 0);
+  // One pass of that loop without the wait: the events, the steps due on the game's clock,
+  // the drawing. false once the window is closed or the game quits. The browser build calls it
+  // from the browser's frame callback instead of run().
+  bool runOnce(double stopAfterMs = 0);
   // When the run ends, the window's last picture is written to this PNG file (for tests).
   void setFinalShot(std::filesystem::path file);
 
