@@ -26,6 +26,7 @@ Platform::Platform(const PlatformOptions& o)
   leaderboards.setFailing(o.leaderboardsFail);
   input.focusNavigator().showIn(focusLayer);
   input.focusNavigator().setMoving([this] { return transitions.count() > 0; });
+  if (!o.serverCertificates.empty()) net.trustCertificatesIn(o.serverCertificates.string());
   pollers.push_back([this, wait = o.waitForNetwork] { net.deliver(wait && net.inFlight() > 0); });
 }
 

@@ -363,7 +363,8 @@ void WindowBackend::run(double stopAfterMs) {
                          : m.vsync ? 0
                                    : std::min(m.refreshMs() - (nowMs() - m.passStart), untilStep);
     SDL_Event e;
-    if (sleep > 1 && SDL_WaitEventTimeout(&e, static_cast<int>(sleep))) m.handle(e);
+    // Rounded up: a pass that wakes a fraction of a millisecond early would otherwise spin.
+    if (sleep > 0 && SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(sleep)))) m.handle(e);
   }
   m.noteWindowPlace();
   sdl::saveWindowPlace(m.platform.store, m.place);
@@ -381,7 +382,9 @@ bool WindowBackend::runOnce(double stopAfterMs) {
   if (m.next < 0) m.next = m.lastDraw = now;
   if (m.virtualPad) m.virtualPad->update(m.platform.clock.now());
   SDL_Event e;
-  while (SDL_PollEvent(&e)) m.handle(e);
+  // One look at the display connection a pass: each SDL_PollEvent would ask it again.
+  SDL_PumpEvents();
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) m.handle(e);
   const bool wantText = m.platform.input.textFocus() != nullptr;
   if (wantText != m.textInput) {
     m.textInput = wantText;
