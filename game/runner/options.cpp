@@ -14,7 +14,7 @@ void usage() {
       << "usage: durnholt [--headless] [--assets DIR] [--data-dir DIR] [--server URL] [--server-ca PEM]\n"
          "                [--seed N] [--script FILE] [--scale K] [--ads fill|none|fail] [--leaderboards "
          "ok|error]\n"
-         "                [--run-for MS] [--keyboard]\n";
+         "                [--run-for MS] [--keyboard] [--commands]\n";
 }
 // One flag with its value; false for an unknown flag or a value it does not take.
 bool applyOption(GameOptions& o, const std::string& flag, const std::string& v) {
@@ -68,8 +68,8 @@ std::optional<GameOptions> parseGameOptions(int argc, char** argv) {
       return std::string(argv[++i]);
     };
     std::optional<std::string> v;
-    if (a == "--headless" || a == "--keyboard") {
-      (a == "--headless" ? o.headless : o.keyboard) = true;
+    if (a == "--headless" || a == "--keyboard" || a == "--commands") {
+      (a == "--headless" ? o.headless : a == "--keyboard" ? o.keyboard : o.listCommands) = true;
       continue;
     }
     if (!(v = value())) {

@@ -20,8 +20,9 @@ struct GameOptions {
   int scale = 1;                                // screenshot scale
   AdFill adFill = AdFill::Fill;
   bool leaderboardsFail = false;
-  double runForMs = 0;    // window: quit after this much game time (0: run until closed)
-  bool keyboard = false;  // headless: play as a desktop with a keyboard (the window always is)
+  double runForMs = 0;        // window: quit after this much game time (0: run until closed)
+  bool keyboard = false;      // headless: play as a desktop with a keyboard (the window always is)
+  bool listCommands = false;  // print the headless runner's commands as a table and end
 };
 
 // Parses argv; on a bad argument prints a usage line to stderr and returns nothing.
