@@ -59,6 +59,11 @@ std::span<const RunnerCommand> ScriptRunner::commands() {
        &R::keyCommand},
       {"keydown", "keydown NAME", "", &R::keyDownUpCommand},
       {"keyup", "keyup NAME", "", &R::keyDownUpCommand},
+      {"pad",
+       "pad button a|b|x|y|start|left|right|up|down down|up, pad axis leftx|lefty|lefttrigger|righttrigger "
+       "VALUE, "
+       "pad unplug",
+       "a game controller: a button down or up, an axis moved to VALUE, the pad unplugged", &R::padCommand},
       {"focus", "focus", "what the keyboard focus is on, with its centre, or `none`", &R::focusCommand},
       {"type", "type TEXT", "type into the focused text field, press its submit key", &R::typeCommand},
       {"submit", "submit", "", &R::submitCommand},
@@ -163,6 +168,25 @@ CommandAnswer ScriptRunner::keyCommand(const CommandWords& w) {
 CommandAnswer ScriptRunner::keyDownUpCommand(const CommandWords& w) {
   if (w.size() != 2) return std::nullopt;
   ctx_.platform.input.pushKey({w[1], w[0] == "keydown" ? "down" : "up"});
+  ctx_.platform.dispatchInputNow();
+  return "ok";
+}
+
+CommandAnswer ScriptRunner::padCommand(const CommandWords& w) {
+  const size_t n = w.size();
+  PadButton button;
+  PadAxis axis;
+  double value = 0;
+  if (n == 4 && w[1] == "button" && PadInput::buttonByName(w[2], button) &&
+      (w[3] == "down" || w[3] == "up")) {
+    ctx_.platform.pad.button(button, w[3] == "down");
+  } else if (n == 4 && w[1] == "axis" && PadInput::axisByName(w[2], axis) && toNumber(w[3], value)) {
+    ctx_.platform.pad.axis(axis, static_cast<float>(value));
+  } else if (n == 2 && w[1] == "unplug") {
+    ctx_.platform.pad.unplugged();
+  } else {
+    return std::nullopt;
+  }
   ctx_.platform.dispatchInputNow();
   return "ok";
 }

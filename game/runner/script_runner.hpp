@@ -65,6 +65,7 @@ class ScriptRunner {
   CommandAnswer touchCommand(const CommandWords& w);
   CommandAnswer keyCommand(const CommandWords& w);
   CommandAnswer keyDownUpCommand(const CommandWords& w);
+  CommandAnswer padCommand(const CommandWords& w);
   CommandAnswer focusCommand(const CommandWords& w);
   CommandAnswer typeCommand(const CommandWords& w);
   CommandAnswer submitCommand(const CommandWords& w);

@@ -33,6 +33,10 @@ TEST(RunnerCommands, AWrongCallAnswersTheCommandsOwnUsage) {
       {"key", "key NAME"},
       {"keydown", "keydown NAME"},
       {"keyup a b", "keyup NAME"},
+      {"pad button zz down",
+       "pad button a|b|x|y|start|left|right|up|down down|up, pad axis leftx|lefty|lefttrigger|righttrigger "
+       "VALUE, "
+       "pad unplug"},
       {"type", "type TEXT"},
       {"alert-press", "alert-press LABEL"},
       {"open", "open SCENE"},
