@@ -11,6 +11,7 @@
 #include "shell/app_context.hpp"
 #include "shell/furniture.hpp"
 #include "shell/shared_functions.hpp"
+#include "shell/unpaid_race.hpp"
 
 namespace dh {
 namespace {
@@ -41,7 +42,8 @@ class Results : public Scene {
 
     // Paid and saved before anything counts: leaving at any moment keeps the whole payment.
     const double coinsBefore = profile.amount(keys::kCoins);
-    profile.set(keys::kCoins, coinsBefore + reward.total());
+    profile.set(keys::kCoins, keys::plusCoins(coinsBefore, reward.total()));
+    markPaid(profile);
     profile.save();
 
     Stage& stage = ctx.platform.stage;

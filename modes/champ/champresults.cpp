@@ -15,6 +15,7 @@
 #include "shell/app_context.hpp"
 #include "shell/furniture.hpp"
 #include "shell/shared_functions.hpp"
+#include "shell/unpaid_race.hpp"
 
 namespace dh {
 namespace {
@@ -43,10 +44,11 @@ class ChampResults : public Scene {
     // current event (nothing to score) nothing is paid either.
     outcome_ = champ::completeEvent(ctx, heat1_);
     if (outcome_) {
-      profile.set(keys::kCoins, coinsBefore + reward.total());
+      profile.set(keys::kCoins, keys::plusCoins(coinsBefore, reward.total()));
     } else {
       reward.placePayout = reward.fastestLapBonus = reward.difficultyBonus = 0;
     }
+    markPaid(profile);
     profile.save();
     lastEvent_ = outcome_ ? outcome_->track == champ::kEventCount : championship.complete();
 
