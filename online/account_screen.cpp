@@ -60,28 +60,33 @@ void AccountScreen::enter() {
   setBusy(true);
   AppContext& c = ctx;
   const auto life = this->life();
-  service().changeName(*userId, stripped, [this, &c, life, id = *userId, stripped](NameChange answer) {
-    // The service holds an accepted name from now on, so the profile takes it even when the
-    // player has already left; the screen itself only acts while it is shown.
-    if (answer == NameChange::Accepted) {
-      Profile profile = c.profile();
-      profile.set(keys::kUserName, stripped.empty() ? defaultName(id) : stripped);
-      profile.save();
-    }
-    if (life.expired() || !onScreen()) return;
-    setBusy(false);
-    switch (answer) {
-      case NameChange::Accepted:
-        nameAccepted(stripped);
-        break;
-      case NameChange::Taken:
-        alert(alerts::kNameTaken);
-        break;
-      case NameChange::Failed:
-        alert(alerts::kNameChangeFailed);
-        break;
-    }
-  });
+  service().changeName(
+      *userId, stripped,
+      [this, &c, life, id = *userId, stripped](NameChange answer, const std::string& refusal) {
+        // The service holds an accepted name from now on, so the profile takes it even when the
+        // player has already left; the screen itself only acts while it is shown.
+        if (answer == NameChange::Accepted) {
+          Profile profile = c.profile();
+          profile.set(keys::kUserName, stripped.empty() ? defaultName(id) : stripped);
+          profile.save();
+        }
+        if (life.expired() || !onScreen()) return;
+        setBusy(false);
+        switch (answer) {
+          case NameChange::Accepted:
+            nameAccepted(stripped);
+            break;
+          case NameChange::Taken:
+            alert(alerts::kNameTaken);
+            break;
+          case NameChange::Refused:
+            alertRefusal(refusal);
+            break;
+          case NameChange::Failed:
+            alert(alerts::kNameChangeFailed);
+            break;
+        }
+      });
 }
 
 void AccountScreen::nameAccepted(const std::string& stripped) {

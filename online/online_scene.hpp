@@ -36,6 +36,7 @@ class OnlineScene : public Scene {
   }
 
   void alert(const OnlineAlert& a) { showAlert(ctx.platform.native, a); }
+  void alertRefusal(const std::string& reason) { showRefusal(ctx.platform.native, reason); }
 
  private:
   RaceServiceClient service_{ctx.platform.net, ctx.serverUrl};

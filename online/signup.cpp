@@ -31,7 +31,7 @@ class SignUp : public AccountScreen {
     setBusy(true);
     AppContext& c = ctx;
     const auto life = this->life();
-    service().signUp(0, [this, &c, life](std::optional<SignUpReply> reply) {
+    service().signUp(0, [this, &c, life](std::optional<SignUpReply> reply, const std::string& refusal) {
       // The identity is the player's from the moment it arrives, even when they have left.
       if (reply) {
         Profile profile = c.profile();
@@ -42,7 +42,10 @@ class SignUp : public AccountScreen {
       if (life.expired() || !onScreen()) return;
       if (!reply) {
         setBusy(false);
-        alert(alerts::kSignUpFailed);
+        if (refusal.empty())
+          alert(alerts::kSignUpFailed);
+        else
+          alertRefusal(refusal);
         leave("menu");
         return;
       }

@@ -24,6 +24,7 @@ class Upload : public OnlineScene {
     furniture::CoinPanel coins(ctx, view);
     ctx.globals.backFunc = [] {};
 
+    ctx.globals.UploadRefusal.reset();  // whatever the last upload met
     const auto finalTime = ctx.globals.FinalTime;
     if (finalTime && *finalTime > kUploadTimeLimit) {
       after(kShowMs, [this] { leave("300rule"); });
@@ -59,10 +60,12 @@ class Upload : public OnlineScene {
     setBusy(true);
     ctx.platform.device.setKeepAwake(true);
     uploadBinary(ctx.platform.files, kRecordingFile, service(), std::move(fields),
-                 whileShown([this, track, finalTime](bool stored) {
+                 whileShown([this, track, finalTime](const UploadOutcome& outcome) {
                    setBusy(false);
                    ctx.platform.device.setKeepAwake(false);
-                   if (!stored) {
+                   if (!outcome.stored) {
+                     if (!outcome.refusal.empty())
+                       ctx.globals.UploadRefusal = Globals::Refusal{outcome.refusal, outcome.mayPassLater};
                      leave("uploaderror");
                      return;
                    }

@@ -1,5 +1,8 @@
 // The upload failure screen "uploaderror": the recording stays on the device, so Try again
-// sends the same race once more.
+// sends the same race once more. When the service refused the race and said why, its reason
+// stands where the connection message would, and Try again is offered only if sending the
+// same race again may succeed (a limit that passes, say).
+#include "modes/champ/text_box.hpp"
 #include "shell/app_context.hpp"
 #include "shell/furniture.hpp"
 
@@ -14,8 +17,15 @@ class UploadError : public Scene {
     furniture::background(ctx, view);
     furniture::title(ctx, view, "error");
     furniture::CoinPanel coins(ctx, view);
-    ctx.platform.stage.newImage(view, "images/error.png", 400, 50, 240, 150);
-    furniture::button(ctx, view, "buttryagain", {240, 205}, [this] { ctx.gotoScene("upload"); });
+    const auto& refusal = ctx.globals.UploadRefusal;
+    if (!refusal) {
+      ctx.platform.stage.newImage(view, "images/error.png", 400, 50, 240, 150);
+    } else {
+      champ::textBox(ctx.platform.stage, view, refusal->reason,
+                     {.centre = {240, 150}, .width = 400, .height = 50, .size = 16, .lineHeight = 19});
+    }
+    if (!refusal || refusal->mayPassLater)
+      furniture::button(ctx, view, "buttryagain", {240, 205}, [this] { ctx.gotoScene("upload"); });
     furniture::backButton(ctx, view, [this] { ctx.gotoScene("multi"); });
   }
 };

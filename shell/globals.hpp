@@ -36,6 +36,13 @@ struct Globals {
   std::string EventLog = "login";
   bool GoogleInit = false;
   std::optional<TimerId> CheckAdTimer;
+  // Why the service refused the last upload, for the upload failure screen; none when it
+  // could not be reached (or the last upload was stored).
+  struct Refusal {
+    std::string reason;
+    bool mayPassLater = true;  // sending the same race again may succeed
+  };
+  std::optional<Refusal> UploadRefusal;
 };
 
 // The runner's view of the globals by name: "text \"Single\"", "number 1", "boolean true",

@@ -23,8 +23,8 @@ RequestId RaceServiceClient::post(std::string_view path, const format::Form& for
   return net_.postForm(serviceUrl(baseUrl_, path), format::formEncode(form), std::move(onReply));
 }
 
-RequestId RaceServiceClient::signUp(std::int64_t currentUserId,
-                                    std::function<void(std::optional<SignUpReply>)> done) {
+RequestId RaceServiceClient::signUp(
+    std::int64_t currentUserId, std::function<void(std::optional<SignUpReply>, const std::string&)> done) {
   return post(paths::kSignUp, signUpForm(currentUserId), [done = std::move(done)](const HttpReply& r) {
     std::optional<SignUpReply> reply;
     if (!r.isError) reply = readSignUpReply(r.body);
@@ -32,20 +32,25 @@ RequestId RaceServiceClient::signUp(std::int64_t currentUserId,
       log::info(kLog, "signed up as identity ", maskedIdentity(reply->userId));
     else
       logFailure("sign-up", r);
-    done(std::move(reply));
+    const auto refusal = reply || r.isError ? std::nullopt : refusalReason(r.body);
+    done(std::move(reply), refusal.value_or(""));
   });
 }
 
 RequestId RaceServiceClient::changeName(std::int64_t userId, const std::string& strippedName,
-                                        std::function<void(NameChange)> done) {
+                                        std::function<void(NameChange, const std::string&)> done) {
   return post(paths::kChangeName, changeNameForm(userId, strippedName),
               [done = std::move(done)](const HttpReply& r) {
                 if (r.isError) {
                   logFailure("name change", r);
-                  done(NameChange::Failed);
+                  done(NameChange::Failed, {});
                   return;
                 }
-                done(nameAccepted(r.body) ? NameChange::Accepted : NameChange::Taken);
+                if (nameAccepted(r.body)) return done(NameChange::Accepted, {});
+                // Any other reply means the name was not taken on; the service's own refusals
+                // (a limit, an identity it does not know) say why, and the player sees that.
+                if (const auto reason = refusalReason(r.body)) return done(NameChange::Refused, *reason);
+                done(NameChange::Taken, {});
               });
 }
 
@@ -77,26 +82,32 @@ RequestId RaceServiceClient::download(double raceId,
   });
 }
 
-RequestId RaceServiceClient::upload(const UploadFields& fields, std::function<void(bool)> done) {
+RequestId RaceServiceClient::upload(const UploadFields& fields,
+                                    std::function<void(const UploadOutcome&)> done) {
   return post(paths::kUpload, uploadForm(fields), [done = std::move(done)](const HttpReply& r) {
-    const bool stored = !r.isError && uploadStored(r.body);
-    if (stored) {
+    UploadOutcome outcome;
+    outcome.stored = !r.isError && uploadStored(r.body);
+    if (outcome.stored) {
       log::info(kLog, "race uploaded");
     } else {
       logFailure("upload", r);
-      // The service's refusal is one line that names the reason and carries nothing secret.
-      if (!r.isError && r.body.size() < 200) log::warn(kLog, "upload reply: ", r.body);
+      if (const auto reason = r.isError ? std::nullopt : refusalReason(r.body)) {
+        // The service's refusal is one line that names the reason and carries nothing secret.
+        log::warn(kLog, "upload refused: ", *reason);
+        outcome.refusal = *reason;
+        outcome.mayPassLater = uploadMayPassLater(r.body);
+      }
     }
-    done(stored);
+    done(outcome);
   });
 }
 
 bool uploadBinary(Files& files, std::string_view fileName, RaceServiceClient& client, UploadFields fields,
-                  std::function<void(bool)> done) {
+                  std::function<void(const UploadOutcome&)> done) {
   auto recording = files.readText(fileName, Folder::Documents);
   if (!recording || recording->empty()) {
     log::warn(kLog, "no recording to upload in ", fileName);
-    done(false);
+    done(UploadOutcome{});
     return false;
   }
   fields.recording = std::move(*recording);

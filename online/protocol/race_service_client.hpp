@@ -16,22 +16,34 @@
 
 namespace dh::online {
 
-enum class NameChange { Accepted, Taken, Failed };
+enum class NameChange { Accepted, Taken, Refused, Failed };
+
+// What became of an upload. A refusal carries the service's reason, ready to show, and whether
+// sending the same race again may succeed (a limit or a fault of the service) or cannot (the
+// race or the identity was refused).
+struct UploadOutcome {
+  bool stored = false;
+  std::string refusal;  // empty: stored, or the service could not be reached
+  bool mayPassLater = true;
+};
 
 class RaceServiceClient {
  public:
   RaceServiceClient(HttpClient& net, std::string baseUrl) : net_(net), baseUrl_(std::move(baseUrl)) {}
 
-  RequestId signUp(std::int64_t currentUserId, std::function<void(std::optional<SignUpReply>)> done);
+  // Without a reply, `refusal` holds the service's reason when it turned the sign-up away (a
+  // limit, say), and is empty when it could not be reached.
+  RequestId signUp(std::int64_t currentUserId,
+                   std::function<void(std::optional<SignUpReply>, const std::string& refusal)> done);
+  // NameChange::Refused comes with the service's reason.
   RequestId changeName(std::int64_t userId, const std::string& strippedName,
-                       std::function<void(NameChange)> done);
+                       std::function<void(NameChange, const std::string& refusal)> done);
   // A failed or unreadable list arrives with the outcome Malformed.
   RequestId raceList(int track, long page, std::function<void(const ListReply&)> done);
   RequestId search(const std::string& strippedName, long page, bool paging, bool nextPage,
                    std::function<void(const ListReply&)> done);
   RequestId download(double raceId, std::function<void(std::optional<std::vector<std::string>>)> done);
-  // true when the service stored the race.
-  RequestId upload(const UploadFields& fields, std::function<void(bool stored)> done);
+  RequestId upload(const UploadFields& fields, std::function<void(const UploadOutcome&)> done);
 
  private:
   RequestId post(std::string_view path, const format::Form& form,
@@ -42,8 +54,8 @@ class RaceServiceClient {
 
 // The upload routine: reads the whole recording file from the documents folder, fills in the
 // recording and sends the upload. When the file cannot be read nothing is sent and `done` is
-// called with false at once. Returns false in that case.
+// called at once with an outcome that is not stored. Returns false in that case.
 bool uploadBinary(Files& files, std::string_view fileName, RaceServiceClient& client, UploadFields fields,
-                  std::function<void(bool stored)> done);
+                  std::function<void(const UploadOutcome&)> done);
 
 }  // namespace dh::online

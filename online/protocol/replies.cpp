@@ -27,10 +27,10 @@ std::optional<ListedRace> readEntry(const format::RaceListEntry& e) {
   ListedRace race;
   race.raceId = static_cast<double>(*raceId);
   race.track = *track;
-  race.text = e.text;
+  race.text = boundedText(e.text, kMaxShownText);
   race.car = *car;
   race.startSide = *side;
-  race.userName = e.userName;
+  race.userName = boundedText(e.userName, kMaxShownName);
   race.total = static_cast<long>(*total);
   race.carType = *carType;
   race.carNumber = format::parseDecimal(e.carNumber).value_or(0);
@@ -76,6 +76,51 @@ std::optional<std::vector<std::string>> readDownloadReply(std::string_view body)
 
 bool uploadStored(std::string_view body) {
   return body == "ok" || body.starts_with("ok ");
+}
+
+}  // namespace dh::online
+
+namespace dh::online {
+namespace {
+
+constexpr std::string_view kRefusal = "error: ";
+
+// Bytes of the UTF-8 sequence that starts with `lead` (1 for a stray continuation byte).
+std::size_t sequenceLength(unsigned char lead) {
+  return lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+}
+
+}  // namespace
+
+std::string boundedText(std::string_view text, std::size_t maxChars) {
+  std::size_t end = 0;        // where the characters looked at so far end
+  std::size_t lastStart = 0;  // where the last of them starts
+  for (std::size_t chars = 0; end < text.size() && chars < maxChars; ++chars) {
+    lastStart = end;
+    end += sequenceLength(static_cast<unsigned char>(text[end]));
+  }
+  if (end >= text.size()) return std::string(text);
+  return std::string(text.substr(0, lastStart)) + "...";
+}
+
+std::optional<std::string> refusalReason(std::string_view body) {
+  if (!body.starts_with(kRefusal)) return std::nullopt;
+  // Only the first line of at most a bounded prefix is looked at.
+  std::string_view rest = body.substr(kRefusal.size(), kMaxShownReason * 4 + 8);
+  rest = rest.substr(0, rest.find_first_of("\r\n"));
+  std::string reason;
+  for (const char c : rest)
+    if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) reason += c;
+  while (!reason.empty() && reason.back() == ' ') reason.pop_back();
+  if (reason.empty()) return std::nullopt;
+  if (reason[0] >= 'a' && reason[0] <= 'z') reason[0] = static_cast<char>(reason[0] - 'a' + 'A');
+  return boundedText(reason, kMaxShownReason);
+}
+
+bool uploadMayPassLater(std::string_view body) {
+  const auto reason = body.substr(std::min(body.size(), kRefusal.size()));
+  return body.starts_with(kRefusal) && !reason.starts_with("upload refused:") &&
+         !reason.starts_with("unknown identity");
 }
 
 }  // namespace dh::online

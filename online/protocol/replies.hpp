@@ -54,4 +54,21 @@ std::optional<std::vector<std::string>> readDownloadReply(std::string_view body)
 // "error: ..." when it refuses it.
 bool uploadStored(std::string_view body);
 
+// Every text of a reply that a screen draws is cut to a bounded length first, so that no reply
+// can make a screen spend long on measuring and shortening it: a text of more than this many
+// characters (code points) keeps one fewer and "..." after them.
+inline constexpr std::size_t kMaxShownName = 40;     // a list row's player name
+inline constexpr std::size_t kMaxShownText = 16;     // a list row's third column (a race time)
+inline constexpr std::size_t kMaxShownReason = 120;  // the service's reason for a refusal
+std::string boundedText(std::string_view text, std::size_t maxChars);
+
+// The reason the service gives when it turns a request away ("error: REASON"): its first line,
+// control characters dropped, bounded to kMaxShownReason and begun with a capital, ready to
+// show. nullopt when the reply is not a refusal.
+std::optional<std::string> refusalReason(std::string_view body);
+
+// A refused upload may be sent again as it is unless the service refused the race itself
+// ("upload refused: ...") or the identity; a limit or a failure of the service's own passes.
+bool uploadMayPassLater(std::string_view body);
+
 }  // namespace dh::online

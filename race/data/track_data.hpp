@@ -24,8 +24,9 @@ inline constexpr double kWorldHeight = 1000;
 // Fastest speed any car reaches on its own power, in content units per second, with a
 // margin; a recording that moves faster than this was not driven. The fastest car (sprint car
 // index 12 with both upgrades) tops out at 544 on a straight; holding a corner at its full
-// handling factor could sustain 693 at most; races with the autopilot on all ten tracks never
-// went above 565. 750 leaves room for a push from another car.
+// handling factor could sustain 693 at most; races with the autopilot on all ten tracks, in
+// the middle of the lane or along the outer wall, never went above 571. 750 leaves room for a
+// push from another car.
 inline constexpr double kFastestCarTopSpeed = 750;
 
 // One fixture of the static "Track" body.

@@ -6,6 +6,7 @@
 #include "online/format/numbers.hpp"
 #include "online/format/race_list.hpp"
 #include "server/service/names.hpp"
+#include "server/service/replies.hpp"
 #include "server/service/route_handler.hpp"
 
 namespace dh::server {
@@ -22,49 +23,17 @@ constexpr int kConflict = 409;
 constexpr int kServerError = 500;
 constexpr int kUnavailable = 503;
 
-ServiceReply reply(int status, std::string body, std::string note = {}) {
-  ServiceReply made;
-  made.status = status;
-  made.body = std::move(body);
-  made.note = std::move(note);
-  return made;
-}
+using replies::error;
+using replies::readForm;
+using replies::require;
+using replies::requireWhole;
 
-ServiceReply error(int status, std::string reason) {
-  return reply(status, "error: " + reason, reason);
+ServiceReply reply(int status, std::string body, std::string note = {}) {
+  return replies::text(status, std::move(body), std::move(note));
 }
 
 ServiceReply storageFailed() {
   return error(kServerError, "storage failed");
-}
-
-// Parses the body or says why not.
-std::optional<Form> readForm(std::string_view body, ServiceReply& failure) {
-  auto form = format::parseForm(body);
-  if (!form) failure = error(kBadRequest, "malformed form body");
-  return form;
-}
-
-const std::string* require(const Form& form, const char* name, ServiceReply& failure) {
-  const auto* value = format::findField(form, name);
-  if (!value) failure = error(kBadRequest, std::string("missing field ") + name);
-  return value;
-}
-
-std::optional<std::int64_t> requireWhole(const Form& form, const char* name, std::int64_t low,
-                                         std::int64_t high, ServiceReply& failure) {
-  const auto* text = require(form, name, failure);
-  if (!text) return std::nullopt;
-  const auto value = format::parseWhole(*text);
-  if (!value) {
-    failure = error(kBadRequest, std::string(name) + " is not a whole number");
-    return std::nullopt;
-  }
-  if (*value < low || *value > high) {
-    failure = error(kBadRequest, std::string(name) + " is out of range");
-    return std::nullopt;
-  }
-  return value;
 }
 
 constexpr std::int64_t kLargestIdentity = (std::int64_t(1) << 53) - 1;
@@ -213,6 +182,14 @@ ServiceReply RaceService::upload(std::string_view body) {
   const auto known = store_.userExists(verdict.upload->user);
   if (!known) return storageFailed();
   if (!*known) return error(kForbidden, "unknown identity");
+  const auto& race = *verdict.upload;
+  const auto others = store_.printsNear(race.track, race.printKey, pathCheck_.printKeyTolerance(), race.user);
+  if (!others) return storageFailed();
+  for (const StoredPrint& other : *others) {
+    if (pathCheck_.samePath(race.print, other.print))
+      return error(kConflict,
+                   "upload refused: the path is race " + std::to_string(other.race) + " of another player");
+  }
   const auto id = store_.putRace(*verdict.upload);
   if (!id) return storageFailed();
   return reply(kOk, "ok " + std::to_string(*id));

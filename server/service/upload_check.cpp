@@ -56,7 +56,10 @@ UploadVerdict checkUpload(const format::Form& form, const PathCheck& pathCheck) 
   if (!parsed.ok()) return refused(std::string(format::describe(parsed.error)));
   if (parsed.samples.empty()) return refused("the recording has no samples");
   upload.recording = std::move(*recording);
-  if (auto reason = pathCheck.refuse(upload, parsed.samples)) return refused(std::move(*reason));
+  PathPrint print;
+  if (auto reason = pathCheck.refuse(upload, parsed.samples, &print)) return refused(std::move(*reason));
+  upload.printKey = print.key;
+  upload.print = std::move(print.bytes);
   return {std::move(upload), {}};
 }
 

@@ -18,12 +18,27 @@ inline constexpr std::size_t kMaxSamples = 4000;
 // Decides whether a well-formed recording is a real race on its track. Kept apart so that the
 // check against the track data stands on its own and the service can be built and tested with
 // any implementation.
+// The fingerprint of a verified path (RaceUpload::printKey and print).
+struct PathPrint {
+  std::int64_t key = 0;
+  std::string bytes;
+};
+
 class PathCheck {
  public:
   virtual ~PathCheck() = default;
   // nullopt when the path is a race that agrees with the upload, else the reason in one line.
+  // A path that passes leaves its fingerprint in `print` when one is given.
   virtual std::optional<std::string> refuse(const RaceUpload& upload,
-                                            const std::vector<format::Sample>& samples) const = 0;
+                                            const std::vector<format::Sample>& samples,
+                                            PathPrint* print) const = 0;
+  std::optional<std::string> refuse(const RaceUpload& upload,
+                                    const std::vector<format::Sample>& samples) const {
+    return refuse(upload, samples, nullptr);
+  }
+  // Whether two fingerprints are of one race, and how far apart the keys of one race can lie.
+  virtual bool samePath(std::string_view a, std::string_view b) const { return !a.empty() && a == b; }
+  virtual std::int64_t printKeyTolerance() const { return 0; }
 };
 
 struct UploadVerdict {

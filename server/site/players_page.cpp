@@ -7,7 +7,7 @@
 namespace dh::server::site {
 namespace {
 
-std::string bestLaps(const std::vector<PlayerLap>& laps) {
+std::string bestLaps(std::string_view name, const std::vector<PlayerLap>& laps) {
   if (laps.empty()) return {};
   std::string rows;
   for (const auto& lap : laps) {
@@ -15,7 +15,7 @@ std::string bestLaps(const std::vector<PlayerLap>& laps) {
             "</a></td><td class=\"num\">" + lapTime(lap.standing.lapMs) + "</td><td class=\"num\">" +
             std::to_string(lap.standing.rank) + "</td></tr>\n";
   }
-  return "<h2>Best laps</h2>\n<table class=\"board\"><thead><tr><th>Track</th><th class=\"num\">Lap</th><th "
+  return "<h2>Best laps of " + escape(name) + "</h2>\n<table class=\"board\"><thead><tr><th>Track</th><th class=\"num\">Lap</th><th "
          "class=\"num\">Rank</th></tr></thead><tbody>\n" +
          rows + "</tbody></table>\n";
 }
@@ -32,7 +32,7 @@ Page playersPage(SiteStores& stores, std::string_view name, long page) {
   const auto laps = stores.boards.lapsOfName(key);
   const auto races = stores.races.racesOfNames(key, (page - 1) * kRowsPerPage, kRowsPerPage);
   if (!laps || !races) return failedPage();
-  std::string main = "<h1>Drivers named &ldquo;" + escape(name) + "&rdquo;</h1>\n" + bestLaps(*laps);
+  std::string main = "<h1>Drivers named &ldquo;" + escape(name) + "&rdquo;</h1>\n" + bestLaps(name, *laps);
   if (races->races.empty()) {
     main += page == 1 && laps->empty() ? "<p class=\"empty\">No driver found with that name.</p>\n"
                                        : "<p class=\"empty\">No races found.</p>\n";

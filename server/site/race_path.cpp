@@ -19,7 +19,7 @@ void appendNumber(std::string& out, double value, const char* form) {
 
 }  // namespace
 
-RacePath racePath(int track, int recordedSlot, const std::string& recording) {
+RacePath racePath(int track, int recordedSlot, const std::string& recording, int carType) {
   RacePath path;
   if (!trackdata::isTrack(track)) return path;
   const auto parsed = format::parseRecording(recording, kMostSamples);
@@ -35,7 +35,7 @@ RacePath racePath(int track, int recordedSlot, const std::string& recording) {
         static_cast<double>(format::frameOfSample(static_cast<long>(i) + 1)) / format::kFramesPerSecond;
     path.points.push_back({seconds, x, y, sample.rotation});
   }
-  const auto replay = replayPath(track, recordedSlot, parsed.samples);
+  const auto replay = replayPath(track, recordedSlot, carType, parsed.samples);
   for (std::size_t lap = 1; lap < replay.lineCrossings.size(); ++lap) {
     path.lapSeconds.push_back((replay.lineCrossings[lap] - replay.lineCrossings[lap - 1]) /
                               format::kFramesPerSecond);

@@ -21,7 +21,8 @@ struct RacePath {
 
 // `recordedSlot` is the ghost-race slot the race was recorded from (1 or 2). An unreadable
 // recording gives an empty path.
-RacePath racePath(int track, int recordedSlot, const std::string& recording);
+// `carType` (1 to 4) is the recorded car's class, whose body reach decides when it touches a sensor.
+RacePath racePath(int track, int recordedSlot, const std::string& recording, int carType = 4);
 
 // The path for the page's script: {"t":[...],"x":[...],"y":[...],"r":[...]}.
 std::string pathJson(const RacePath& path);

@@ -6,16 +6,20 @@
 #include <numbers>
 
 #include "race/data/track_data.hpp"
+#include "server/verify/car_limits.hpp"
+#include "server/verify/path_print.hpp"
+#include "server/verify/track_surface.hpp"
 
 namespace dh::server {
 namespace {
 
 constexpr int kSensors = 8;  // 0 is the start/finish line, 1 to 7 the checkpoints
 
-// Parameter in [0, 1] where the segment from a to b first comes within `margin` of the
-// rotated rectangle (its box grown by the margin), or nullopt when it never does.
+// Parameter in [0, 1] where the segment from a to b first comes within reach of the rotated
+// rectangle (its box grown by the car's reach along each of its sides: the car's body touches it
+// there), or nullopt when it never does.
 std::optional<double> entryAlong(const trackdata::SensorRect& rect, double ax, double ay, double bx,
-                                 double by, double margin) {
+                                 double by, const CarLimits& car, double heading) {
   const double angle = rect.rotation * std::numbers::pi / 180.0;
   const double c = std::cos(angle);
   const double s = std::sin(angle);
@@ -26,7 +30,10 @@ std::optional<double> entryAlong(const trackdata::SensorRect& rect, double ax, d
   };
   const auto a = local(ax, ay);
   const auto b = local(bx, by);
-  const double half[2] = {rect.width / 2 + margin, rect.height / 2 + margin};
+  const double turned = (heading - rect.rotation) * std::numbers::pi / 180.0;
+  const double along = std::abs(std::cos(turned)), across = std::abs(std::sin(turned));
+  const double half[2] = {rect.width / 2 + car.halfWidth * along + car.halfLength * across,
+                          rect.height / 2 + car.halfWidth * across + car.halfLength * along};
   double enter = 0;
   double leave = 1;
   for (int axis = 0; axis < 2; ++axis) {
@@ -45,41 +52,24 @@ std::optional<double> entryAlong(const trackdata::SensorRect& rect, double ax, d
   return enter;
 }
 
-}  // namespace
+// The line and the checkpoints in the race's order, touched and counted as the race counts them.
+class LapCount {
+ public:
+  LapCount(int track, const CarLimits& car) : car_(car) {
+    sensors_[0] = trackdata::startFinishRect(track);
+    const auto checkpoints = trackdata::checkpointRects(track);
+    std::copy(checkpoints.begin(), checkpoints.end(), sensors_.begin() + 1);
+  }
 
-PathReplay replayPath(int track, int recordedSlot, const std::vector<format::Sample>& samples) {
-  PathReplay replay;
-  std::array<trackdata::SensorRect, kSensors> sensors;
-  sensors[0] = trackdata::startFinishRect(track);
-  const auto checkpoints = trackdata::checkpointRects(track);
-  std::copy(checkpoints.begin(), checkpoints.end(), sensors.begin() + 1);
-  const auto slot = trackdata::ghostSlots(track)[recordedSlot == 1 ? 0 : 1];
-
-  std::array<bool, kSensors> touching{};
-  double x = slot.x;
-  double y = slot.y;
-  int nextSensor = 0;  // the race's CheckPoint: the sensor the car must cross next
-  int counted = 0;     // counted crossings of the line
-  long previousFrame = 0;
-  for (std::size_t i = 0; i < samples.size(); ++i) {
-    const long number = static_cast<long>(i) + 1;
-    const long frame = format::frameOfSample(number);
-    const double frames = static_cast<double>(frame - previousFrame);
-    // The other players' replay moves by minus the written values.
-    const double nx = x - samples[i].dx;
-    const double ny = y - samples[i].dy;
-    const double speed = std::hypot(nx - x, ny - y) / (frames / format::kFramesPerSecond);
-    if (speed > replay.fastest) {
-      replay.fastest = speed;
-      replay.fastestSample = number;
-    }
-    // Sensors touched on this stretch, in the order the car reaches them.
+  // The stretch from (x, y) to (nx, ny), covering `frames` frames that end on `frameEnd`.
+  void stretch(double x, double y, double nx, double ny, double heading, double frameEnd, double frames,
+               PathReplay& replay) {
     std::array<std::pair<double, int>, kSensors> touches;
     int touchCount = 0;
     for (int id = 0; id < kSensors; ++id) {
-      const auto entry = entryAlong(sensors[id], x, y, nx, ny, TrackPathCheck::kTouchMargin);
-      if (entry && !touching[id]) touches[touchCount++] = {*entry, id};
-      touching[id] = entry.has_value();
+      const auto entry = entryAlong(sensors_[id], x, y, nx, ny, car_, heading);
+      if (entry && !touching_[id]) touches[touchCount++] = {*entry, id};
+      touching_[id] = entry.has_value();
     }
     for (int k = 1; k < touchCount; ++k) {  // a handful at most: insertion sort by position along
       for (int j = k; j > 0 && touches[j].first < touches[j - 1].first; --j)
@@ -87,40 +77,189 @@ PathReplay replayPath(int track, int recordedSlot, const std::vector<format::Sam
     }
     for (int k = 0; k < touchCount && !replay.finish; ++k) {
       const auto [along, id] = touches[k];
-      const double at = static_cast<double>(previousFrame) + along * frames;
+      const double at = frameEnd - frames + along * frames;
       if (id == 0 && !replay.clockStart) replay.clockStart = at;
-      if (id != nextSensor) continue;
-      nextSensor = (nextSensor + 1) % kSensors;
+      if (id != next_) continue;
+      next_ = (next_ + 1) % kSensors;
+      if (replay.clockStart) replay.crossings.push_back({at, x + (nx - x) * along, y + (ny - y) * along});
       if (id == 0) replay.lineCrossings.push_back(at);
-      if (id == 0 && ++counted > kRaceLaps) replay.finish = at;
+      if (id == 0 && ++counted_ > kRaceLaps) replay.finish = at;
     }
-    replay.laps = std::max(0, counted - 1);
-    if (replay.finish) break;
+    replay.laps = std::max(0, counted_ - 1);
+  }
+
+ private:
+  const CarLimits& car_;
+  std::array<trackdata::SensorRect, kSensors> sensors_;
+  std::array<bool, kSensors> touching_{};
+  int next_ = 0;     // the race's CheckPoint: the sensor the car must cross next
+  int counted_ = 0;  // counted crossings of the line
+};
+
+// The engine from one sample to the next (car_limits.hpp): a sample's velocity is the mean of
+// its frames' velocities, so a later mean is the earlier one damped by `carried` plus pushes of
+// at most `pushes` kicks.
+struct SampleStep {
+  double carried;
+  double pushes;
+};
+SampleStep stepBetween(long framesBefore, long framesNow, double keep) {
+  const double k = keep, k2 = k * k, k3 = k2 * k;
+  if (framesNow == 1) return {k, k};
+  if (framesBefore == 1) return {(k + k2 + k3) / 3, (3 * k + 2 * k2 + k3) / 3};
+  return {k3, k + k2 + k3};
+}
+
+// Cutting each written value to hundredths moves a sample's step by up to a hundredth an axis.
+double cutShare(long frames) {
+  return 0.01 * std::numbers::sqrt2 * format::kFramesPerSecond / static_cast<double>(frames);
+}
+
+// Every written value is cut down, so the replayed path runs ahead of the real one by up to a
+// hundredth per axis and sample, about half of it on the whole: the real car was about
+// `drift` below and left of the replayed point, within `drift` x sqrt 2.
+double driftAfter(long samples) {
+  return 0.005 * static_cast<double>(samples);
+}
+
+// The physical checks of one sample against the one before.
+class Physics {
+ public:
+  Physics(int track, int carType) : track_(track), limits_(carLimits(carType)) {}
+
+  void sample(long number, double x, double y, double rotation, double vx, double vy, long frames,
+              PathReplay& replay) {
+    const double drift = driftAfter(number);
+    // The car's centre keeps half its width from the walls (at best, with what the cut values may
+    // have moved it); and it is clear of them, touching nothing, while it keeps the whole reach
+    // of its body from them (at worst).
+    const double uncertain = drift * std::numbers::sqrt2;
+    const double distance = dirtDistance(track_, x - drift, y - drift);
+    const double room = distance - limits_.halfWidth + uncertain;
+    const double worstRoom = distance - std::hypot(limits_.halfWidth, limits_.halfLength) - uncertain;
+    if (room < replay.tightest) {
+      replay.tightest = room;
+      replay.tightestSample = number;
+    }
+    const double speed = std::hypot(vx, vy);
+    if (speed - cutShare(frames) > replay.fastest) {
+      replay.fastest = speed - cutShare(frames);
+      replay.fastestSample = number;
+    }
+    // The car may have touched a wall anywhere along this sample's stretch, which the positions
+    // at its ends show only so far: half the stretch is taken off their room.
+    const double stretchRoom = std::min(worstRoom, previousRoom_) - std::hypot(vx, vy) *
+                                                                        static_cast<double>(frames) /
+                                                                        format::kFramesPerSecond / 2;
+    const bool free =
+        stretchRoom > TrackPathCheck::kContactZone && previousStretchRoom_ > TrackPathCheck::kContactZone;
+    if (free) {
+      const SampleStep step = stepBetween(previousFrames_, frames, limits_.keep);
+      const double change = std::hypot(vx - step.carried * vx_, vy - step.carried * vy_);
+      const double push = (change - cutShare(frames) - step.carried * cutShare(previousFrames_)) /
+                          (step.pushes * limits_.kick);
+      if (push > replay.hardestPush) {
+        replay.hardestPush = push;
+        replay.hardestPushSample = number;
+      }
+      const double turn = std::abs(rotation - rotation_) / static_cast<double>(frames);
+      if (turn > replay.sharpestTurn) {
+        replay.sharpestTurn = turn;
+        replay.sharpestTurnSample = number;
+      }
+    }
+    previousRoom_ = worstRoom;
+    previousStretchRoom_ = stretchRoom;
+    previousFrames_ = frames;
+    vx_ = vx;
+    vy_ = vy;
+    rotation_ = rotation;
+  }
+
+  const CarLimits& limits() const { return limits_; }
+  void startAt(double rotation) { rotation_ = rotation; }
+
+ private:
+  int track_;
+  CarLimits limits_;
+  double vx_ = 0, vy_ = 0;  // the car stands still at the green light
+  double rotation_ = 0;
+  long previousFrames_ = 1;
+  double previousRoom_ = 1e300;
+  double previousStretchRoom_ = 1e300;
+};
+
+std::string formatted(const char* format, double a, long b, double c) {
+  char line[200];
+  std::snprintf(line, sizeof line, format, a, b, c);
+  return line;
+}
+
+}  // namespace
+
+PathReplay replayPath(int track, int recordedSlot, int carType, const std::vector<format::Sample>& samples) {
+  PathReplay replay;
+  const auto slot = trackdata::ghostSlots(track)[recordedSlot == 1 ? 0 : 1];
+  Physics physics(track, carType);
+  LapCount laps(track, physics.limits());
+  physics.startAt(slot.heading);
+  double x = slot.x;
+  double y = slot.y;
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    const long number = static_cast<long>(i) + 1;
+    const long frames = format::framesOfSample(number);
+    const double seconds = static_cast<double>(frames) / format::kFramesPerSecond;
+    // The other players' replay moves by minus the written values.
+    const double nx = x - samples[i].dx;
+    const double ny = y - samples[i].dy;
+    // The race counted the real car's crossings: where it was, as near as the cut values tell.
+    const double drift = driftAfter(number - 1), nextDrift = driftAfter(number);
+    if (replay.finish)
+      ++replay.samplesAfterFinish;
+    else
+      laps.stretch(x - drift, y - drift, nx - nextDrift, ny - nextDrift, samples[i].rotation,
+                   static_cast<double>(format::frameOfSample(number)), static_cast<double>(frames), replay);
+    physics.sample(number, nx, ny, samples[i].rotation, (nx - x) / seconds, (ny - y) / seconds, frames,
+                   replay);
     x = nx;
     y = ny;
-    previousFrame = frame;
   }
   return replay;
 }
 
 std::optional<std::string> TrackPathCheck::refuse(const RaceUpload& upload,
-                                                  const std::vector<format::Sample>& samples) const {
+                                                  const std::vector<format::Sample>& samples,
+                                                  PathPrint* print) const {
   if (!trackdata::isTrack(upload.track)) return "no such track";
   // The upload names the slot for the player who downloads it: the other one.
   const int recordedSlot = upload.startSide == 2 ? 1 : 2;
-  const PathReplay replay = replayPath(upload.track, recordedSlot, samples);
-  // Cutting each value to hundredths can add up to a hundredth per axis to a step.
-  const auto speedLimit = [](long sample) {
-    return trackdata::kFastestCarTopSpeed +
-           0.02 * format::kFramesPerSecond / static_cast<double>(format::framesOfSample(sample));
-  };
-  if (replay.fastest > speedLimit(replay.fastestSample)) {
-    return "the car moves faster than any car can (" + std::to_string(std::lround(replay.fastest)) +
-           " units/s at sample " + std::to_string(replay.fastestSample) + ")";
+  const PathReplay replay = replayPath(upload.track, recordedSlot, upload.carType, samples);
+  const CarLimits limits = carLimits(upload.carType);
+  if (replay.fastest > limits.topSpeed * kTopSpeedMargin) {
+    return formatted("the car moves faster than its class can (%.0f units/s at sample %ld, top speed %.0f)",
+                     replay.fastest, replay.fastestSample, limits.topSpeed);
+  }
+  if (replay.tightest < -kWallGive) {
+    return formatted("the car leaves the dirt (%.1f units into the wall at sample %ld, %.1f allowed)",
+                     -replay.tightest, replay.tightestSample, kWallGive);
+  }
+  if (replay.hardestPush > kKickMargin) {
+    return formatted(
+        "the car speeds up or swerves harder than its class can (%.1f times its engine at sample %ld)",
+        replay.hardestPush, replay.hardestPushSample, 0);
+  }
+  if (replay.sharpestTurn > limits.turn + kTurnMargin) {
+    return formatted(
+        "the car turns faster than its class can (%.1f degrees a frame at sample %ld, %.0f at most)",
+        replay.sharpestTurn, replay.sharpestTurnSample, limits.turn);
   }
   if (!replay.finish) {
     return "the path does not complete " + std::to_string(kRaceLaps) +
            " laps through the checkpoints in order (" + std::to_string(replay.laps) + " counted)";
+  }
+  if (replay.samplesAfterFinish > kMaxSamplesAfterFinish) {
+    return "the recording goes on " + std::to_string(replay.samplesAfterFinish) +
+           " samples after the finish (" + std::to_string(kMaxSamplesAfterFinish) + " at most)";
   }
   const double timer = static_cast<double>(upload.timerHundredths) / 100.0;
   const double ownTime = (*replay.finish - *replay.clockStart) / format::kFramesPerSecond;
@@ -131,7 +270,20 @@ std::optional<std::string> TrackPathCheck::refuse(const RaceUpload& upload,
                   ownTime);
     return std::string(line);
   }
+  if (print) *print = printOf(replay);
   return std::nullopt;
+}
+
+}  // namespace dh::server
+
+namespace dh::server {
+
+bool TrackPathCheck::samePath(std::string_view a, std::string_view b) const {
+  return server::samePath(a, b);
+}
+
+std::int64_t TrackPathCheck::printKeyTolerance() const {
+  return kPrintKeyTolerance;
 }
 
 }  // namespace dh::server

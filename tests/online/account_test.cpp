@@ -136,5 +136,40 @@ TEST_F(Account, DeadServer) {
   EXPECT_EQ(*g->profile().text("UserName"), "Player157");
 }
 
+// The service's own refusals (here its per-address limits) are shown with its reason, not as
+// a taken name or a dead connection.
+TEST_F(Account, LimitsOfTheServiceShowTheirReason) {
+  const auto me = dh::test::signUp(client());
+  ASSERT_EQ(server.terminate(), 0);
+  ASSERT_TRUE(server.start({"--rate", "signup=0/600", "--rate", "name=1/600"}));
+  auto g = game(signedUpAs(me));
+  openScene(*g, "update");
+  enterName(*g, "First Try");
+  EXPECT_EQ(g->scene(), "multi");
+  openScene(*g, "update");
+  enterName(*g, "Second Try");
+  EXPECT_EQ(alertShown(*g),
+            "\"Request Refused\" \"Too many name changes from your address, please try again in "
+            "600 s\" \"OK\"");
+  EXPECT_EQ(g->scene(), "update");
+  EXPECT_EQ(*g->profile().text("UserName"), "First Try");
+  ASSERT_EQ(g->run("alert-press OK"), "ok");
+
+  ASSERT_EQ(server.terminate(), 0);
+  ASSERT_TRUE(server.start({"--rate", "signup=1/600"}));
+  auto fresh = game();
+  ASSERT_EQ(dh::test::HttpClient(server.port())
+                .post("/marlok2/signup.php", {{"userid", "0"}, {"game", "User"}})
+                .status,
+            200);  // the address's one sign-up is used
+  ASSERT_EQ(fresh->run("open signup"), "ok");
+  fresh->wait(200);
+  EXPECT_EQ(alertShown(*fresh),
+            "\"Request Refused\" \"Too many sign-ups from your address, please try again in 600 s\" \"OK\"");
+  fresh->wait(500);
+  EXPECT_EQ(fresh->scene(), "menu");
+  EXPECT_EQ(fresh->profile().number("UserID", -1), 0);
+}
+
 }  // namespace
 }  // namespace dh::testing

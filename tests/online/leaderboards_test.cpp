@@ -69,12 +69,7 @@ class GameLeaderboardsTest : public OnlineTest {
 
 TEST_F(GameLeaderboardsTest, ASignedUpPlayersLapsReachTheGlobalBoardAndTheViewMarksTheirRow) {
   const auto rival = player("Rival");
-  ASSERT_EQ(
-      client()
-          .post("/leaderboards/submit.php",
-                {{"userid", rival.id}, {"track", "1"}, {"lap", std::to_string(server::lapFloorMs(1) + 2000)}})
-          .status,
-      200);
+  ASSERT_EQ(submitLap(rival.id, 1, server::lapFloorMs(1) + 2000).status, 200);
   const auto ann = player("Ann");
   const double lap1 = lapOn(1, 5.25), lap4 = lapOn(4, 7.5);
   auto game = this->game([&](Profile& p) {

@@ -151,6 +151,61 @@ TEST(OnlineReplies, UploadStoredOnlyWhenTheServiceSaysSo) {
     EXPECT_FALSE(uploadStored(bad)) << bad;
 }
 
+TEST(OnlineReplies, RefusalsGiveTheirReasonBoundedForShowing) {
+  struct Case {
+    std::string body;
+    std::optional<std::string> reason;
+    bool mayPassLater;
+  };
+  const std::string longReason(500, 'x');
+  const Case cases[] = {
+      {"error: upload refused: the path misses checkpoint 3", "Upload refused: the path misses checkpoint 3",
+       false},
+      {"error: unknown identity", "Unknown identity", false},
+      {"error: too many uploads from your address, please try again in 15 s",
+       "Too many uploads from your address, please try again in 15 s", true},
+      {"error: storage failed", "Storage failed", true},
+      {"error: first line\nsecond line", "First line", true},
+      {"error: a\tb\x01"
+       "c  ",
+       "Abc", true},
+      {"error: " + longReason, "X" + std::string(kMaxShownReason - 2, 'x') + "...", true},
+      {"error: ", std::nullopt, false},
+      {"ok 17", std::nullopt, false},
+      {"taken: that name is already used", std::nullopt, false},
+      {"<html>error: x</html>", std::nullopt, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(refusalReason(c.body), c.reason) << c.body;
+    if (c.reason) EXPECT_EQ(uploadMayPassLater(c.body), c.mayPassLater) << c.body;
+  }
+}
+
+TEST(OnlineReplies, DrawnTextsAreBoundedInCharactersNotBytes) {
+  struct Case {
+    std::string text;
+    std::size_t max;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"Ann Lee", 40, "Ann Lee"},
+      {std::string(40, 'a'), 40, std::string(40, 'a')},
+      {std::string(41, 'a'), 40, std::string(39, 'a') + "..."},
+      {"\u00c5s\u00e9 \u738b\u82b3 \u0416\u0435\u043d\u044f", 6,
+       "\u00c5s\u00e9 \u738b..."},  // cut between characters
+      {"", 5, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(boundedText(c.text, c.max), c.shown) << c.text;
+
+  // A list row with a name of 30,000 characters comes out with one the row can draw at once.
+  const std::string huge(30000, 'N');
+  const auto reply = readListReply("1,2,83.45,10,7,race1.txt,1," + huge + ",1,4,42/");
+  ASSERT_EQ(reply.outcome, ListOutcome::Races);
+  EXPECT_EQ(reply.races[0].userName, std::string(kMaxShownName - 1, 'N') + "...");
+  const auto longTime = readListReply("1,2," + std::string(100, '9') + ",10,7,race1.txt,1,Ann,1,4,42/");
+  EXPECT_EQ(longTime.races[0].text.size(), kMaxShownText - 1 + 3);
+}
+
 TEST(OnlineResults, PlaceAndUploadCondition) {
   EXPECT_EQ(onlinePlace({"me", "op"}), 1);
   EXPECT_EQ(onlinePlace({"7", "me"}), 2);

@@ -120,7 +120,8 @@ TEST_F(Upload, DownloadedRaceUploadPaysWithoutTheBonus) {
 TEST_F(Upload, RefusedOrUnreachableUploadsLeadToTheFailureScreen) {
   const auto me = player("Cheater");
   auto g = game(signedUpAs(me));
-  // A race of track 2 sent as a race of track 3: the service's check refuses it.
+  // A race of track 2 sent as a race of track 3: the service's check refuses it, says why, and
+  // the same race can never pass, so there is no Try again.
   const auto race = dh::test::makeRace({.track = 2, .slot = 1, .speed = 300});
   raceJustRun(*g, race.recording, race.timer, true, true, 3);
   openScene(*g, "upload");
@@ -132,10 +133,28 @@ TEST_F(Upload, RefusedOrUnreachableUploadsLeadToTheFailureScreen) {
   EXPECT_EQ(g->profile().number("TotalTime3", 0), 400);
   EXPECT_EQ(g->profile().number("Coins", 0), 1000);
   g->wait(500);
-  maybeShot(*g, "uploaderror");
+  maybeShot(*g, "uploaderror-refused");
+  const auto texts = sceneTexts(*g);
+  const std::string shown =
+      std::accumulate(texts.begin(), texts.end(), std::string(),
+                      [](const std::string& a, const std::string& b) { return a + b + " "; });
+  EXPECT_NE(shown.find("Upload refused: "), std::string::npos) << shown;
+  EXPECT_LT(imageAlpha(*g, "images/error.png"), 0);
+  EXPECT_LT(imageAlpha(*g, "images/buttryagain.png"), 0);
+  ASSERT_TRUE(tapImage(*g, "images/butback.png"));
+  EXPECT_EQ(g->scene(), "multi");
 
-  // Try again sends the same recording again; with the service gone it fails the same way.
+  // A race the service could not be reached for: the connection message, and Try again sends
+  // the same recording again; with the service gone it fails the same way.
+  const auto good = dh::test::makeRace({.track = 3, .slot = 1, .speed = 300});
+  raceJustRun(*g, good.recording, good.timer, true, true, 3);
   ASSERT_EQ(server.terminate(), 0);
+  openScene(*g, "upload");
+  ASSERT_TRUE(waitUntil(
+      *g, [&] { return g->scene() == "uploaderror"; }, 1000));
+  g->wait(500);
+  EXPECT_GT(imageAlpha(*g, "images/error.png"), 0);
+  maybeShot(*g, "uploaderror");
   ASSERT_TRUE(tapImage(*g, "images/buttryagain.png"));
   EXPECT_EQ(g->scene(), "upload");
   ASSERT_TRUE(waitUntil(
@@ -149,6 +168,34 @@ TEST_F(Upload, RefusedOrUnreachableUploadsLeadToTheFailureScreen) {
   ASSERT_TRUE(g->platform().files.remove("data.txt", Folder::Documents));
   openScene(*g, "upload");
   EXPECT_EQ(g->scene(), "uploaderror");
+}
+
+// Over the service's upload limit: its reason is shown, and Try again stays, since the same
+// race passes once the limit has refilled.
+TEST_F(Upload, AnUploadOverTheLimitShowsWhenToTryAgain) {
+  const auto me = player("Eager");
+  ASSERT_EQ(server.terminate(), 0);
+  ASSERT_TRUE(server.start({"--rate", "upload=1/600"}));
+  auto g = game(signedUpAs(me));
+  const auto race = dh::test::makeRace({.track = 6, .slot = 1, .speed = 300});
+  raceJustRun(*g, race.recording, race.timer, true, false, 6);
+  openScene(*g, "upload");
+  ASSERT_TRUE(waitUntil(
+      *g, [&] { return g->scene() == "uploadcomplete"; }, 1000));
+  raceJustRun(*g, race.recording, race.timer, true, false, 6);
+  openScene(*g, "upload");
+  ASSERT_TRUE(waitUntil(
+      *g, [&] { return g->scene() == "uploaderror"; }, 1000));
+  g->wait(500);
+  maybeShot(*g, "uploaderror-limit");
+  const auto texts = sceneTexts(*g);
+  const std::string shown =
+      std::accumulate(texts.begin(), texts.end(), std::string(),
+                      [](const std::string& a, const std::string& b) { return a + b + " "; });
+  EXPECT_NE(shown.find("Too many uploads from your address, please try again in 600 s"), std::string::npos)
+      << shown;
+  EXPECT_GT(imageAlpha(*g, "images/buttryagain.png"), 0);
+  EXPECT_LT(imageAlpha(*g, "images/error.png"), 0);
 }
 
 TEST_F(Upload, TimeLimitAndMissingIdentityStopItBeforeSending) {

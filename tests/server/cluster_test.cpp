@@ -117,8 +117,10 @@ TEST_F(ClusterTest, KillingAnInstanceUnderLoadLosesNoAcknowledgedUpload) {
     players.push_back(signUp(proxy()));
     ASSERT_EQ(changeName(proxy(), players[i].id, "Loader " + std::to_string(i)), "0");
   }
-  std::vector<MadeRace> races;
-  for (int track = 1; track <= 10; ++track) races.push_back(makeRace({track, 1, 300}));
+  std::vector<std::vector<MadeRace>> races(kPlayers);  // each player's own, on a lane of their own
+  for (int p = 0; p < kPlayers; ++p)
+    for (int track = 1; track <= 10; ++track)
+      races[p].push_back(makeRace({track, 1, 300, 10, 0, 0.4 + 0.05 * p}));
 
   std::atomic<int> acknowledged{0};
   std::atomic<bool> killed{false};
@@ -130,7 +132,7 @@ TEST_F(ClusterTest, KillingAnInstanceUnderLoadLosesNoAcknowledgedUpload) {
     load.emplace_back([&, p] {
       for (int round = 0; round < 2; ++round)
         for (int track = 1; track <= 10; ++track) {
-          const auto& race = races[track - 1];
+          const auto& race = races[p][track - 1];
           const auto reply = proxy().post("/marlok2/create.php",
                                           uploadForm(players[p].id, track, race.recording, race.timer));
           const bool readOk = proxy()
@@ -156,7 +158,7 @@ TEST_F(ClusterTest, KillingAnInstanceUnderLoadLosesNoAcknowledgedUpload) {
   EXPECT_EQ(lastStored.size(), std::size_t(kPlayers * 10));
   for (const auto& [key, raceId] : lastStored) {
     const auto& [p, track] = key;
-    EXPECT_TRUE(proxy().get("/marlok2/download.php?RaceID=" + raceId).body == races[track - 1].recording)
+    EXPECT_TRUE(proxy().get("/marlok2/download.php?RaceID=" + raceId).body == races[p][track - 1].recording)
         << "player " << p << " track " << track;
   }
   // The survivors list every player's race on every track.

@@ -19,9 +19,7 @@ class LeaderboardsTest : public ServiceTest {
  protected:
   HttpReply submit(const std::string& user, int track, std::int64_t lapMs,
                    const std::string& from = "127.0.0.1") {
-    return HttpClient(server.port(), from)
-        .post("/leaderboards/submit.php",
-              {{"userid", user}, {"track", std::to_string(track)}, {"lap", std::to_string(lapMs)}});
+    return submitLap(user, track, lapMs, from);
   }
 
   Board board(int track, const std::string& user = "", int top = 100, int around = 5) {

@@ -1,6 +1,7 @@
 // The service cannot be stalled or used as a fast oracle: per-address rate limits answer 429
 // with a reason the game can show, one address cannot hold every connection, and at the
 // open-file limit idle connections make room instead of the accept loop spinning.
+#include <cstring>
 #include <thread>
 
 #include "tests/server/support/held_connections.hpp"
@@ -141,7 +142,9 @@ TEST(ConnectionLimits, UnderAnOpenFileLimitOf256IdleConnectionsMakeRoom) {
   ASSERT_TRUE(server.start()) << server.log();
   EXPECT_NE(server.log().find("the open-file limit of 256"), std::string::npos) << server.log();
   HeldConnections idle;
-  for (int i = 0; i < 400; ++i) ASSERT_TRUE(idle.open(localAddress(10 + i / 50), server.port())) << i;
+  for (int i = 0; i < 400; ++i)
+    ASSERT_TRUE(idle.open(localAddress(10 + i / 50), server.port()))
+        << i << ": " << std::strerror(idle.lastError());
   std::this_thread::sleep_for(300ms);
   EXPECT_GT(idle.closedByServer(), 400u - 256u);  // the oldest idle ones made room
 

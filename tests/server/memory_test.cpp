@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 
 #include "server/limits/body_limit.hpp"
@@ -50,7 +51,8 @@ TEST(MemoryBudget, FourThousandSlowLargestUploadsStayWithinTheBudgetAndAreFreed)
       std::to_string(server::kLargestUploadBody) +
       "\r\n\r\nimage_file=" + std::string(server::kLargestUploadBody / 2, 'M');
   HeldConnections slow;
-  for (std::size_t i = 0; i < kSlowClients; ++i) ASSERT_TRUE(slow.open("127.0.0.1", server.port())) << i;
+  for (std::size_t i = 0; i < kSlowClients; ++i)
+    ASSERT_TRUE(slow.open("127.0.0.1", server.port())) << i << ": " << std::strerror(slow.lastError());
   slow.sendEach(start);
   const std::size_t held = settledResidentBytes(server);
   EXPECT_EQ(slow.closedByServer(), 0u);  // all of them are held, none was turned away

@@ -29,7 +29,7 @@ TEST(PathReplay, CountsTenLapsOnEveryTrackFromEitherSlot) {
     for (int slot = 1; slot <= 2; ++slot) {
       const test::RaceRoute route{track, slot, 320};
       const auto race = test::makeRace(route);
-      const auto replay = replayPath(track, slot, samplesOf(race.recording));
+      const auto replay = replayPath(track, slot, 4, samplesOf(race.recording));
       ASSERT_TRUE(replay.finish.has_value())
           << "track " << track << " slot " << slot << " laps " << replay.laps;
       EXPECT_EQ(replay.laps, 10);
@@ -51,9 +51,9 @@ TEST(PathReplay, RefusesPathsThatAreNotARace) {
     const char* reason;
   };
   const Case cases[] = {
-      {"too fast", {3, 1, 1000}, 0, "faster than any car"},
+      {"too fast", {3, 1, 1000}, 0, "faster than its class"},
       {"nine laps", {3, 1, 300, 9}, 0, "does not complete 10 laps"},
-      {"a checkpoint passed by", {3, 1, 300, 10, 4}, 0, "does not complete 10 laps"},
+      {"a checkpoint passed by beyond the wall", {3, 1, 300, 10, 4}, 0, "leaves the dirt"},
       {"timer too low", {3, 1, 300}, -0.6, "does not agree"},
       {"timer too high", {3, 1, 300}, +2, "does not agree"},
   };

@@ -23,15 +23,12 @@ class SiteTest : public ServiceTest {
     ASSERT_EQ(upload(annabel_, 3, 300).status, 200);
     ASSERT_EQ(upload(sly_, 3, 360).status, 200);
     ASSERT_EQ(upload(ann_, 5, 300).status, 200);
-    submitLap(ann_, 3, 4000);
-    submitLap(sly_, 3, 3000);
+    lapAboveFloor(ann_, 3, 4000);
+    lapAboveFloor(sly_, 3, 3000);
   }
 
-  void submitLap(const SignUp& who, int track, long aboveFloor) {
-    const auto reply = client().post("/leaderboards/submit.php",
-                                     {{"userid", who.id},
-                                      {"track", std::to_string(track)},
-                                      {"lap", std::to_string(server::lapFloorMs(track) + aboveFloor)}});
+  void lapAboveFloor(const SignUp& who, int track, long aboveFloor) {
+    const auto reply = ServiceTest::submitLap(who.id, track, server::lapFloorMs(track) + aboveFloor);
     ASSERT_EQ(reply.status, 200) << reply.body;
   }
 
@@ -64,7 +61,7 @@ TEST_F(SiteTest, EveryPageRendersFromTheStoredRacesAndBoards) {
       {"/track/5", {"5. Elmstead", "No laps on this board yet", "Ann"}},
       {"/track/7", {"No races on this track yet"}},
       {"/players?name=ann",
-       {"Drivers named &ldquo;ann&rdquo;", "Best laps", "3. Copper Hill", "Races", ">Ann<", ">Ann<",
+       {"Drivers named &ldquo;ann&rdquo;", "Best laps of ann", "3. Copper Hill", "Races", ">Ann<", ">Ann<",
         ">Annabel<"}},
       {"/players?name=nobody", {"No driver found with that name"}},
       {"/players", {"Search for a driver"}},
@@ -162,7 +159,7 @@ TEST_F(SiteTest, ThePathOfARaceFollowsItsRecordingWithTenLapSplits) {
   const auto json = client().get("/race/" + race + "/path.json");
   ASSERT_EQ(json.status, 200);
   EXPECT_EQ(json.header("Content-Type"), "application/json");
-  const auto made = makeRace({3, 1, 300});
+  const auto made = raceOf(annabel_, 3, 300);
   // One point for the start slot and one per sample.
   const std::regex number("-?[0-9]+\\.[0-9]+");
   const auto tField = json.body.substr(0, json.body.find("],"));

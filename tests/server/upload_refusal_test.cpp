@@ -114,7 +114,12 @@ TEST_F(UploadRefusalTest, TheTimeLimitIsThreeHundredSecondsExactly) {
   const auto ann = player("Ann");
   // A race driven at a speed that takes 300 s to the hundredth would be fragile; drive one
   // just under, and upload it with timers either side of the limit within the tolerance.
-  const auto race = makeRace({1, 1, 97.4});
+  double speed = 97;
+  auto race = makeRace({1, 1, speed});
+  for (int tries = 0; tries < 4 && (race.timer <= 299.0 || race.timer >= 300.0); ++tries) {
+    speed *= race.timer / 299.5;  // the time of a lap goes with the inverse of the speed
+    race = makeRace({1, 1, speed});
+  }
   ASSERT_GT(race.timer, 299.0);
   ASSERT_LT(race.timer, 300.0);
   ASSERT_LE(race.samples, 4000u);

@@ -17,11 +17,8 @@ constexpr const char* kScriptName = "<script>alert(1)<\\script><img src=x onerro
 
 class SiteInBrowser : public ServiceTest {
  protected:
-  void submitLap(const SignUp& who, int track, long aboveFloor) {
-    const auto reply = client().post("/leaderboards/submit.php",
-                                     {{"userid", who.id},
-                                      {"track", std::to_string(track)},
-                                      {"lap", std::to_string(server::lapFloorMs(track) + aboveFloor)}});
+  void lapAboveFloor(const SignUp& who, int track, long aboveFloor) {
+    const auto reply = ServiceTest::submitLap(who.id, track, server::lapFloorMs(track) + aboveFloor);
     ASSERT_EQ(reply.status, 200) << reply.body;
   }
 
@@ -52,9 +49,9 @@ TEST_F(SiteInBrowser, EveryPageRendersEscapesNamesReplaysTheGhostAndFitsAPhone) 
             200);
   for (int i = 0; i < 22; ++i)
     ASSERT_EQ(upload(player("Pager" + std::to_string(i)), 4, 400 - i * 4).status, 200);
-  submitLap(ann, 3, 4000);
-  submitLap(sly, 3, 3000);
-  submitLap(annabel, 5, 2500);
+  lapAboveFloor(ann, 3, 4000);
+  lapAboveFloor(sly, 3, 3000);
+  lapAboveFloor(annabel, 5, 2500);
   const std::string race = raceOf("Ann", 3);
   ASSERT_FALSE(race.empty());
 

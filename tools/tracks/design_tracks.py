@@ -7,8 +7,11 @@ Each oval is an infield island and an outer wall, both convex rings in world coo
   race/data/paths_table.hpp    checkpoints and the two racing lines with their start points
 
 Track 1 (and track 8, which shares its lines) keeps the hand-measured data of the first
-oval; the lines of the others are the first oval's lines carried over to their shapes and
-then checked by driving them (tests/race). Run from the repository root after changing a
+oval, and both ovals are shaped so that every one of those sensors reaches from the island
+into the outer wall; the lines of the others are the first oval's lines carried over to their
+shapes, with their checkpoints and triggers centred across the lane, and then checked by
+driving them (tests/race). The script stops with a message when a sensor does not reach across
+its lane. Run from the repository root after changing a
 shape, run clang-format on the two headers, then rebuild: the art generator draws from the
 same tables.
 """

@@ -30,8 +30,13 @@ bool HeldConnections::open(const std::string& source, unsigned short port) {
   to.sin_family = AF_INET;
   to.sin_port = htons(port);
   inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+  // The port is chosen at connect(), per destination, so thousands of test connections (and
+  // the ports they leave waiting after closing) never use the local ports up.
+  const int late = 1;
+  setsockopt(fd, IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &late, sizeof late);
   if (::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
       ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
+    lastError_ = errno;
     ::close(fd);
     return false;
   }

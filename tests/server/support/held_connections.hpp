@@ -26,10 +26,13 @@ class HeldConnections {
   // How many of the connections the server has closed (reading gives the end or a reset).
   std::size_t closedByServer();
   std::size_t size() const { return sockets_.size(); }
+  // errno of the last open() that failed.
+  int lastError() const { return lastError_; }
   void closeAll();
 
  private:
   std::vector<int> sockets_;
+  int lastError_ = 0;
 };
 
 }  // namespace dh::test

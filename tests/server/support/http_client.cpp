@@ -1,5 +1,7 @@
 #include "tests/server/support/http_client.hpp"
 
+#include <netinet/in.h>
+
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/read.hpp>
@@ -18,6 +20,17 @@ namespace beast = boost::beast;
 namespace http = beast::http;
 using tcp = asio::ip::tcp;
 
+namespace {
+
+// The local port is chosen at connect(), per destination, so the many connections of a test
+// (and the ports they leave waiting after closing) never use the local ports up.
+void bindLate(tcp::socket& socket) {
+  const int late = 1;
+  setsockopt(socket.native_handle(), IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &late, sizeof late);
+}
+
+}  // namespace
+
 std::string HttpReply::header(std::string_view name) const {
   for (const auto& [key, value] : headers)
     if (beast::iequals(key, beast::string_view(name.data(), name.size()))) return value;
@@ -31,6 +44,7 @@ HttpReply HttpClient::exchange(std::string_view method, std::string_view target,
     beast::tcp_stream stream(io);
     stream.expires_after(std::chrono::seconds(20));
     stream.socket().open(tcp::v4());
+    bindLate(stream.socket());
     stream.socket().bind(tcp::endpoint(asio::ip::make_address(source_), 0));
     stream.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port_));
     http::request<http::string_body> request{http::string_to_verb(std::string(method)), std::string(target),
@@ -76,6 +90,7 @@ std::string HttpClient::raw(std::string_view bytes, int waitMs) const {
     asio::io_context io;
     tcp::socket socket(io);
     socket.open(tcp::v4());
+    bindLate(socket);
     socket.bind(tcp::endpoint(asio::ip::make_address(source_), 0));
     socket.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port_));
     asio::write(socket, asio::buffer(bytes.data(), bytes.size()));

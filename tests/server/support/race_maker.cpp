@@ -1,10 +1,12 @@
 #include "tests/server/support/race_maker.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "online/format/base64.hpp"
 #include "online/format/numbers.hpp"
+#include "race/autopilot.hpp"
 #include "race/data/track_data.hpp"
 
 namespace dh::test {
@@ -14,74 +16,139 @@ struct Point {
   double x, y;
 };
 
+constexpr double kRad = std::numbers::pi / 180;
+// What the damping leaves of the velocity each frame, and the largest change of velocity the
+// maker asks of a frame's push: for speeds up to about 350 well inside what the weakest engine
+// of any class gives (about 19 units/s), so such a race passes for any class; faster routes
+// push as hard as their speed needs, which no engine can.
+constexpr double kKeep = 1 / (1 + 1.0 / format::kFramesPerSecond);
+double pushFor(double speed) {
+  return std::max(14.0, 1.3 * speed * (1 - kKeep) / kKeep);
+}
+
+// The line of the lane, or one that weaves about it: the two lines a little inside and outside
+// of the lane, point by point (both run through the same rays from the track's centre).
+std::vector<trackdata::Vec2> weavingLine(const RaceRoute& route) {
+  if (route.weave == 0) return race::Autopilot(route.track, route.lane).line();
+  constexpr double kWidth = 0.1;
+  const auto inner = race::Autopilot(route.track, route.lane - kWidth).line();
+  const auto outer = race::Autopilot(route.track, route.lane + kWidth).line();
+  std::vector<trackdata::Vec2> line(inner.size());
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    // three waves a lap (never in step with the eight sensors), started where the weave says
+    const double w =
+        0.5 +
+        0.5 * std::sin(2 * std::numbers::pi *
+                       (3 * static_cast<double>(i) / static_cast<double>(line.size()) + route.weave / 11.0));
+    line[i] = {inner[i].x + (outer[i].x - inner[i].x) * w, inner[i].y + (outer[i].y - inner[i].y) * w};
+  }
+  return line;
+}
+
+// A car that holds its speed round a line through the middle of the dirt: each frame it pushes
+// its velocity toward the line a little way ahead, no harder than an engine can.
+class LineDriver {
+ public:
+  LineDriver(const RaceRoute& route) : route_(route), line_(weavingLine(route)) {
+    const auto slot = trackdata::ghostSlots(route.track)[route.slot - 1];
+    at_ = {slot.x, slot.y};
+    heading_ = slot.heading;
+  }
+
+  void frame() {
+    const Point target = ahead();
+    const double tx = target.x - at_.x, ty = target.y - at_.y;
+    const double length = std::max(1e-9, std::hypot(tx, ty));
+    const double wantX = tx / length * route_.speed, wantY = ty / length * route_.speed;
+    double px = wantX / kKeep - vx_, py = wantY / kKeep - vy_;
+    const double push = std::hypot(px, py);
+    if (const double most = pushFor(route_.speed); push > most) px *= most / push, py *= most / push;
+    vx_ = (vx_ + px) * kKeep;
+    vy_ = (vy_ + py) * kKeep;
+    at_ = {at_.x + vx_ / format::kFramesPerSecond, at_.y + vy_ / format::kFramesPerSecond};
+    if (std::hypot(vx_, vy_) > 1) {
+      // the nose where the car goes; 0 points up and grows clockwise, never reduced to one turn
+      const double wanted = std::atan2(vx_, -vy_) / kRad;
+      heading_ += std::clamp(std::remainder(wanted - heading_, 360.0), -8.0, 8.0);
+    }
+  }
+
+  Point at() const { return at_; }
+  double heading() const { return heading_; }
+
+ private:
+  Point ahead() {
+    double best = 1e300;
+    for (std::size_t i = 0; i < line_.size(); ++i) {
+      const double d = std::hypot(line_[i].x - at_.x, line_[i].y - at_.y);
+      if (d < best) best = d, nearest_ = i;
+    }
+    std::size_t target = nearest_;
+    for (double run = 0; run < 60 + 0.15 * route_.speed;) {
+      const std::size_t next = (target + 1) % line_.size();
+      run += std::hypot(line_[next].x - line_[target].x, line_[next].y - line_[target].y);
+      target = next;
+    }
+    Point p{line_[target].x, line_[target].y};
+    if (route_.skipCheckpoint) {
+      // beside the checkpoint, beyond the outer wall: it is then not crossed
+      const auto c = trackdata::checkpointRects(route_.track)[route_.skipCheckpoint - 1];
+      const double dx = p.x - c.x, dy = p.y - c.y;
+      if (std::hypot(dx, dy) < 120) {
+        const double outX = c.x - 1000, outY = c.y - 500, out = std::hypot(outX, outY);
+        p = {p.x + outX / out * 200, p.y + outY / out * 200};
+      }
+    }
+    return p;
+  }
+
+  RaceRoute route_;
+  std::vector<trackdata::Vec2> line_;
+  std::size_t nearest_ = 0;
+  Point at_{};
+  double vx_ = 0, vy_ = 0;
+  double heading_ = -90;
+};
+
 }  // namespace
 
 MadeRace makeRace(const RaceRoute& route) {
+  LineDriver car(route);
   const auto line = trackdata::startFinishRect(route.track);
-  const auto checkpoints = trackdata::checkpointRects(route.track);
-  const auto slot = trackdata::ghostSlots(route.track)[route.slot - 1];
-
-  // The way points: the line, then each lap the seven checkpoints and the line again; a little
-  // more after the finish, since the game records on for three seconds.
-  std::vector<Point> way{{slot.x, slot.y}, {line.x, line.y}};
-  for (int lap = 0; lap < route.laps; ++lap) {
-    for (int k = 0; k < 7; ++k) {
-      const auto& c = checkpoints[k];
-      if (k + 1 == route.skipCheckpoint) {
-        // Pass beside the checkpoint, clear of its ends: it is then not crossed.
-        const bool across = c.rotation == 90;  // a line across a straight runs along y
-        way.push_back(across ? Point{c.x, c.y + (c.y < 500 ? 250.0 : -250.0)}
-                             : Point{c.x + (c.x < 1000 ? 250.0 : -250.0), c.y});
-        continue;
-      }
-      way.push_back({c.x, c.y});
-    }
-    way.push_back({line.x, line.y});
-  }
-  // Path lengths: the race time runs from the first touch of the line to the finishing touch,
-  // which lie the same distance before the line's centre, so it is the driven distance between
-  // the first and the last visit of the line's centre.
-  double raced = 0;
-  for (std::size_t i = 2; i < way.size(); ++i)
-    raced += std::hypot(way[i].x - way[i - 1].x, way[i].y - way[i - 1].y);
-  way.push_back(way[2]);  // on towards checkpoint 1 after the finish
-
   MadeRace made;
-  made.timer = std::round(raced / route.speed * 100) / 100;
-  const double step = route.speed / format::kFramesPerSecond;
-  std::size_t leg = 0;
-  Point at = way[0];
-  Point sampled = at;
-  double heading = -90;
-  const double startToLine = std::hypot(way[1].x - way[0].x, way[1].y - way[0].y);
-  const long frames =
-      static_cast<long>(std::ceil((startToLine + raced) / step)) + 3 * format::kFramesPerSecond;
-  for (long frame = 1; frame <= frames; ++frame) {
-    double left = step;
-    while (left > 0 && leg + 1 < way.size()) {
-      const Point target = way[leg + 1];
-      const double dx = target.x - at.x;
-      const double dy = target.y - at.y;
-      const double distance = std::hypot(dx, dy);
-      if (distance <= left) {
-        at = target;
-        left -= distance;
-        ++leg;
-        continue;
+  Point sampled = car.at();
+  long firstCrossing = 0, crossings = 0, finished = 0;
+  // Drives until the laps are done, then three seconds more, as the game records on.
+  for (long frame = 1; frame < 30L * 400 && (!finished || frame <= finished + 90); ++frame) {
+    const Point before = car.at();
+    car.frame();
+    const Point now = car.at();
+    // the line is crossed leftward on the top straight
+    if (before.x >= line.x && now.x < line.x && now.y < 500 && !finished) {
+      if (crossings++ == 0) firstCrossing = frame;
+      if (crossings == route.laps + 1) {
+        finished = frame;
+        made.timer = std::round((finished - firstCrossing) * 100.0 / format::kFramesPerSecond) / 100;
       }
-      at = {at.x + dx / distance * left, at.y + dy / distance * left};
-      // Heading 0 points up and grows clockwise; keep it continuous, never reduced to one turn.
-      const double wanted = std::atan2(dx, -dy) * 180 / std::numbers::pi;
-      heading += std::remainder(wanted - heading, 360.0);
-      left = 0;
     }
     if (!format::isSampleFrame(frame)) continue;
-    made.recording += format::formatSample({sampled.x - at.x, sampled.y - at.y, heading});
-    sampled = at;
+    made.recording += format::formatSample({sampled.x - now.x, sampled.y - now.y, car.heading()});
+    sampled = now;
     ++made.samples;
   }
   made.recording += format::kRecordingEnd;
   return made;
+}
+
+double laneLength(int track, double lane) {
+  const auto line = race::Autopilot(track, lane).line();
+  double length = 0;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const auto& a = line[i];
+    const auto& b = line[(i + 1) % line.size()];
+    length += std::hypot(b.x - a.x, b.y - a.y);
+  }
+  return length;
 }
 
 format::Form uploadForm(const std::string& userId, int track, const std::string& recording, double timer,

@@ -2,12 +2,27 @@
 // A test with its own running server and a client for it.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
+
 #include "online/format/race_list.hpp"
 #include "tests/server/support/http_client.hpp"
 #include "tests/server/support/race_maker.hpp"
 #include "tests/server/support/server_process.hpp"
 
 namespace dh::test {
+
+// A race on `lane` as fast as the middle lane's at `speed`: the speed is tuned until the times agree.
+inline MadeRace paced(int track, int slot, double speed, double lane) {
+  const double wanted = makeRace({track, slot, speed}).timer;
+  double tuned = speed * laneLength(track, lane) / laneLength(track, 0.5);
+  MadeRace race = makeRace({track, slot, tuned, 10, 0, lane});
+  for (int tries = 0; tries < 4 && std::abs(race.timer - wanted) > 0.02; ++tries) {
+    tuned *= race.timer / wanted;
+    race = makeRace({track, slot, tuned, 10, 0, lane});
+  }
+  return race;
+}
 
 class ServiceTest : public ::testing::Test {
  protected:
@@ -24,14 +39,32 @@ class ServiceTest : public ::testing::Test {
     EXPECT_FALSE(who.id.empty());
     EXPECT_EQ(changeName(client(), who.id, name), "0") << name;
     who.name = name;
+    // Each player drives a lane of their own, a few units from the others' (the service refuses
+    // one player's race from another), at the pace the middle lane would give.
+    const int n = static_cast<int>(lanes_.size());
+    lanes_[who.id] = 0.5 + (n % 2 ? 1 : -1) * 0.025 * ((n % 13 + 1) / 2);
     return who;
+  }
+
+  // The race a player uploads: on their own lane, in the time the middle lane takes at `speed`.
+  MadeRace raceOf(const SignUp& who, int track, double speed = 300, int slot = 1) const {
+    const auto found = lanes_.find(who.id);
+    return paced(track, slot, speed, found == lanes_.end() ? 0.5 : found->second);
   }
 
   // Uploads a made race; returns the reply.
   HttpReply upload(const SignUp& who, int track, double speed = 300, int slot = 1, int car = 7) {
-    const auto race = makeRace({track, slot, speed});
+    const auto race = raceOf(who, track, speed, slot);
     return client().post("/marlok2/create.php",
                          uploadForm(who.id, track, race.recording, race.timer, slot, car));
+  }
+
+  // Sends a best lap in milliseconds to a track's leaderboard, from a client address.
+  HttpReply submitLap(const std::string& userId, int track, std::int64_t lapMs,
+                      const std::string& from = "127.0.0.1") const {
+    return HttpClient(server.port(), from)
+        .post("/leaderboards/submit.php",
+              {{"userid", userId}, {"track", std::to_string(track)}, {"lap", std::to_string(lapMs)}});
   }
 
   format::RaceListReply raceList(int track, int page) {
@@ -52,6 +85,9 @@ class ServiceTest : public ::testing::Test {
   }
 
   ServerProcess server;
+
+ private:
+  std::map<std::string, double> lanes_;  // by identity
 };
 
 }  // namespace dh::test
