@@ -2,11 +2,12 @@
 # `make test` sets up, builds and runs every test through CTest.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+WEB_BUILD  ?= build-web
 JOBS       ?= $(shell nproc)
 PORT       ?= 8088
 DATA_DIR   ?= $(HOME)/.local/share/durnholt
 
-.PHONY: all setup configure build run test test-sanitize fuzz bench clean format
+.PHONY: all setup configure build run test test-sanitize fuzz bench clean format web test-web run-web
 
 all: build
 
@@ -39,8 +40,22 @@ bench: build
 	@scripts/setup scripts/packages.txt scripts/bench-packages.txt
 	@scripts/run-bench $(BUILD)
 
+# The browser build (emscripten): $(WEB_BUILD)/durnholt.html and the files it loads. The web
+# libraries are built once from Debian's sources into ~/.cache/durnholt/web-<versions>.
+web: configure
+	@JOBS=$(JOBS) scripts/web/build $(BUILD) $(WEB_BUILD)
+
+# The race service serving the browser build to phones on this network.
+run-web: web
+	@cmake --build $(BUILD) -j $(JOBS) --target durnholt-server >/dev/null
+	@scripts/web/run $(BUILD) $(WEB_BUILD) $(PORT) $(DATA_DIR)
+
+# The browser build's logic tests under node.
+test-web: configure
+	@JOBS=$(JOBS) scripts/web/build $(BUILD) $(WEB_BUILD) --test
+
 format:
 	@git ls-files '*.cpp' '*.hpp' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD)

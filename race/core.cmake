@@ -12,6 +12,6 @@ if(NOT TARGET durnholt_race_core)
     ${CMAKE_SOURCE_DIR}/race/race_world.cpp
     ${CMAKE_SOURCE_DIR}/race/autopilot.cpp)
   target_include_directories(durnholt_race_core PUBLIC ${CMAKE_SOURCE_DIR})
-  target_link_libraries(durnholt_race_core PUBLIC durnholt_trackdata durnholt_physics durnholt_log
+  target_link_libraries(durnholt_race_core PUBLIC durnholt_trackdata durnholt_physics durnholt_formats durnholt_log
                         durnholt_profile_keys)
 endif()

@@ -1,7 +1,6 @@
 #include "race/race_clock.hpp"
 
-#include <charconv>
-#include <cmath>
+#include "online/format/numbers.hpp"
 
 namespace dh::race {
 
@@ -29,11 +28,8 @@ std::string RaceClock::text() const {
 
 double RaceClock::value() const {
   // read back the decimal text so that 12.06 is the nearest double to twelve point zero six
-  std::string digits =
-      std::to_string(seconds_) + (hundredths() >= 10 ? "." : ".0") + std::to_string(hundredths());
-  double v = 0;
-  std::from_chars(digits.data(), digits.data() + digits.size(), v);
-  return v;
+  return format::parseDecimal(format::formatHundredths(std::int64_t{seconds_} * 100 + hundredths()))
+      .value_or(0);
 }
 
 }  // namespace dh::race

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <thread>
 
 #include "platform/log/log.hpp"
@@ -69,7 +70,17 @@ int main(int argc, char** argv) {
   SiteRoutes site({*stores->races, *stores->boards, *stores->site}, assets);
   service.attach(site);
 
+  std::unique_ptr<StaticFiles> webFiles;
+  if (!options->webFolder.empty()) {
+    webFiles = std::make_unique<StaticFiles>(options->webFolder, error);
+    if (!error.empty()) {
+      dh::log::error(kArea, error);
+      return 1;
+    }
+    dh::log::info(kArea, "serving the game's ", webFiles->count(), " files from ", options->webFolder);
+  }
   HttpServerOptions serverOptions;
+  serverOptions.webFiles = webFiles.get();
   serverOptions.host = options->host;
   serverOptions.port = options->port;
   serverOptions.workerThreads = workers;

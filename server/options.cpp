@@ -41,6 +41,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       options.database = value;
     } else if (flag == "--assets") {
       options.assetDir = value;
+    } else if (flag == "--web") {
+      options.webFolder = value;
     } else if (flag == "--port-file") {
       options.portFile = value;
     } else if (flag == "--threads") {

@@ -31,12 +31,13 @@ struct Options {
   std::optional<HostPort> metrics;          // where GET /metrics is served, apart from the players' address
   std::string assetDir;  // the game's generated assets, for the site's track pictures; empty:
                          // "assets" beside the executable
+  std::string webFolder;  // when set, the browser build of the game is served from there
 };
 
 inline constexpr const char* kUsage =
     "usage: durnholt-server --listen HOST:PORT --db FILE [--threads N] [--port-file FILE] [--timeout MS]\n"
     "                       [--max-connections N] [--per-address N] [--rate KIND=COUNT/SECONDS]\n"
-    "                       [--trusted-proxy ADDRESS] [--metrics HOST:PORT] [--assets DIR]\n"
+    "                       [--trusted-proxy ADDRESS] [--metrics HOST:PORT] [--assets DIR] [--web DIR]\n"
     "  --listen HOST:PORT      address to serve on (port 0 picks a free one)\n"
     "  --db FILE|postgresql://...  SQLite file of players and races (created when missing), or a\n"
     "                          PostgreSQL database for several instances\n"
@@ -52,7 +53,8 @@ inline constexpr const char* kUsage =
     "  --trusted-proxy ADDRESS a TLS front on this address names the client in X-Real-IP (repeatable)\n"
     "  --metrics HOST:PORT     serve GET /metrics (Prometheus text) there, never on --listen\n"
     "  --assets DIR            the game's generated assets, for the site's track pictures\n"
-    "                          (default: assets beside the executable)\n";
+    "                          (default: assets beside the executable)\n"
+    "  --web DIR               serve the browser build of the game from DIR (make web: build-web/site)\n";
 
 // Reads the arguments (without the program name); nullopt with `error` set when they are wrong.
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);

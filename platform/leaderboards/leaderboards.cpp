@@ -131,7 +131,10 @@ void Leaderboards::flush() {
   const auto who = account();
   if (!who) return;
   while (const auto next = queue_.takeNext()) {
-    const auto [id, score] = *next;
+    // Plain copies rather than a structured binding: the browser build's compiler cannot
+    // capture bindings in the lambdas below.
+    const auto id = next->first;
+    const auto score = next->second;
     const auto found =
         std::find_if(boards_.begin(), boards_.end(), [&](const auto& b) { return b.id == id; });
     if (found == boards_.end()) {  // a board this build no longer has

@@ -8,8 +8,8 @@
 
 namespace dh {
 
-KeyValueBox::KeyValueBox(std::string name, std::unique_ptr<BoxFile> file)
-    : name_(std::move(name)), file_(std::move(file)) {
+KeyValueBox::KeyValueBox(std::string name, std::unique_ptr<BoxFile> file, std::function<void()> afterSave)
+    : name_(std::move(name)), file_(std::move(file)), afterSave_(std::move(afterSave)) {
   if (file_) values_ = file_->loaded();
 }
 
@@ -44,6 +44,7 @@ bool KeyValueBox::save() {
   if (!changedSinceSave_) return true;
   if (!file_->write(values_)) return false;
   changedSinceSave_ = false;
+  if (afterSave_) afterSave_();
   return true;
 }
 
@@ -86,7 +87,9 @@ KeyValueBox& KeyValueStore::open(const std::string& boxName) {
     log::error("store", "refused the box name \"", boxName,
                "\": only letters, digits, '_' and '-' are allowed; the box lives in memory only");
   }
-  auto box = std::make_unique<KeyValueBox>(boxName, std::move(file));
+  auto box = std::make_unique<KeyValueBox>(boxName, std::move(file), [this] {
+    if (afterSave_) afterSave_();
+  });
   KeyValueBox& result = *box;
   boxes_.emplace(boxName, std::move(box));
   return result;

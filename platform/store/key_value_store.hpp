@@ -4,6 +4,7 @@
 // all together by save(), so a box on disk always holds the values of one whole save.
 #include <concepts>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -20,7 +21,7 @@ class BoxFile;  // the SQLite file behind a box (box_file.hpp)
 class KeyValueBox {
  public:
   // A box whose file is `file`; without a file the box lives in memory only and save() fails.
-  KeyValueBox(std::string name, std::unique_ptr<BoxFile> file);
+  KeyValueBox(std::string name, std::unique_ptr<BoxFile> file, std::function<void()> afterSave = nullptr);
   ~KeyValueBox();
   KeyValueBox(const KeyValueBox&) = delete;
   KeyValueBox& operator=(const KeyValueBox&) = delete;
@@ -46,6 +47,7 @@ class KeyValueBox {
  private:
   std::string name_;
   std::unique_ptr<BoxFile> file_;
+  std::function<void()> afterSave_;
   std::map<std::string, StoreValue, std::less<>> values_;
   bool changedSinceSave_ = false;
 };
@@ -62,11 +64,16 @@ class KeyValueStore {
   // box returned then lives in memory only and never touches a file.
   KeyValueBox& open(const std::string& boxName);
 
+  // Called after every save that wrote a file: where the browser build hands the documents
+  // folder to the browser's storage, which is not durable until told.
+  void setAfterSave(std::function<void()> afterSave) { afterSave_ = std::move(afterSave); }
+
   static bool isPlainBoxName(std::string_view boxName);
   std::filesystem::path fileFor(const std::string& boxName) const;  // documentsFolder/(boxName + ".db")
 
  private:
   std::filesystem::path folder_;
+  std::function<void()> afterSave_;
   std::map<std::string, std::unique_ptr<KeyValueBox>, std::less<>> boxes_;
 };
 

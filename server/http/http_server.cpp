@@ -69,7 +69,8 @@ struct HttpServer::Impl {
         rateLimiter(this->options.limits.rates),
         trustedProxies(this->options.limits.trustedProxies),
         connections({this->options.limits.maxConnections, this->options.limits.connectionsPerAddress}),
-        shared{service, lanes, this->options.limits, bodyBudget, rateLimiter, trustedProxies, events} {
+        shared{service,        lanes,  this->options.limits,  bodyBudget, rateLimiter,
+               trustedProxies, events, this->options.webFiles} {
     for (int i = 0; i < std::max(1, this->options.ioThreads); ++i)
       contexts.push_back(std::make_unique<asio::io_context>(1));
     acceptor.emplace(*contexts.front());

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "server/http/static_files.hpp"
 #include "server/limits/body_limit.hpp"
 #include "server/limits/rate_limits.hpp"
 #include "server/limits/service_events.hpp"
@@ -38,7 +39,8 @@ struct HttpServerOptions {
   // Descriptors the rest of the process may still open (the store's connections open their
   // journal files on first use); kept free beside the connections.
   std::size_t reservedDescriptors = 0;
-  ServiceEvents* events = nullptr;  // counts what the limits did; may be null
+  ServiceEvents* events = nullptr;        // counts what the limits did; may be null
+  const StaticFiles* webFiles = nullptr;  // the browser build of the game (--web), when served
 };
 
 class HttpServer {

@@ -192,6 +192,12 @@ void Session::onBody(beast::error_code ec) {
 }
 
 void Session::serve(Request request, BodyBudget::Lease lease) {
+  // The game's own files are read from memory on the I/O thread, like the other quick reads.
+  if (shared_.webFiles) {
+    if (auto file = shared_.webFiles->answer(view(request.method_string()), view(request.target()),
+                                             view(request[http::field::accept_encoding])))
+      return serveFile(request, *file);
+  }
   const ServiceRequest probe{view(request.method_string()), view(request.target()), {}, {}};
   const Lane lane = shared_.service.laneOf(probe);
   shared_.lanes.run(
@@ -224,6 +230,29 @@ void Session::answer(Request request, ServiceReply reply) {
                                           note = std::move(reply.note)]() mutable {
     self->write(std::move(response), closeAfter, method, path, std::move(note));
   });
+}
+
+void Session::serveFile(const Request& request, const StaticReply& file) {
+  Response response{static_cast<http::status>(file.status), request.version()};
+  response.set(http::field::server, "durnholt-server");
+  response.keep_alive(request.keep_alive());
+  if (!file.file) {
+    response.set(http::field::allow, "GET, HEAD");
+    response.set(http::field::content_type, "text/plain; charset=utf-8");
+    response.body() = std::make_shared<const std::string>("error: a file of the game is only read");
+    response.prepare_payload();
+  } else {
+    const StaticFile& f = *file.file;
+    response.set(http::field::content_type, f.contentType);
+    response.set(http::field::cache_control, f.cacheControl);
+    if (f.gzipBody) response.set(http::field::vary, "Accept-Encoding");
+    if (file.gzip) response.set(http::field::content_encoding, "gzip");
+    const auto& body = file.gzip ? f.gzipBody : f.body;
+    response.content_length(body->size());
+    if (!file.headOnly) response.body() = body;
+  }
+  write(std::move(response), !request.keep_alive(), view(request.method_string()),
+        pathOf(view(request.target())), file.gzip ? "gzip" : "");
 }
 
 void Session::refuse(http::status status, std::string_view reason) {

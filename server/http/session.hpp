@@ -28,6 +28,7 @@ struct SessionShared {
   RateLimiter& rateLimiter;
   const TrustedProxies& trustedProxies;
   ServiceEvents& events;
+  const StaticFiles* webFiles = nullptr;  // the browser build of the game, when served (--web)
 };
 
 class Session : public std::enable_shared_from_this<Session>, public Reclaimable {
@@ -52,6 +53,7 @@ class Session : public std::enable_shared_from_this<Session>, public Reclaimable
   void onBody(boost::beast::error_code ec);
   void serve(Request request, BodyBudget::Lease lease);
   void answer(Request request, ServiceReply reply);
+  void serveFile(const Request& request, const StaticReply& file);
   void refuse(boost::beast::http::status status, std::string_view reason);
   void write(Response response, bool closeAfter, std::string_view method, std::string_view path,
              std::string note);

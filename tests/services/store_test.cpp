@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <limits>
 
 #include "platform/store/key_value_store.hpp"
@@ -246,6 +247,41 @@ TEST(KeyValueStore, AnEmptyFileIsAnEmptyBox) {
   box.set("Coins", 1.0);
   EXPECT_TRUE(box.save());
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "scores.db.corrupt-1"));
+}
+
+}  // namespace
+}  // namespace dh
+
+namespace dh {
+namespace {
+
+// The browser build hands the documents folder to the browser's storage after each save
+// that wrote the file: after every real save, and never for a save with nothing new or a box
+// without a file.
+TEST(KeyValueStore, TellsAfterEverySaveThatWroteTheFile) {
+  TempFolder dir;
+  KeyValueStore store(dir.path());
+  int written = 0;
+  store.setAfterSave([&] { ++written; });
+  KeyValueBox& box = store.open("scores");
+  KeyValueBox& inMemory = store.open("not/plain");
+  struct Step {
+    std::function<bool()> act;
+    bool saved;
+    int writtenAfter;
+  };
+  const Step steps[] = {
+      {[&] { return box.save(); }, true, 0},  // nothing to write yet
+      {[&] { return box.set("Coins", 5), box.save(); }, true, 1},
+      {[&] { return box.save(); }, true, 1},                       // nothing new
+      {[&] { return box.set("Coins", 5), box.save(); }, true, 1},  // the same value
+      {[&] { return box.remove("Coins"), box.save(); }, true, 2},
+      {[&] { return inMemory.set("Coins", 1), inMemory.save(); }, false, 2},
+  };
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    EXPECT_EQ(steps[i].act(), steps[i].saved) << "step " << i;
+    EXPECT_EQ(written, steps[i].writtenAfter) << "step " << i;
+  }
 }
 
 }  // namespace

@@ -35,6 +35,8 @@ struct WindowBackend::Impl {
   bool windowDirty = true;
   uint64_t presentedState = 0;
   long drawn = 0;
+  bool textInput = false;
+  double next = -1;  // when the next frame of the virtual clock is due (SDL ticks); -1 before the first
 
   void layout() {
     int w = 0, h = 0;
@@ -191,43 +193,50 @@ bool WindowBackend::open(int width, int height) {
 
 void WindowBackend::run(double stopAfterMs) {
   Impl& m = *impl_;
-  const double frameMs = FrameClock::kFrameMs;
-  double next = static_cast<double>(SDL_GetTicks64());
-  bool textInput = false;
-  while (m.running && !m.platform.device.quitRequested() &&
-         (stopAfterMs <= 0 || m.platform.clock.now() < stopAfterMs)) {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) m.handle(e);
-    const bool wantText = m.platform.input.textFocus() != nullptr;
-    if (wantText != textInput) {
-      textInput = wantText;
-      if (textInput)
-        SDL_StartTextInput();
-      else
-        SDL_StopTextInput();
-    }
-    // Catch up on the virtual clock at most a few frames at a time after a stall.
-    const double now = static_cast<double>(SDL_GetTicks64());
-    int steps = 0;
-    while (next <= now && steps < 4) {
-      m.platform.runFrame();
-      next += frameMs;
-      ++steps;
-    }
-    if (now - next > 250) next = now;
-    // Keeping the screen awake is the desktop's screensaver switched off.
-    if (m.platform.device.keepAwake() != !SDL_IsScreenSaverEnabled()) {
-      if (m.platform.device.keepAwake())
-        SDL_DisableScreenSaver();
-      else
-        SDL_EnableScreenSaver();
-    }
-    drawFrame();
+  while (runOnce(stopAfterMs)) {
     // Sleep until the next frame is due or an event arrives, whichever is first: blocking on
     // the event queue costs nothing, where polling the display connection would.
-    const double wait = next - static_cast<double>(SDL_GetTicks64());
+    SDL_Event e;
+    const double wait = m.next - static_cast<double>(SDL_GetTicks64());
     if (wait > 1 && SDL_WaitEventTimeout(&e, static_cast<int>(wait))) m.handle(e);
   }
+}
+
+bool WindowBackend::runOnce(double stopAfterMs) {
+  Impl& m = *impl_;
+  if (!m.running || m.platform.device.quitRequested() ||
+      (stopAfterMs > 0 && m.platform.clock.now() >= stopAfterMs))
+    return false;
+  const double frameMs = FrameClock::kFrameMs;
+  if (m.next < 0) m.next = static_cast<double>(SDL_GetTicks64());
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) m.handle(e);
+  const bool wantText = m.platform.input.textFocus() != nullptr;
+  if (wantText != m.textInput) {
+    m.textInput = wantText;
+    if (m.textInput)
+      SDL_StartTextInput();
+    else
+      SDL_StopTextInput();
+  }
+  // Catch up on the virtual clock at most a few frames at a time after a stall.
+  const double now = static_cast<double>(SDL_GetTicks64());
+  int steps = 0;
+  while (m.next <= now && steps < 4) {
+    m.platform.runFrame();
+    m.next += frameMs;
+    ++steps;
+  }
+  if (now - m.next > 250) m.next = now;
+  // Keeping the screen awake is the desktop's screensaver switched off.
+  if (m.platform.device.keepAwake() != !SDL_IsScreenSaverEnabled()) {
+    if (m.platform.device.keepAwake())
+      SDL_DisableScreenSaver();
+    else
+      SDL_EnableScreenSaver();
+  }
+  drawFrame();
+  return true;
 }
 
 std::string WindowBackend::rendererName() const {

@@ -21,6 +21,10 @@ class WindowBackend {
   // Runs until the window is closed or the game quits, or, when stopAfterMs is above 0,
   // until that much game time has passed (a smoke test of the window).
   void run(double stopAfterMs = 0);
+  // One pass of that loop without the wait: the events, the frames due on the virtual clock,
+  // the drawing. false once the window is closed or the game quits. The browser build calls it
+  // from the browser's frame callback instead of run().
+  bool runOnce(double stopAfterMs = 0);
   // Draws the stage and presents it when anything drawn changed since the last present (or
   // always, with force). Returns whether it drew. The run loop calls it once a pass.
   bool drawFrame(bool force = false);
