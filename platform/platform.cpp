@@ -25,6 +25,7 @@ Platform::Platform(const PlatformOptions& o)
       leaderboards(stage, nativeLayer, timers, files, net, input, o.leaderboards) {
   leaderboards.setFailing(o.leaderboardsFail);
   input.focusNavigator().showIn(focusLayer);
+  if (!o.serverCertificates.empty()) net.trustCertificatesIn(o.serverCertificates.string());
   pollers.push_back([this, wait = o.waitForNetwork] { net.deliver(wait && net.inFlight() > 0); });
 }
 

@@ -34,6 +34,8 @@ struct PlatformOptions {
   // Headless: each frame first waits for the requests under way, so a reply always comes on
   // the frame after its request and a scripted run does not depend on the machine's speed.
   bool waitForNetwork = false;
+  // https: the certificates to trust instead of the system's (empty: the system's).
+  std::filesystem::path serverCertificates;
 };
 
 class Platform {

@@ -25,6 +25,7 @@ GameSession::GameSession(const GameOptions& o) {
   po.adFill = o.adFill;
   po.leaderboardsFail = o.leaderboardsFail;
   po.leaderboards = trackLeaderboards();
+  po.serverCertificates = o.serverCertificates;
   platform_ = std::make_unique<Platform>(po);
   platform_->device.setKeyboard(!o.headless || o.keyboard);
   context_ = std::make_unique<AppContext>(*platform_, o.serverUrl, o.seed);

@@ -11,8 +11,9 @@ namespace dh {
 namespace {
 void usage() {
   std::cerr
-      << "usage: durnholt [--headless] [--assets DIR] [--data-dir DIR] [--server URL] [--seed N]\n"
-         "                [--script FILE] [--scale K] [--ads fill|none|fail] [--leaderboards ok|error]\n"
+      << "usage: durnholt [--headless] [--assets DIR] [--data-dir DIR] [--server URL] [--server-ca PEM]\n"
+         "                [--seed N] [--script FILE] [--scale K] [--ads fill|none|fail] [--leaderboards "
+         "ok|error]\n"
          "                [--run-for MS] [--keyboard]\n";
 }
 // One flag with its value; false for an unknown flag or a value it does not take.
@@ -23,6 +24,8 @@ bool applyOption(GameOptions& o, const std::string& flag, const std::string& v) 
     o.dataDir = v;
   } else if (flag == "--server") {
     o.serverUrl = v;
+  } else if (flag == "--server-ca") {
+    o.serverCertificates = v;
   } else if (flag == "--script") {
     o.script = v;
   } else if (flag == "--seed") {

@@ -10,9 +10,10 @@ namespace dh {
 
 struct GameOptions {
   bool headless = false;
-  std::filesystem::path assetDir;  // default: "assets" beside the executable
-  std::filesystem::path dataDir;   // default: the user's preference folder
-  std::string serverUrl;           // default: the build setting
+  std::filesystem::path assetDir;            // default: "assets" beside the executable
+  std::filesystem::path dataDir;             // default: the user's preference folder
+  std::string serverUrl;                     // default: the build setting
+  std::filesystem::path serverCertificates;  // https: trust these instead of the system's
   unsigned seed = 0;
   bool seeded = false;
   std::optional<std::filesystem::path> script;  // default: standard input

@@ -44,6 +44,7 @@ std::string withoutQuery(const std::string& url) {
 
 struct HttpClient::Impl {
   Limits limits;
+  std::string caFile;  // empty: the system's certificates
   CURLM* multi = nullptr;
   std::thread worker;
   mutable std::mutex mutex;
@@ -101,6 +102,10 @@ struct HttpClient::Impl {
     curl_easy_setopt(t.easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(t.easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(t.easy, CURLOPT_USERAGENT, "Durnholt/1.0");
+    // The identity travels in the requests: an https service must prove who it is.
+    curl_easy_setopt(t.easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(t.easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!caFile.empty()) curl_easy_setopt(t.easy, CURLOPT_CAINFO, caFile.c_str());
     if (t.post) {
       curl_easy_setopt(t.easy, CURLOPT_POST, 1L);
       curl_easy_setopt(t.easy, CURLOPT_POSTFIELDS, t.body.c_str());
@@ -179,6 +184,11 @@ RequestId HttpClient::get(const std::string& url, std::function<void(const HttpR
 
 void HttpClient::cancel(RequestId id) {
   impl_->callbacks.erase(id);
+}
+
+void HttpClient::trustCertificatesIn(std::string pemFile) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->caFile = std::move(pemFile);
 }
 
 size_t HttpClient::inFlight() const {

@@ -38,6 +38,11 @@ class HttpClient {
   // The reply of a cancelled request is dropped.
   void cancel(RequestId id);
 
+  // https: trust the certificates in this PEM file instead of the system's (a service behind a
+  // front with a private or self-signed certificate). Every https request checks the
+  // certificate and the host name either way. Call before the first request.
+  void trustCertificatesIn(std::string pemFile);
+
   // Game thread: runs the callbacks of every reply that has arrived. When waitForAll is set
   // (the headless runner), first waits, up to the limit, until no request is under way, so a
   // reply always arrives on the frame after its request whatever the machine's speed.

@@ -107,7 +107,8 @@ try {
     const off = Math.max(...seen.map(nearestOnPath));
     report("the ghost stays on the recorded path", off < 1, `${off.toFixed(2)} units off the path`);
     const clock = await page.$eval("#clock", (c) => parseFloat(c.textContent));
-    report("the clock runs with the replay", clock > 1 && clock < 3, `clock ${clock}`);
+    // At least the time waited (the page's clock is the wall clock), never past the race's end.
+    report("the clock runs with the replay", clock >= 1.4 && clock < route.t[route.t.length - 1], `clock ${clock}`);
     await page.click("#play");  // pause
     const paused = await ghost();
     await new Promise((done) => setTimeout(done, 500));

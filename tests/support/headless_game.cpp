@@ -26,6 +26,7 @@ HeadlessGame::HeadlessGame(HeadlessGameOptions o, std::filesystem::path dataDir)
   go.assetDir = assetDir();
   go.dataDir = dataDir_;
   go.serverUrl = o.serverUrl;
+  go.serverCertificates = o.serverCertificates;
   go.seed = o.seed;
   go.seeded = true;
   go.adFill = o.ads;
