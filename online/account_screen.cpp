@@ -50,7 +50,7 @@ void AccountScreen::goBackTo(const std::string& scene) {
 void AccountScreen::enter() {
   if (!field_ || !enter_->isVisible) return;
   field_->blur();
-  const std::string stripped = stripName(field_->text());
+  const std::string stripped = cleanTypedName(field_->text());
   const auto userId = identityOf(ctx.profile().amount(keys::kUserID));
   if (!userId) {
     // No identity to rename: the service would refuse it, so nothing is sent.

@@ -38,7 +38,7 @@ class SearchList : public RaceBrowser {
   void search() {
     if (!field_) return;
     field_->blur();
-    searchName_ = stripName(field_->text());
+    searchName_ = cleanTypedName(field_->text());
     field_->setText(searchName_);
     save();
     // A new name is looked up from its first page.

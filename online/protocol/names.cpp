@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "online/format/player_name.hpp"
+
 namespace dh::online {
 
 std::string stripName(std::string_view typed) {
@@ -12,6 +14,10 @@ std::string stripName(std::string_view typed) {
     out += c;
   }
   return out;
+}
+
+std::string cleanTypedName(std::string_view typed) {
+  return format::cleanName(stripName(typed));
 }
 
 std::string defaultName(std::int64_t userId) {

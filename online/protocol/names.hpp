@@ -14,6 +14,11 @@ inline constexpr std::int64_t kLargestIdentity = (std::int64_t{1} << 53) - 1;
 // replies, so a name must never carry them. Nothing else changes.
 std::string stripName(std::string_view typed);
 
+// The name as the game sends it (and keeps it): stripped, then cleaned as the service wants
+// names (online/format/player_name.hpp): no invisible or control characters, normal form C,
+// spaces trimmed and collapsed, at most format::kMaxNameLength characters.
+std::string cleanTypedName(std::string_view typed);
+
 // The name the service gives an accepted empty name: "Player" and 100 + the identity.
 std::string defaultName(std::int64_t userId);
 

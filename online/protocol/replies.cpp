@@ -44,7 +44,9 @@ std::optional<SignUpReply> readSignUpReply(std::string_view body) {
   if (pieces.size() != 2 || pieces[1].empty()) return std::nullopt;
   const auto id = format::parseWhole(pieces[0]);
   if (!id || *id < 1 || *id > kLargestIdentity) return std::nullopt;
-  return SignUpReply{*id, pieces[1]};
+  // the proposed name is kept and shown like a typed one, so it is cleaned the same way
+  std::string name = cleanTypedName(pieces[1]);
+  return SignUpReply{*id, name.empty() ? defaultName(*id) : std::move(name)};
 }
 
 bool nameAccepted(std::string_view body) {

@@ -1,9 +1,19 @@
 #include "server/service/names.hpp"
 
+#include <unicode/unistr.h>
+#include <unicode/uspoof.h>
+
 #include <cstdint>
+#include <memory>
+
+#include "online/format/player_name.hpp"
 
 namespace dh::server {
 namespace {
+
+// Kept as one constant so the text names the limit it checks.
+constexpr std::string_view kTooLong = "the name is longer than 24 characters";
+static_assert(format::kMaxNameLength == 24);
 
 // Decodes one UTF-8 code point at `pos`, advancing it; nullopt on a malformed or overlong
 // sequence, a surrogate or a value above U+10FFFF.
@@ -79,10 +89,34 @@ std::optional<std::string_view> nameFault(std::string_view name) {
   for (std::size_t pos = 0; pos < name.size();) {
     const auto c = decodeUtf8(name, pos);
     if (!c) return "the name is not UTF-8 text";
-    if (*c < 0x20 || *c == 0x7F) return "the name holds a control character";
+    if (*c < 0x20 || (*c >= 0x7F && *c < 0xA0)) return "the name holds a control character";
     if (*c == ',' || *c == '/' || *c == '\'' || *c == '"') return "the name holds one of , / ' \"";
+    if (format::forbiddenInName(*c)) return "the name holds an invisible or unknown character";
   }
+  if (format::nameLength(storedName(name)) > format::kMaxNameLength) return kTooLong;
   return std::nullopt;
+}
+
+std::string storedName(std::string_view name) {
+  return format::normalisedName(name);
+}
+
+std::string nameSkeleton(std::string_view name) {
+  UErrorCode status = U_ZERO_ERROR;
+  // one checker per thread: opening one costs more than a skeleton
+  thread_local const std::unique_ptr<USpoofChecker, decltype(&uspoof_close)> checker(uspoof_open(&status),
+                                                                                     &uspoof_close);
+  const icu::UnicodeString text =
+      icu::UnicodeString::fromUTF8(icu::StringPiece(name.data(), static_cast<int32_t>(name.size())));
+  // The skeleton of the name as written (a capital I looks like a small L, which folding first
+  // would hide), then folded: the names that differ only by case are the name key's to tell.
+  icu::UnicodeString skeleton;
+  status = U_ZERO_ERROR;
+  if (checker) uspoof_getSkeletonUnicodeString(checker.get(), 0, text, skeleton, &status);
+  if (!checker || U_FAILURE(status)) skeleton = text;
+  std::string out;
+  skeleton.foldCase().toUTF8String(out);
+  return out;
 }
 
 std::string nameKey(std::string_view name) {
@@ -99,10 +133,6 @@ std::string nameKey(std::string_view name) {
     appendUtf8(key, toSmall(*c));
   }
   return key;
-}
-
-std::string nameSkeleton(std::string_view name) {
-  return nameKey(name);
 }
 
 }  // namespace dh::server

@@ -11,16 +11,23 @@ namespace dh::server {
 // The name the game shows for an identity that chose an empty name: "Player" and 100 + id.
 std::string defaultName(UserId id);
 
-// Why a name cannot be stored, or nullopt when it can. Names must be UTF-8 text without
-// control characters, and may not hold the list separators "," and "/", nor "'" or a double
-// quote (the game strips all four before it sends a name).
+// Why a name cannot be stored, or nullopt when it can. Names must be UTF-8 text without the
+// characters format::forbiddenInName lists (the game drops all of them before it sends a
+// name), and at most format::kMaxNameLength characters once normalised.
 std::optional<std::string_view> nameFault(std::string_view name);
+
+// The name as it is stored: normal form C, white space trimmed and collapsed
+// (format::normalisedName).
+std::string storedName(std::string_view name);
 
 // The name folded for comparison without regard to case: ASCII, Latin-1, Latin Extended-A,
 // Greek and Cyrillic capitals become small letters; everything else stays as it is.
 std::string nameKey(std::string_view name);
 
-// What the name looks like, folded: two names with the same skeleton are taken for the same.
+// What the name looks like, without regard to case: the confusable skeleton of Unicode's
+// security mechanisms (ICU's spoof checker), case-folded. Names with
+// one skeleton look alike ("Ann Lee" in Latin and with a Cyrillic "А"), so two players never
+// share one.
 std::string nameSkeleton(std::string_view name);
 
 }  // namespace dh::server

@@ -159,7 +159,8 @@ ServiceReply RaceService::changeName(std::string_view body) {
   const auto* wanted = require(*form, "username", failure);
   if (!wanted) return failure;
   if (const auto fault = nameFault(*wanted)) return error(kBadRequest, std::string(*fault));
-  const std::string name = wanted->empty() ? defaultName(*user) : *wanted;
+  const std::string cleaned = storedName(*wanted);
+  const std::string name = cleaned.empty() ? defaultName(*user) : cleaned;
   switch (store_.renameUser(*user, name, nameKey(name), nameSkeleton(name))) {
     case RenameResult::Accepted:
       return reply(kOk, "0");
@@ -223,10 +224,12 @@ ServiceReply RaceService::search(std::string_view body) {
     if (!asked) return failure;
     page = *asked;
   }
-  // An empty search would match every name; it finds nothing instead.
-  if (name->empty()) return reply(kOk, std::string(format::kNothingFound));
+  // Names are stored trimmed and collapsed, and searched for the same way. An empty search
+  // (or one of spaces alone) would match every name; it finds nothing instead.
+  const std::string wanted = storedName(*name);
+  if (wanted.empty()) return reply(kOk, std::string(format::kNothingFound));
   const auto races = store_.racesOfNames(
-      nameKey(*name), static_cast<long>((page - 1) * format::kRacesPerPage), format::kRacesPerPage);
+      nameKey(wanted), static_cast<long>((page - 1) * format::kRacesPerPage), format::kRacesPerPage);
   if (!races) return storageFailed();
   return reply(kOk, listReply(*races));
 }

@@ -4,6 +4,7 @@
 
 #include "online/challenge.hpp"
 #include "online/format/form.hpp"
+#include "online/format/player_name.hpp"
 #include "online/multiresults.hpp"
 #include "online/protocol/names.hpp"
 #include "online/protocol/replies.hpp"
@@ -31,6 +32,29 @@ TEST(OnlineNames, StripsOnlyTheSeparatorsAndQuotes) {
       {"100%_x&y=z", "100%_x&y=z"},
   };
   for (const auto& c : cases) EXPECT_EQ(stripName(c.typed), c.sent) << c.typed;
+}
+
+TEST(OnlineNames, TheGameSendsANameCleanedAsTheServiceKeepsIt) {
+  const struct {
+    const char* typed;
+    const char* sent;
+  } cases[] = {
+      {"  Ann   Lee  ", "Ann Lee"},
+      {"O'Neil/2,x", "ONeil2x"},
+      {"Ann\xe2\x80\x8bLee", "AnnLee"},  // a zero-width space dropped
+      {"\xef\xbb\xbf"
+       "Ann\tLee\n",
+       "Ann Lee"},                          // a byte-order mark dropped, tab and newline are spaces
+      {"E\xcc\x81lodie", "\xc3\x89lodie"},  // composed
+      {"abcdefghijklmnopqrstuvwxyz", "abcdefghijklmnopqrstuvwx"},  // cut to 24 characters
+      {"abcdefghijklmnopqrstuvw yz", "abcdefghijklmnopqrstuvw"},   // and not left ending in a space
+      {"\xe6\x97\xa5\xe6\x9c\xac", "\xe6\x97\xa5\xe6\x9c\xac"},
+      {"\xff\xfe"
+       "Ann",
+       "Ann"},  // broken bytes dropped
+  };
+  for (const auto& c : cases) EXPECT_EQ(cleanTypedName(c.typed), c.sent) << c.typed;
+  for (const auto& c : cases) EXPECT_LE(format::nameLength(cleanTypedName(c.typed)), format::kMaxNameLength);
 }
 
 TEST(OnlineNames, DefaultNameAndIdentity) {
@@ -84,6 +108,10 @@ TEST(OnlineReplies, SignUp) {
   EXPECT_EQ(ok->userId, 57);
   EXPECT_EQ(ok->userName, "Player157");
   EXPECT_EQ(readSignUpReply("9007199254740991,P")->userId, kLargestIdentity);
+  // the proposed name is cleaned like a typed one; one that cleans to nothing is the default
+  EXPECT_EQ(readSignUpReply("57,  Ann\xe2\x80\x8b   Lee ")->userName, "Ann Lee");
+  EXPECT_EQ(readSignUpReply("57," + std::string(30000, 'W'))->userName, std::string(24, 'W'));
+  EXPECT_EQ(readSignUpReply("57,\xe2\x80\x8b ")->userName, "Player157");
   for (const char* bad : {"", "57", "57,", ",Player", "0,Player100", "-5,P", "x,P", "57,P,extra",
                           "9007199254740992,P", "error: unknown identity", "<html>502</html>"})
     EXPECT_FALSE(readSignUpReply(bad)) << bad;

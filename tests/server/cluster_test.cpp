@@ -103,10 +103,10 @@ TEST_F(ClusterTest, NamesStayUniqueUnderRenamesThroughDifferentInstancesAtOnce) 
       });
     go = true;
     for (auto& thread : threads) thread.join();
-    // "Dirt Devil" and "Dirt Devil " are different names; each is won exactly once per round,
-    // and in the second round only by a player who already holds it in other letters.
+    // "Dirt Devil" and "Dirt Devil " are one name (spaces are trimmed): it is won exactly once,
+    // and in the second round only by the player who already holds it in other letters.
     const auto winners = std::count(replies.begin(), replies.end(), "0");
-    EXPECT_EQ(winners, 2) << name;
+    EXPECT_EQ(winners, 1) << name;
   }
 }
 

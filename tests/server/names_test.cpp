@@ -72,3 +72,30 @@ TEST_F(NamesTest, SqlLookingNamesAreStoredAndFoundLiterally) {
 
 }  // namespace
 }  // namespace dh::test
+
+namespace dh::test {
+namespace {
+
+TEST_F(NamesTest, LookAlikesOfANameAreTakenAndANameIsStoredTrimmed) {
+  const auto ann = player("Ann Lee");
+  const auto bob = signUp(client());
+  for (const char* lookAlike : {" Ann Lee", "Ann Lee ", "Ann  Lee", "Ann\xe2\x80\x8bLee", "\xd0\x90nn Lee",
+                                "\xd0\x90NN L\xd0\x95\xd0\x95", "Ann\xc2\xa0Lee"}) {
+    EXPECT_NE(changeName(client(), bob.id, lookAlike), "0") << lookAlike;
+  }
+  // a name of spaces is empty: the default name
+  EXPECT_EQ(changeName(client(), bob.id, "   "), "0");
+  EXPECT_EQ(changeName(client(), bob.id, "  Bo   Lee  "), "0");
+  ASSERT_EQ(upload(bob, 2).status, 200);
+  EXPECT_EQ(raceList(2, 1).entries.at(0).userName, "Bo Lee");
+  // searched for the same way it is stored
+  EXPECT_EQ(format::parseRaceList(search("  bo  lee", 1)).entries.size(), 1u);
+  EXPECT_EQ(search("   ", 1), "NAN");
+  // the length limit
+  EXPECT_EQ(changeName(client(), bob.id, std::string(24, 'x')), "0");
+  const auto tooLong = changeName(client(), bob.id, std::string(25, 'x'));
+  EXPECT_EQ(tooLong, "error: the name is longer than 24 characters");
+}
+
+}  // namespace
+}  // namespace dh::test

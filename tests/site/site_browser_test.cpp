@@ -13,7 +13,7 @@
 namespace dh::test {
 namespace {
 
-constexpr const char* kScriptName = "<script>alert(1)<\\script><img src=x onerror=alert(2)>";
+constexpr const char* kScriptName = "<img src=x onerror=f()>";  // a name holds at most 24 characters
 
 class SiteInBrowser : public ServiceTest {
  protected:
@@ -44,9 +44,8 @@ TEST_F(SiteInBrowser, EveryPageRendersEscapesNamesReplaysTheGhostAndFitsAPhone) 
   ASSERT_EQ(upload(annabel, 3, 300).status, 200);
   ASSERT_EQ(upload(sly, 3, 360).status, 200);
   ASSERT_EQ(upload(ann, 5, 310).status, 200);
-  // A long name without spaces must wrap, not widen the page.
-  ASSERT_EQ(upload(player("Maximilian-Alexander-Wolfgang-von-Durnholt-Speedway-Champion"), 3, 280).status,
-            200);
+  // A long name without spaces (the longest a name may be) must wrap, not widen the page.
+  ASSERT_EQ(upload(player("WWWWWWWWWWWWWWWWWWWWWWWW"), 3, 280).status, 200);
   for (int i = 0; i < 22; ++i)
     ASSERT_EQ(upload(player("Pager" + std::to_string(i)), 4, 400 - i * 4).status, 200);
   lapAboveFloor(ann, 3, 4000);
@@ -59,7 +58,7 @@ TEST_F(SiteInBrowser, EveryPageRendersEscapesNamesReplaysTheGhostAndFitsAPhone) 
   const std::string plan = (folder / "plan.json").string();
   std::ofstream(plan)
       << "{\"pages\": {\"home\": \"/\", \"track\": \"/track/3\", \"paged\": \"/track/4?page=2\","
-         " \"players\": \"/players?name=%3Cscript\", \"player\": \"/players?name=Ann\","
+         " \"players\": \"/players?name=%3Cimg\", \"player\": \"/players?name=Ann\","
          " \"race\": "
       << jsonString(race)
       << ", \"more\": \"/apps/android.asp?game=marlok2\","

@@ -198,7 +198,8 @@ void WindowBackend::run(double stopAfterMs) {
     // the event queue costs nothing, where polling the display connection would.
     SDL_Event e;
     const double wait = m.next - static_cast<double>(SDL_GetTicks64());
-    if (wait > 1 && SDL_WaitEventTimeout(&e, static_cast<int>(wait))) m.handle(e);
+    // Rounded up: a pass that wakes a fraction of a millisecond early would otherwise spin.
+    if (wait > 0 && SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(wait)))) m.handle(e);
   }
 }
 
@@ -210,7 +211,9 @@ bool WindowBackend::runOnce(double stopAfterMs) {
   const double frameMs = FrameClock::kFrameMs;
   if (m.next < 0) m.next = static_cast<double>(SDL_GetTicks64());
   SDL_Event e;
-  while (SDL_PollEvent(&e)) m.handle(e);
+  // One look at the display connection a pass: each SDL_PollEvent would ask it again.
+  SDL_PumpEvents();
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) m.handle(e);
   const bool wantText = m.platform.input.textFocus() != nullptr;
   if (wantText != m.textInput) {
     m.textInput = wantText;

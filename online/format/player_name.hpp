@@ -1,0 +1,33 @@
+#pragma once
+// The written form of a player's name, shared by the game (which cleans a name before it sends
+// it) and the race service (which refuses what the game would not send): UTF-8 text in Unicode
+// normal form C, white space trimmed and each run of it one space, no invisible characters,
+// and no longer than a list row shows.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace dh::format {
+
+// Characters, not bytes: "Player" with the largest identity's number (22) fits with room, and
+// 24 of the widest Latin letters still fit the name column of a race list at its size.
+inline constexpr std::size_t kMaxNameLength = 24;
+
+// What a name may not hold: control characters, the format characters and the other
+// characters that draw as nothing (zero-width spaces and joiners, direction marks, the
+// Hangul fillers, variation selectors), code points no character is assigned to, private-use
+// characters, and the list separators "," and "/" with "'" and the double quote.
+bool forbiddenInName(char32_t c);
+
+// Normal form C, white space trimmed at both ends and every run inside made one space.
+// Malformed UTF-8 comes back as it was.
+std::string normalisedName(std::string_view name);
+
+// Characters (code points) of UTF-8 text; malformed bytes count one each.
+std::size_t nameLength(std::string_view name);
+
+// The game's cleaning of a typed (or received) name: the forbidden characters dropped,
+// normalised, cut to kMaxNameLength characters and trimmed again. Malformed UTF-8 is dropped.
+std::string cleanName(std::string_view typed);
+
+}  // namespace dh::format
