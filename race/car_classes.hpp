@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "shell/profile_keys.hpp"
+
 namespace dh::race {
 
 struct CarPoint {
@@ -39,7 +41,8 @@ constexpr const CarClass& carClassByIndex(int index) {
   return index >= 1 && index <= 4 ? kCarClasses[index - 1] : kCarClasses[3];
 }
 
-inline constexpr int kCarsPerClass = 12;
+// Twelve cars in every class; the profile's car keys are sized by the same count.
+using keys::kCarsPerClass;
 struct CarRating {
   int speed;
   int handling;
@@ -67,7 +70,7 @@ constexpr const CarRating& rating(int car) {
   return kCarRatings[(isCarIndex(car) ? car : 1) - 1];
 }
 
-// The player's derived values; upgrades are 0 or 10.
+// The player's derived values; upgrades are 0 or kUpgradeStep.
 constexpr double playerSpeed(int car, int engineUpgrade) {
   return (rating(car).speed + engineUpgrade - 50) / 6000.0;
 }

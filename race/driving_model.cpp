@@ -29,7 +29,7 @@ DriveResult driveFrame(DrivingState& car, const CarPower& power, bool started) {
   } else {
     out.handlingFactor = 1;
     if (started) {
-      if (car.pedal == 1) {
+      if (car.pedal == kThrottle) {
         if (car.pitch < kMaxPitch) car.pitch += 0.005;
       } else {
         coastPitch(car);
@@ -50,7 +50,7 @@ DriveResult driveFrame(DrivingState& car, const CarPower& power, bool started) {
 
   if (started && !car.raceOver) {
     const double strength = out.handlingFactor * (power.classPower + power.speed);
-    const double scale = car.pedal == 1 ? 1.0 : car.pedal == -1 ? -0.5 : 0.5;
+    const double scale = car.pedal == kThrottle ? 1.0 : car.pedal == kBrake ? -0.5 : 0.5;
     out.impulseX = dx * strength * scale;
     out.impulseY = dy * strength * scale;
   }

@@ -4,11 +4,16 @@
 // a small state so that the race scene, the ghost race and the tests run the same rules.
 namespace dh::race {
 
+// Steering: left, none or right; the sign is the way the heading turns.
+inline constexpr int kSteerLeft = -1, kSteerNone = 0, kSteerRight = 1;
+// The pedal held: the throttle, none (the car rolls on at half push) or the brake.
+inline constexpr int kThrottle = 1, kNoPedal = 0, kBrake = -1;
+
 struct DrivingState {
-  double heading = 270;  // degrees, 0 up, clockwise
-  int steering = 0;      // -1 left, 0 none, +1 right
-  int pedal = 1;         // 1 throttle, 0 none, -1 brake
-  double rightRate = 3;  // degrees per frame
+  double heading = 270;       // degrees, 0 up, clockwise
+  int steering = kSteerNone;  // kSteerLeft, kSteerNone or kSteerRight
+  int pedal = kThrottle;      // kThrottle, kNoPedal or kBrake
+  double rightRate = 3;       // degrees per frame
   double leftRate = 3;
   double pitch = 1;  // engine pitch, 1 to 1.6
   bool onStraight = true;

@@ -4,18 +4,21 @@
 // the line; positions exchange only when a car has crossed more sensors than the car ahead.
 #include <array>
 
+#include "race/data/geometry_types.hpp"
+#include "race/race_counts.hpp"
+
 namespace dh::race {
 
 struct LapState {
   int lap = 0;           // counted crossings of the start/finish line
   int checkPoint = 0;    // sensor to cross next: 0 the line, 1 to 7 the checkpoints
   int checkCounter = 0;  // sensors crossed in order since the start
-  int myPosition = 1;    // 1 to 4
+  int myPosition = 1;    // 1 to kFieldSize
   bool raceOver = false;
 };
 
 inline constexpr int kStartFinishId = 0;
-inline constexpr int kCheckpointCount = 7;
+using trackdata::kCheckpointCount;
 
 struct CrossingResult {
   bool lapCounted = false;     // the start/finish line was due: `lap` grew
@@ -31,7 +34,7 @@ bool countSensor(LapState& car, int sensorId);
 // The field of a race: the player and the opponents in creation order.
 struct Field {
   LapState* player = nullptr;
-  std::array<LapState*, 3> opponents{};
+  std::array<LapState*, kOpponentCount> opponents{};
   int opponentCount = 0;
 };
 

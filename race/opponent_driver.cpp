@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "race/data/geometry_types.hpp"
+
 namespace dh::race {
 
 double bearingToward(double x, double y, double tx, double ty) {
@@ -27,7 +29,7 @@ bool reachPoint(OpponentLineState& op, const PointSensor& sensor, bool greenLigh
   bool advanced = false;
   // start points 1 and 2 count like points 1 and 2 of the same line
   if (sensor.line == op.pathId && greenLight && sensor.point == op.goToPoint) {
-    if (op.goToPoint < 6) {
+    if (op.goToPoint < trackdata::kLinePoints) {
       op.goToPoint = sensor.point + 1;
     } else {
       op.goToPoint = 1;

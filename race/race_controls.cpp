@@ -1,6 +1,7 @@
 #include "race/race_controls.hpp"
 
 #include "platform/display/stage.hpp"
+#include "race/race_layout.hpp"
 
 namespace dh::race {
 
@@ -16,37 +17,36 @@ RaceControls::RaceControls(Stage& stage, Group& layer, int layout, float screenT
         onTouch(c, e.phase == TouchPhase::Began);
     };
   };
+  namespace L = layout;
   const auto button = [&](const char* file, float x, float y, Control c) {
-    Image* b = stage.newImage(layer, file, 80, 150, x, y);
-    b->alpha = 0.6f;
+    Image* b = stage.newImage(layer, file, L::kControlButton.width, L::kControlButton.height, x, y);
+    b->alpha = L::kControlButtonAlpha;
     b->name = file;
     attach(b, c);
-    places_[static_cast<int>(c)] = {x, y - 30};  // the part of the button above the screen's edge
+    places_[static_cast<int>(c)] = {x, y - L::kPressAbove};  // the part of the button above the screen's edge
   };
   if (layout == 1) {
-    // two invisible halves of the screen, 10 units below the heads-up bar
-    const float y = screenTop + 50 + 200;
-    for (const auto& [x, c] : {std::pair{40.0f, Control::Left}, std::pair{440.0f, Control::Right}}) {
-      Rect* area = stage.newRect(layer, x, y, 400, 400, colors::white);
+    const float y = screenTop + L::kSteerAreaTop + L::kSteerArea.height / 2;
+    for (const auto& [x, c] :
+         {std::pair{L::kSteerLeftX, Control::Left}, std::pair{L::kSteerRightX, Control::Right}}) {
+      Rect* area = stage.newRect(layer, x, y, L::kSteerArea.width, L::kSteerArea.height, colors::white);
       area->alpha = 0.01f;
       area->name = c == Control::Left ? "steerleft" : "steerright";
       attach(area, c);
-      places_[static_cast<int>(c)] = {c == Control::Left ? 100.0f : 380.0f, 200};
+      const L::Place press = c == Control::Left ? L::kSteerLeftPress : L::kSteerRightPress;
+      places_[static_cast<int>(c)] = {press.x, press.y};
     }
-    // the pedals of layout 1 lie far below the screen, out of reach: the throttle is always on
-    button("images/butgo.png", 400, 10000, Control::Throttle);
-    button("images/butbrake.png", 310, 10000, Control::Brake);
-  } else if (layout == 2) {
-    button("images/butturnl.png", 310, 260, Control::Left);
-    button("images/butturnr.png", 400, 260, Control::Right);
-    button("images/butgo.png", 170, 260, Control::Throttle);
-    button("images/butbrake.png", 80, 260, Control::Brake);
-  } else {
-    button("images/butturnl.png", 80, 260, Control::Left);
-    button("images/butturnr.png", 170, 260, Control::Right);
-    button("images/butgo.png", 400, 260, Control::Throttle);
-    button("images/butbrake.png", 310, 260, Control::Brake);
+    // the pedals of layout 1 are out of reach: the throttle is always on
+    button("images/butgo.png", L::kHiddenThrottleX, L::kHiddenPedalY, Control::Throttle);
+    button("images/butbrake.png", L::kHiddenBrakeX, L::kHiddenPedalY, Control::Brake);
+    return;
   }
+  const std::array<float, 4>& xs = layout == 2 ? L::kLayout2ButtonX : L::kLayout3ButtonX;
+  const auto x = [&xs](Control c) { return xs[static_cast<std::size_t>(c)]; };
+  button("images/butturnl.png", x(Control::Left), L::kButtonRowY, Control::Left);
+  button("images/butturnr.png", x(Control::Right), L::kButtonRowY, Control::Right);
+  button("images/butgo.png", x(Control::Throttle), L::kButtonRowY, Control::Throttle);
+  button("images/butbrake.png", x(Control::Brake), L::kButtonRowY, Control::Brake);
 }
 
 ControlPlace RaceControls::place(Control c) const {

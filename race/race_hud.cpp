@@ -2,12 +2,13 @@
 
 #include <string>
 
+#include "race/race_layout.hpp"
 #include "shell/app_context.hpp"
 
 namespace dh::race {
 namespace {
 
-constexpr const char* kPlaceWords[] = {"st: ", "nd: ", "rd: ", "th: "};
+constexpr std::array<const char*, kFieldSize> kPlaceWords{"st: ", "nd: ", "rd: ", "th: "};
 
 std::string helmet(int carIndex) {
   return "images/helmet" + std::to_string(carIndex) + ".png";
@@ -17,48 +18,58 @@ std::string helmet(int carIndex) {
 
 RaceHud::RaceHud(AppContext& ctx, Group& layer, const RaceWorld& race) : ctx_(ctx), laps_(race.laps()) {
   Stage& st = ctx.platform.stage;
-  const float barY = ctx.platform.screenOrigin.y + 20;
+  namespace L = layout;
+  const float barY = ctx.platform.screenOrigin.y + L::kBarDrop;
   // one row per car: four in a race, two against a ghost
   const int rows = static_cast<int>(race.opponents().size()) + 1;
   placeList_ = st.newGroup(layer);
   placeList_->name = "placelist";
   for (int row = 1; row <= rows; ++row) {
-    st.newText(*placeList_, std::to_string(row) + kPlaceWords[row - 1], 30, rowY(row), 13);
+    st.newText(*placeList_, std::to_string(row) + kPlaceWords[static_cast<std::size_t>(row - 1)],
+               L::kPlaceLabelX, rowY(row), L::kPlaceLabelSize);
   }
   for (const OpponentCar& op : race.opponents()) {
-    opponentHelmets_.push_back(
-        st.newImage(*placeList_, helmet(op.carIndex), 10, 10, 50, rowY(op.lap.myPosition)));
+    opponentHelmets_.push_back(st.newImage(*placeList_, helmet(op.carIndex), L::kOpponentHelmet.width,
+                                           L::kOpponentHelmet.height, L::kHelmetX, rowY(op.lap.myPosition)));
   }
-  playerHelmet_ = st.newImage(*placeList_, helmet(race.player().carIndex), 15, 15, 50,
-                              rowY(race.player().lap.myPosition));
+  playerHelmet_ = st.newImage(*placeList_, helmet(race.player().carIndex), L::kPlayerHelmet.width,
+                              L::kPlayerHelmet.height, L::kHelmetX, rowY(race.player().lap.myPosition));
   for (int row = 1; row <= rows; ++row) {
-    Image* flag = st.newImage(*placeList_, "images/flag.png", 20, 12, 75, rowY(row));
+    Image* flag = st.newImage(*placeList_, "images/flag.png", L::kRowFlag.width, L::kRowFlag.height,
+                              L::kRowFlagX, rowY(row));
     flag->isVisible = false;
     rowFlags_.push_back(flag);
   }
-  Image* target = st.newImage(layer, "images/target.png", 70, 70, 240, 160);
+  Image* target = st.newImage(layer, "images/target.png", L::kTarget.width, L::kTarget.height,
+                              L::kScreenCentre.x, L::kScreenCentre.y);
   TransitionTarget fade;
   fade.alpha = 0.0f;
   fade.rotation = 500.0f;
   TransitionParams sixSeconds;
   sixSeconds.timeMs = 6000;
   ctx.platform.transitions.to(*target, fade, sixSeconds);
-  getReady_ = st.newImage(layer, "images/getready.png", 200, 50, 240, 90);
-  go_ = st.newImage(layer, "images/go.png", 200, 50, 240, 90);
+  getReady_ = st.newImage(layer, "images/getready.png", L::kSignalSize.width, L::kSignalSize.height,
+                          L::kSignal.x, L::kSignal.y);
+  go_ = st.newImage(layer, "images/go.png", L::kSignalSize.width, L::kSignalSize.height, L::kSignal.x,
+                    L::kSignal.y);
   go_->isVisible = false;
 
-  Rect* bar = st.newRect(layer, 240, barY, 800, 40, colors::black);
+  Rect* bar = st.newRect(layer, L::kScreenCentre.x, barY, L::kBar.width, L::kBar.height, colors::black);
   bar->alpha = 0.5f;
-  pause_ = st.newImage(layer, "images/pause.png", 30, 30, 20, barY);
+  pause_ = st.newImage(layer, "images/pause.png", L::kPauseButtonSize.width, L::kPauseButtonSize.height,
+                       L::kPauseButton.x, barY + L::kPauseButton.y);
   pause_->alpha = 0.3f;
-  bestLap_ = st.newText(layer, "Best Lap: 0.0", 240, barY - 10, 11);
-  lastLap_ = st.newText(layer, "Last Lap: 0.0", 240, barY + 10, 11);
-  st.newText(layer, "Total Time:", 420, barY - 9, 11, Anchor::Right);
-  totalTime_ = st.newText(layer, "0.0", 420, barY + 9, 11, Anchor::Right);
-  lap_ = st.newText(layer, "Lap: 0/" + std::to_string(laps_), 60, barY - 9, 11, Anchor::Left);
-  position_ =
-      st.newText(layer, "Position: " + std::to_string(race.player().slot), 60, barY + 9, 11, Anchor::Left);
-  finishFlag_ = st.newImage(layer, "images/flag.png", 80, 50, 240, 90);
+  bestLap_ = st.newText(layer, "Best Lap: 0.0", L::kLapTimesX, barY - L::kLapTimesDrop, L::kBarTextSize);
+  lastLap_ = st.newText(layer, "Last Lap: 0.0", L::kLapTimesX, barY + L::kLapTimesDrop, L::kBarTextSize);
+  st.newText(layer, "Total Time:", L::kTotalTimeRight, barY - L::kBarRowDrop, L::kBarTextSize, Anchor::Right);
+  totalTime_ =
+      st.newText(layer, "0.0", L::kTotalTimeRight, barY + L::kBarRowDrop, L::kBarTextSize, Anchor::Right);
+  lap_ = st.newText(layer, "Lap: 0/" + std::to_string(laps_), L::kLapTextLeft, barY - L::kBarRowDrop,
+                    L::kBarTextSize, Anchor::Left);
+  position_ = st.newText(layer, "Position: " + std::to_string(race.player().slot), L::kLapTextLeft,
+                         barY + L::kBarRowDrop, L::kBarTextSize, Anchor::Left);
+  finishFlag_ = st.newImage(layer, "images/flag.png", L::kFinishFlag.width, L::kFinishFlag.height,
+                            L::kSignal.x, L::kSignal.y);
   finishFlag_->isVisible = false;
 }
 
@@ -114,7 +125,7 @@ void RaceHud::setBestLap(const std::string& t) {
 }
 void RaceHud::setTotalTime(const std::string& t) {
   totalTime_->setText(t);
-}  // right edge stays at 420
+}  // its right edge stays where it was built
 
 void RaceHud::updatePositions(const RaceWorld& race) {
   playerHelmet_->y = rowY(race.player().lap.myPosition);
@@ -129,7 +140,7 @@ void RaceHud::showRowFlag(int row) {
 }
 
 void RaceHud::playerFinished() {
-  pause_->y = -10000;  // no more pausing
+  pause_->y = layout::kOutOfReachY;  // no more pausing
   finishFlag_->isVisible = true;
   for (int row = 1; row <= static_cast<int>(rowFlags_.size()); ++row) showRowFlag(row);
 }
@@ -144,27 +155,29 @@ void RaceHud::buildPausePanel(Group& layer, const PausePanelActions& actions, bo
   Stage& st = ctx_.platform.stage;
   panel_ = st.newGroup(layer);
   panel_->name = "pausepanel";
-  Rect* shade = st.newRect(*panel_, 240, 160, 800, 600, colors::black);
+  Rect* shade = st.newRect(*panel_, layout::kScreenCentre.x, layout::kScreenCentre.y, layout::kShade.width,
+                           layout::kShade.height, colors::black);
   // the shade has no handler, so a tap on it passes to what lies beneath: the pause button
   // under it resumes, and the race's controls are off while paused
   shade->alpha = 0.7f;
-  const auto button = [&](const char* file, float x, float y, std::function<void()> action) {
-    Image* b = st.newImage(*panel_, file, 180, 60, x, y);
+  const auto button = [&](const char* file, layout::Place at, std::function<void()> action) {
+    Image* b =
+        st.newImage(*panel_, file, layout::kPanelButton.width, layout::kPanelButton.height, at.x, at.y);
     b->onTap = [this, action](const TapEvent&) {
       if (pausePanelShown() && action) action();
     };
     return b;
   };
-  button("images/butcontinue.png", 240, 110, actions.resume);
-  button("images/butsoundon.png", 140, 190, actions.sound);
-  soundOff_ = button("images/butsoundoff.png", 140, 190, actions.sound);
-  button("images/butvibeon.png", 340, 190, actions.vibration);
-  vibeOff_ = button("images/butvibeoff.png", 340, 190, actions.vibration);
-  for (int c = 1; c <= 3; ++c) {
+  button("images/butcontinue.png", layout::kContinueButton, actions.resume);
+  button("images/butsoundon.png", layout::kSoundButton, actions.sound);
+  soundOff_ = button("images/butsoundoff.png", layout::kSoundButton, actions.sound);
+  button("images/butvibeon.png", layout::kVibrationButton, actions.vibration);
+  vibeOff_ = button("images/butvibeoff.png", layout::kVibrationButton, actions.vibration);
+  for (int c = 1; c <= kCameraCount; ++c) {
     cameras_[static_cast<std::size_t>(c - 1)] =
-        button(("images/camera" + std::to_string(c) + ".png").c_str(), 140, 270, actions.camera);
+        button(("images/camera" + std::to_string(c) + ".png").c_str(), layout::kCameraButton, actions.camera);
   }
-  button("images/butendrace.png", 340, 270, actions.endRace);
+  button("images/butendrace.png", layout::kEndRaceButton, actions.endRace);
   setSoundOff(!soundOn);
   setVibeOff(!vibeOn);
   setCamera(camera);
@@ -185,7 +198,8 @@ void RaceHud::setVibeOff(bool off) {
 }
 void RaceHud::setCamera(int camera) {
   // all three stay tappable; only the current one is seen
-  for (int c = 1; c <= 3; ++c) cameras_[static_cast<std::size_t>(c - 1)]->alpha = c == camera ? 1.0f : 0.01f;
+  for (int c = 1; c <= kCameraCount; ++c)
+    cameras_[static_cast<std::size_t>(c - 1)]->alpha = c == camera ? 1.0f : 0.01f;
 }
 
 }  // namespace dh::race

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/display/shapes.hpp"
+#include "race/race_layout.hpp"
 #include "race/race_world.hpp"
 
 namespace dh {
@@ -49,7 +50,7 @@ class RaceHud {
   Image& pauseButton() { return *pause_; }
 
  private:
-  float rowY(int position) const { return 100.0f + 20.0f * static_cast<float>(position); }
+  float rowY(int position) const { return layout::placeRowY(position); }
   void blink(const std::function<bool()>& greenLightCame, bool toDim);
   // keeps a text's centre where it was when its content changes
   static void keepCentre(Text* text, const std::string& content);
@@ -73,7 +74,7 @@ class RaceHud {
   Group* panel_ = nullptr;
   Image* soundOff_ = nullptr;
   Image* vibeOff_ = nullptr;
-  std::array<Image*, 3> cameras_{};
+  std::array<Image*, kCameraCount> cameras_{};
 };
 
 }  // namespace dh::race

@@ -96,28 +96,28 @@ void RaceSceneBase::onFrame() {
 void RaceSceneBase::onControl(Control c, bool began) {
   switch (c) {
     case Control::Throttle:
-      began ? race_->pedalBegan(1) : race_->pedalEnded();
+      began ? race_->pedalBegan(kThrottle) : race_->pedalEnded();
       break;
     case Control::Brake:
-      began ? race_->pedalBegan(-1) : race_->pedalEnded();
+      began ? race_->pedalBegan(kBrake) : race_->pedalEnded();
       break;
     case Control::Right:
-      if (began && race_->steerBegan(1)) {
+      if (began && race_->steerBegan(kSteerRight)) {
         cancelStraighten();
         playSkid();
-      } else if (!began && race_->steerEnded(1)) {
+      } else if (!began && race_->steerEnded(kSteerRight)) {
         view_->playerSprite().show("driving");
       }
       break;
     case Control::Left:
-      if (began && race_->steerBegan(-1)) {
+      if (began && race_->steerBegan(kSteerLeft)) {
         cancelStraighten();
         const bool straight = race_->player().drive.onStraight;
         if (!straight && std::string_view(view_->playerSprite().sequence()) != "turnleft") {
           view_->playerSprite().show("turnleft");
         }
         playSkid();
-      } else if (!began && race_->steerEnded(-1)) {
+      } else if (!began && race_->steerEnded(kSteerLeft)) {
         if (!race_->player().drive.onStraight) {
           straighten_ = after(kStraightenMs, [this] {
             straighten_ = 0;
@@ -266,7 +266,7 @@ void RaceSceneBase::flipVibration() {
 }
 
 void RaceSceneBase::nextCamera() {
-  camera_ = camera_ % 3 + 1;
+  camera_ = camera_ % kCameraCount + 1;
   Profile p = ctx.profile();
   p.set(keys::kCamera, camera_);
   p.save();

@@ -12,7 +12,7 @@
 namespace dh::race {
 namespace {
 
-static_assert(keys::kTracks == trackdata::kTrackCount && keys::kCarsPerClass == kCarsPerClass,
+static_assert(keys::kTracks == trackdata::kTrackCount && keys::kCamera.hi == kCameraCount,
               "the profile's ranges are the race's");
 
 // A key of the profile (a family member by its index) through its declaration.
@@ -76,15 +76,16 @@ Grid drawSingleGrid(int playerCar, const RandomInt& random) {
     op.carIndex = remaining[static_cast<std::size_t>(pick)];
     remaining.erase(remaining.begin() + pick);
   }
-  grid.player = {playerCar, random(1, 4)};
-  for (int i = 0; i < 3; ++i) grid.opponents[i].slot = (i + 1 == grid.player.slot) ? 4 : i + 1;
+  grid.player = {playerCar, random(1, kFieldSize)};
+  for (int i = 0; i < kOpponentCount; ++i)
+    grid.opponents[i].slot = (i + 1 == grid.player.slot) ? kFieldSize : i + 1;
   return grid;
 }
 
 std::optional<Grid> championshipGrid(std::string_view champHeats, int playerCar) {
   std::vector<int> entries;
   std::size_t start = 0;
-  while (entries.size() < 4 && start <= champHeats.size()) {
+  while (static_cast<int>(entries.size()) < kFieldSize && start <= champHeats.size()) {
     const std::size_t comma = std::min(champHeats.find(',', start), champHeats.size());
     const std::string_view item = champHeats.substr(start, comma - start);
     int car = 0;
@@ -94,12 +95,13 @@ std::optional<Grid> championshipGrid(std::string_view champHeats, int playerCar)
     entries.push_back(car);
     start = comma + 1;
   }
-  if (entries.size() < 4 || std::find(entries.begin(), entries.end(), playerCar) == entries.end()) {
+  if (static_cast<int>(entries.size()) < kFieldSize ||
+      std::find(entries.begin(), entries.end(), playerCar) == entries.end()) {
     return std::nullopt;
   }
   Grid grid;
   int next = 0;
-  for (int slot = 1; slot <= 4; ++slot) {
+  for (int slot = 1; slot <= kFieldSize; ++slot) {
     const int car = entries[static_cast<std::size_t>(slot - 1)];
     if (car == playerCar) {
       grid.player = {car, slot};

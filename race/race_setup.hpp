@@ -9,6 +9,7 @@
 
 #include "platform/store/store_value.hpp"
 #include "race/car_classes.hpp"
+#include "race/race_counts.hpp"
 
 namespace dh::race {
 
@@ -54,12 +55,12 @@ RaceSettings readGhostRaceSettings(const ProfileReader& profile);
 
 struct GridEntry {
   int carIndex = 1;
-  int slot = 1;  // 1 to 4
+  int slot = 1;  // 1 to kFieldSize
 };
 
 struct Grid {
   GridEntry player;
-  std::array<GridEntry, 3> opponents;  // opponents 1, 2, 3 in creation order
+  std::array<GridEntry, kOpponentCount> opponents;  // opponents 1, 2, 3 in creation order
 };
 
 // Single race: three other car indexes drawn without repetition, the player's slot drawn

@@ -6,6 +6,7 @@
 
 #include "platform/display/stage.hpp"
 #include "race/data/track_data.hpp"
+#include "race/race_layout.hpp"
 
 namespace dh::race {
 namespace {
@@ -95,21 +96,24 @@ RaceView::RaceView(Stage& stage, Transitions& transitions, Group& camera, Group&
   if (!ghost) makeOpponents();
 
   // the mini-map: a 1 : 20 picture of the world, one dot per car at its start
-  stage.newImage(hud, folder + "map.png", 100, 50, 50, 80);
+  namespace L = layout;
+  stage.newImage(hud, folder + "map.png", L::kMap.width, L::kMap.height, L::kMapCentre.x, L::kMapCentre.y);
   const auto dot = [&](const CarBody& car, float size) {
     const auto at = race.position(car);
     return stage.newImage(hud, "images/dot" + std::to_string(car.carIndex) + ".png", size, size,
-                          static_cast<float>(at.x / 20), static_cast<float>(55 + at.y / 20));
+                          static_cast<float>(L::kMapCorner.x + at.x / L::kMapScale),
+                          static_cast<float>(L::kMapCorner.y + at.y / L::kMapScale));
   };
   dots_.resize(race.opponents().size() + 1);
-  for (std::size_t i = 0; i < race.opponents().size(); ++i) dots_[i + 1] = dot(race.opponents()[i], 3);
-  dots_[0] = dot(race.player(), 5);
+  for (std::size_t i = 0; i < race.opponents().size(); ++i)
+    dots_[i + 1] = dot(race.opponents()[i], L::kOpponentDot);
+  dots_[0] = dot(race.player(), L::kPlayerDot);
 
   playerStart_ = race.position(race.player());
   lastPos_.push_back(playerStart_);
   for (const OpponentCar& op : race.opponents()) lastPos_.push_back(race.position(op));
-  world_->x = static_cast<float>(240 - playerStart_.x);
-  world_->y = static_cast<float>(160 - playerStart_.y);
+  world_->x = static_cast<float>(L::kScreenCentre.x - playerStart_.x);
+  world_->y = static_cast<float>(L::kScreenCentre.y - playerStart_.y);
 }
 
 void RaceView::applyCamera(int camera) {
@@ -126,8 +130,8 @@ void RaceView::sync(const RaceWorld& race) {
     sprite.sprite()->y = static_cast<float>(at.y);
     sprite.sprite()->rotation = static_cast<float>(heading);
     // the dots move by each car's own displacement, a twentieth of it
-    dots_[index]->x += static_cast<float>((at.x - lastPos_[index].x) / 20);
-    dots_[index]->y += static_cast<float>((at.y - lastPos_[index].y) / 20);
+    dots_[index]->x += static_cast<float>((at.x - lastPos_[index].x) / layout::kMapScale);
+    dots_[index]->y += static_cast<float>((at.y - lastPos_[index].y) / layout::kMapScale);
     lastPos_[index] = at;
   };
   place(player_, race.player(), 0, race.heading(race.player()));
@@ -135,9 +139,9 @@ void RaceView::sync(const RaceWorld& race) {
     const OpponentCar& op = race.opponents()[i];
     place(opponents_[i], op, i + 1, op.heading);
   }
-  // the world slides under the car, which stays at (240, 160) of the camera group
-  world_->x = static_cast<float>(240 - lastPos_[0].x);
-  world_->y = static_cast<float>(160 - lastPos_[0].y);
+  // the world slides under the car, which stays at the screen's centre of the camera group
+  world_->x = static_cast<float>(layout::kScreenCentre.x - lastPos_[0].x);
+  world_->y = static_cast<float>(layout::kScreenCentre.y - lastPos_[0].y);
 }
 
 void RaceView::emitDirt(const RaceWorld& race, const std::function<int(int, int)>& random) {

@@ -38,7 +38,7 @@ struct CameraSetting {
   float offsetX;
   float offsetY;
 };
-// The three cameras of "Camera" 1 to 3.
+// The kCameraCount cameras of "Camera" 1 to 3.
 CameraSetting cameraSetting(int camera);
 
 class RaceView {

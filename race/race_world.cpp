@@ -24,9 +24,9 @@ physics::FixtureDef sensorFixture(const trackdata::SensorRect& r) {
 }  // namespace
 
 void drawOpponentUpgrades(RaceSetup& setup, const RandomInt& random) {
-  for (int i = 0; i < 3; ++i) {
-    setup.opponentEngineUpgrades[i] = random(0, 1) * 10;
-    setup.opponentTyreUpgrades[i] = random(0, 1) * 10;
+  for (int i = 0; i < kOpponentCount; ++i) {
+    setup.opponentEngineUpgrades[i] = random(0, 1) * kUpgradeStep;
+    setup.opponentTyreUpgrades[i] = random(0, 1) * kUpgradeStep;
   }
 }
 
@@ -41,7 +41,8 @@ RaceWorld::RaceWorld(const RaceSetup& setup, RandomInt random, RaceEvents* event
   player_.slot = setup_.grid.player.slot;
   player_.power = {setup_.carClass->power, playerSpeed(player_.carIndex, setup_.playerEngineUpgrade),
                    playerHandling(player_.carIndex, setup_.playerTyreUpgrade)};
-  player_.drive.pedal = setup_.butConfig == 1 ? 1 : 0;
+  // layout 1 has no pedals to touch: its throttle is always on
+  player_.drive.pedal = setup_.butConfig == 1 ? kThrottle : kNoPedal;
 
   if (setup_.ghost) {
     // the ghost race: two start slots of its own, both cars facing -90
@@ -68,8 +69,8 @@ RaceWorld::RaceWorld(const RaceSetup& setup, RandomInt random, RaceEvents* event
     };
     player_.lap.myPosition = player_.slot;
     player_.body = buildCar(player_, true, at(player_.slot), 270);
-    opponents_.resize(3);
-    for (int i = 0; i < 3; ++i) {
+    opponents_.resize(kOpponentCount);
+    for (int i = 0; i < kOpponentCount; ++i) {
       OpponentCar& op = opponents_[static_cast<std::size_t>(i)];
       op.carClass = setup_.carClass;
       op.carIndex = setup_.grid.opponents[i].carIndex;
@@ -169,9 +170,9 @@ void RaceWorld::placeGhost(physics::Vec2 at, double rotation) {
 }
 
 void RaceWorld::buildLineSensors() {
-  for (int line = 1; line <= 2; ++line) {
+  for (int line = 1; line <= trackdata::kRacingLines; ++line) {
     for (int start = 0; start <= 1; ++start) {
-      for (int point = 1; point <= (start ? 2 : 6); ++point) {
+      for (int point = 1; point <= (start ? trackdata::kLineStartPoints : trackdata::kLinePoints); ++point) {
         const trackdata::SensorRect r = trackdata::pointTriggerRect(setup_.track, line, point, start != 0);
         const trackdata::TrackPaths& p = trackdata::paths(setup_.track);
         const bool straight = start ? false : p.checks[line - 1][point - 1].onStraight;
@@ -184,7 +185,7 @@ void RaceWorld::buildLineSensors() {
 
 void RaceWorld::buildCheckpoints() {
   const auto rects = trackdata::checkpointRects(setup_.track);
-  for (int k = 1; k <= 7; ++k) staticSensor(rects[k - 1], "CheckPoint", "CheckPoint", k);
+  for (int k = 1; k <= kCheckpointCount; ++k) staticSensor(rects[k - 1], "CheckPoint", "CheckPoint", k);
 }
 
 DriveResult RaceWorld::frameLogic() {
@@ -222,13 +223,13 @@ bool RaceWorld::steerBegan(int direction) {
   if (!green_ || player_.lap.raceOver) return false;
   DrivingState& d = player_.drive;
   d.steering = direction;
-  (direction > 0 ? d.rightRate : d.leftRate) = kMinTurnRate;
+  (direction == kSteerRight ? d.rightRate : d.leftRate) = kMinTurnRate;
   return true;
 }
 
 bool RaceWorld::steerEnded(int /*direction*/) {
   if (!green_ || player_.lap.raceOver) return false;
-  player_.drive.steering = 0;
+  player_.drive.steering = kSteerNone;
   return true;
 }
 
@@ -295,7 +296,7 @@ void RaceWorld::playerTouched(const SensorInfo& s, physics::BodyId other) {
   switch (s.kind) {
     case SensorKind::StartFinish:
     case SensorKind::CheckPoint:
-      crossCheckpoint(player_, -1, s.id);
+      crossCheckpoint(player_, kPlayerEntry, s.id);
       break;
     case SensorKind::Point:
       player_.drive.onStraight = s.point.onStraight;
@@ -333,7 +334,7 @@ void RaceWorld::crossCheckpoint(CarBody& car, int opponent, int sensorId) {
     events_->clockStarted();
   }
   if (countLap(car.lap, sensorId)) {
-    if (opponent < 0) {
+    if (opponent == kPlayerEntry) {
       if (car.lap.lap > setup_.laps) {
         finishPlayer();
       } else {
@@ -370,7 +371,7 @@ Field RaceWorld::field() {
 
 void RaceWorld::positionsFor(int opponent) {
   Field f = field();
-  if (opponent < 0) {
+  if (opponent == kPlayerEntry) {
     updatePositionsForPlayer(f);
   } else {
     updatePositionsForOpponent(f, opponent);
@@ -379,12 +380,12 @@ void RaceWorld::positionsFor(int opponent) {
 }
 
 void RaceWorld::finishPlayer() {
-  positionsFor(-1);
+  positionsFor(kPlayerEntry);
   finishOrder_.push_back(player_.carIndex);
   finishCars_.push_back(kPlayerEntry);
   player_.lap.raceOver = true;
   player_.drive.raceOver = true;
-  player_.drive.steering = 0;
+  player_.drive.steering = kSteerNone;
   // the rest of the field takes the places of their running positions; should two claim the
   // same place, the one ahead by position keeps it and the other takes the next free one
   std::vector<int> racing;

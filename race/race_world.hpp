@@ -17,6 +17,7 @@
 #include "race/lap_counter.hpp"
 #include "race/opponent_driver.hpp"
 #include "race/race_clock.hpp"
+#include "race/race_counts.hpp"
 #include "race/race_setup.hpp"
 
 namespace dh::race {
@@ -32,7 +33,7 @@ class RaceEvents {
   virtual void bestLapChanged(const std::string& /*clockText*/) {}
   virtual void positionsChanged() {}
   virtual void playerFinished() {}
-  // opponent 0..2 finished; `finishedCount` cars have finished, this one included
+  // opponent 0 to kOpponentCount - 1 finished; `finishedCount` cars have finished, this one included
   virtual void opponentFinished(int /*opponent*/, int /*finishedCount*/) {}
   virtual void dirt() {}  // the player's car throws dirt this frame
   // the player's car reached a straight (cancel the straighten timer, stop the skid)
@@ -82,8 +83,8 @@ struct RaceSetup {
   Grid grid;
   int playerEngineUpgrade = 0;
   int playerTyreUpgrade = 0;
-  std::array<int, 3> opponentEngineUpgrades{};
-  std::array<int, 3> opponentTyreUpgrades{};
+  std::array<int, kOpponentCount> opponentEngineUpgrades{};
+  std::array<int, kOpponentCount> opponentTyreUpgrades{};
   int difficulty = 2;
   int butConfig = 1;
   double storedBestLap = 10000;
@@ -105,7 +106,7 @@ inline RaceSetup setupFrom(const RaceSettings& s) {
   return setup;
 }
 
-// Draws the opponents' upgrades (0 or 10 each, independently) into `setup`.
+// Draws the opponents' upgrades (0 or kUpgradeStep each, independently) into `setup`.
 void drawOpponentUpgrades(RaceSetup& setup, const RandomInt& random);
 
 class RaceWorld {
@@ -131,12 +132,12 @@ class RaceWorld {
   bool clockRunning() const { return clockRunning_; }
 
   // Controls. Steering is ignored before the green light and after the player's finish;
-  // the pedals act at any time. `direction` is -1 (left) or +1 (right).
+  // the pedals act at any time. `direction` is kSteerLeft or kSteerRight.
   // Return whether the press or release changed the steering.
   bool steerBegan(int direction);
   bool steerEnded(int direction);
   void pedalBegan(int pedal) { player_.drive.pedal = pedal; }
-  void pedalEnded() { player_.drive.pedal = 0; }
+  void pedalEnded() { player_.drive.pedal = kNoPedal; }
 
   // Pause keeps every car's velocity and stops it; resume gives it back exactly. A contact is
   // reported by the step after the move that made it, so a paused step may still report one:
@@ -193,7 +194,7 @@ class RaceWorld {
   void crossCheckpoint(CarBody& car, int opponent, int sensorId);
   void finishPlayer();
   void finishOpponent(int index);
-  void positionsFor(int opponent);  // -1 for the player
+  void positionsFor(int opponent);  // kPlayerEntry for the player
   void steerOpponent(OpponentCar& op);
   Field field();
 
@@ -206,7 +207,7 @@ class RaceWorld {
   std::vector<SensorInfo> sensors_;  // by body index
   PlayerCar player_;
   std::vector<OpponentCar> opponents_;
-  std::array<std::array<trackdata::PointRow, 6>, 2> points_{};
+  std::array<std::array<trackdata::PointRow, trackdata::kLinePoints>, trackdata::kRacingLines> points_{};
   bool green_ = false;
   bool clockRunning_ = false;
   bool paused_ = false;

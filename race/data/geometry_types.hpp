@@ -6,6 +6,13 @@
 
 namespace dh::trackdata {
 
+// Every oval has seven checkpoints and two racing lines of six points, each line with two
+// start points that lead the cars off the grid onto it.
+inline constexpr int kCheckpointCount = 7;
+inline constexpr int kRacingLines = 2;
+inline constexpr int kLinePoints = 6;
+inline constexpr int kLineStartPoints = 2;
+
 struct Vec2 {
   double x = 0;
   double y = 0;
@@ -49,11 +56,11 @@ struct CheckRow {
 };
 
 struct TrackPaths {
-  std::array<CheckPointRow, 7> checkPoints;
-  std::array<std::array<PointRow, 6>, 2> points;       // lines 1 and 2
-  std::array<std::array<PointRow, 2>, 2> pointsStart;  // start points 1 and 2 of each line
-  std::array<std::array<CheckRow, 6>, 2> checks;
-  std::array<std::array<CheckRow, 2>, 2> checksStart;
+  std::array<CheckPointRow, kCheckpointCount> checkPoints;
+  std::array<std::array<PointRow, kLinePoints>, kRacingLines> points;  // lines 1 and 2
+  std::array<std::array<PointRow, kLineStartPoints>, kRacingLines> pointsStart;
+  std::array<std::array<CheckRow, kLinePoints>, kRacingLines> checks;
+  std::array<std::array<CheckRow, kLineStartPoints>, kRacingLines> checksStart;
 };
 
 }  // namespace dh::trackdata

@@ -11,11 +11,11 @@ namespace {
 constexpr const auto& kGeometry = generated::geometry;
 
 constexpr bool sameRows(const TrackPaths& a, const TrackPaths& b) {
-  for (int i = 0; i < 7; ++i) {
+  for (int i = 0; i < kCheckpointCount; ++i) {
     if (a.checkPoints[i].x != b.checkPoints[i].x || a.checkPoints[i].y != b.checkPoints[i].y) return false;
   }
-  for (int line = 0; line < 2; ++line) {
-    for (int i = 0; i < 6; ++i) {
+  for (int line = 0; line < kRacingLines; ++line) {
+    for (int i = 0; i < kLinePoints; ++i) {
       if (a.points[line][i].x != b.points[line][i].x || a.points[line][i].y != b.points[line][i].y)
         return false;
       if (a.checks[line][i].x != b.checks[line][i].x || a.checks[line][i].y != b.checks[line][i].y)
@@ -46,7 +46,7 @@ constexpr bool rotationsValid() {
     }
     // points 3 and 6 begin the straights, the others are corners
     for (const auto& line : p.checks) {
-      for (int i = 0; i < 6; ++i) {
+      for (int i = 0; i < kLinePoints; ++i) {
         if (line[i].onStraight != (i == 2 || i == 5)) return false;
       }
     }
@@ -131,10 +131,10 @@ SensorRect startFinishRect(int track) {
   return {1000, track == 6 ? 200.0 : 225.0, 15, 250, 0};
 }
 
-std::array<SensorRect, 7> checkpointRects(int track) {
-  std::array<SensorRect, 7> out{};
+std::array<SensorRect, kCheckpointCount> checkpointRects(int track) {
+  std::array<SensorRect, kCheckpointCount> out{};
   const TrackPaths& p = paths(track);
-  for (int i = 0; i < 7; ++i) {
+  for (int i = 0; i < kCheckpointCount; ++i) {
     out[i] = {p.checkPoints[i].x, p.checkPoints[i].y, kSensorLength, kSensorThickness,
               p.checkPoints[i].rotation};
   }
@@ -148,12 +148,12 @@ SensorRect pointTriggerRect(int track, int line, int point, bool start) {
   return {target.x + trigger.x, target.y + trigger.y, kSensorLength, kSensorThickness, trigger.rotation};
 }
 
-std::array<GridSlot, 4> gridSlots(int track) {
+std::array<GridSlot, kGridSlots> gridSlots(int track) {
   const double top = track == 6 ? 140 : 160;
   return {{{1200, top, 270}, {1200, top + 40, 270}, {1200, top + 80, 270}, {1200, top + 120, 270}}};
 }
 
-std::array<GridSlot, 2> ghostSlots(int track) {
+std::array<GridSlot, kGhostSlots> ghostSlots(int track) {
   const double top = track == 6 ? 160 : 185;
   return {{{1200, top, -90}, {1200, top + 80, -90}}};
 }

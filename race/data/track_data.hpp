@@ -92,13 +92,15 @@ inline constexpr double kSensorThickness = 4;
 // The start/finish sensor: 15 x 250 at (1000, 225), on track 6 at (1000, 200).
 SensorRect startFinishRect(int track);
 // Checkpoints 1 to 7 (index 0 is checkpoint 1): 300 x 4 at the "CheckPoints" rows.
-std::array<SensorRect, 7> checkpointRects(int track);
+std::array<SensorRect, kCheckpointCount> checkpointRects(int track);
 // Racing-line trigger of point `point` (1 to 6) of line `line` (1 or 2), or of start point
 // 1 or 2 when `start` is true.
 SensorRect pointTriggerRect(int track, int line, int point, bool start);
+inline constexpr int kGridSlots = 4;
+inline constexpr int kGhostSlots = 2;
 // The four grid slots of a race, slot 1 first, heading 270.
-std::array<GridSlot, 4> gridSlots(int track);
+std::array<GridSlot, kGridSlots> gridSlots(int track);
 // The two start slots of the ghost race, heading -90.
-std::array<GridSlot, 2> ghostSlots(int track);
+std::array<GridSlot, kGhostSlots> ghostSlots(int track);
 
 }  // namespace dh::trackdata

@@ -13,6 +13,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "shell/profile_keys.hpp"
+
 namespace dh::assets {
 
 // What a picture looks like; each value has one drawing routine.
@@ -95,7 +97,7 @@ inline constexpr std::array<CarClass, 4> kCarClasses{{
     {"b", "late", "Late Model"},
     {"", "sprint", "Sprint Car"},
 }};
-inline constexpr int kCarsPerClass = 12;
+using keys::kCarsPerClass;  // a picture of every car the game knows
 inline constexpr int kTrackCount = 10;
 
 // Car sprite sheets: 7 frames of 150 x 210 side by side.
