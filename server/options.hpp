@@ -29,8 +29,8 @@ struct Options {
   RateRules rates;
   std::vector<std::string> trustedProxies;  // addresses of TLS fronts that name the client in X-Real-IP
   std::optional<HostPort> metrics;          // where GET /metrics is served, apart from the players' address
-  std::string assetDir;  // the game's generated assets, for the site's track pictures; empty:
-                         // "assets" beside the executable
+  std::string assetDir;   // the game's generated assets, for the site's track pictures; empty:
+                          // "assets" beside the executable
   std::string webFolder;  // when set, the browser build of the game is served from there
 };
 

@@ -161,8 +161,8 @@ int main(int argc, char** argv) {
   sqlite3_prepare_v2(db, "INSERT INTO recordings(race_id, data) VALUES(?1, ?2)", -1, &recording, nullptr);
   // Every race's driver holds a best lap on its track's leaderboard, a tenth of the race time.
   sqlite3_stmt* lap = nullptr;
-  sqlite3_prepare_v2(db, "INSERT INTO best_laps(user_id, track, lap_ms, set_seq) VALUES(?1, ?2, ?3, ?4)", -1, &lap,
-                     nullptr);
+  sqlite3_prepare_v2(db, "INSERT INTO best_laps(user_id, track, lap_ms, set_seq) VALUES(?1, ?2, ?3, ?4)", -1,
+                     &lap, nullptr);
   std::uniform_int_distribution<int> timer(6000, 29999);
   std::uniform_int_distribution<int> car(1, 12);
   const long players = (races + 9) / 10;

@@ -1,5 +1,7 @@
 #include "platform/display/text_fit.hpp"
 
+#include <vector>
+
 namespace dh {
 
 namespace {
@@ -21,14 +23,40 @@ size_t utf8LengthBefore(const std::string& s, size_t end) {
   return end - start;
 }
 
+namespace {
+
+// Byte offsets of every character start, and the end: the places a text may be cut.
+std::vector<size_t> cutPlaces(const std::string& s) {
+  std::vector<size_t> places;
+  for (size_t at = 0; at < s.size(); at += utf8LengthAt(s, at)) places.push_back(at);
+  places.push_back(s.size());
+  return places;
+}
+
+// The most places (from `low`, which fits, to `high`) that still fit, by halving: a text of n
+// characters takes about log2(n) measurements, not n. `fits` is true for `low` and, as a
+// text's width grows with its characters, for every count below one that fits.
+template <typename Fits>
+size_t mostThatFit(size_t low, size_t high, Fits fits) {
+  while (low < high) {
+    const size_t middle = low + (high - low + 1) / 2;
+    if (fits(middle))
+      low = middle;
+    else
+      high = middle - 1;
+  }
+  return low;
+}
+
+}  // namespace
+
 std::string fitText(TextMeasure& measure, const std::string& text, const TextStyle& style, float maxWidth) {
   if (measure.measure(text, style).x <= maxWidth) return text;
-  std::string cut = text;
-  while (!cut.empty()) {
-    cut.resize(cut.size() - utf8LengthBefore(cut, cut.size()));
-    if (measure.measure(cut + "...", style).x <= maxWidth) return cut + "...";
-  }
-  return "...";
+  const std::vector<size_t> places = cutPlaces(text);
+  const size_t kept = mostThatFit(0, places.size() - 2, [&](size_t n) {
+    return n == 0 || measure.measure(text.substr(0, places[n]) + "...", style).x <= maxWidth;
+  });
+  return text.substr(0, places[kept]) + "...";
 }
 
 std::string fitText(TextMeasure& measure, const std::string& text, float size, float maxWidth) {
@@ -38,9 +66,14 @@ std::string fitText(TextMeasure& measure, const std::string& text, float size, f
 }
 
 std::string fitTail(TextMeasure& measure, const std::string& text, const TextStyle& style, float maxWidth) {
-  std::string shown = text;
-  while (!shown.empty() && measure.measure(shown, style).x > maxWidth) shown.erase(0, utf8LengthAt(shown, 0));
-  return shown;
+  if (measure.measure(text, style).x <= maxWidth) return text;
+  const std::vector<size_t> places = cutPlaces(text);
+  const size_t last = places.size() - 1;
+  // how many characters of the end are kept
+  const size_t kept = mostThatFit(0, last - 1, [&](size_t n) {
+    return n == 0 || measure.measure(text.substr(places[last - n]), style).x <= maxWidth;
+  });
+  return text.substr(places[last - kept]);
 }
 
 }  // namespace dh

@@ -174,13 +174,11 @@ void SdlCanvas::drawText(const std::string& text, const TextStyle& style, float 
   auto it = texts_.find(key);
   if (it == texts_.end()) {
     Loaded l;
-    if (TTF_Font* f = fonts_.font(px, style.bold)) {
-      if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255})) {
-        l.texture = SDL_CreateTextureFromSurface(renderer_, s);
-        l.w = s->w, l.h = s->h;
-        SDL_FreeSurface(s);
-        if (l.texture) SDL_SetTextureBlendMode(l.texture, SDL_BLENDMODE_BLEND);
-      }
+    if (SDL_Surface* s = fonts_.render(text, px, style.bold)) {
+      l.texture = SDL_CreateTextureFromSurface(renderer_, s);
+      l.w = s->w, l.h = s->h;
+      SDL_FreeSurface(s);
+      if (l.texture) SDL_SetTextureBlendMode(l.texture, SDL_BLENDMODE_BLEND);
     }
     it = texts_.emplace(key, l).first;
   }

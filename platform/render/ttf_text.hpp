@@ -1,13 +1,17 @@
 #pragma once
 // Text in the system font (DejaVu Sans) through SDL_ttf: measuring for layout, and drawing
-// for the canvas. Fonts are opened once per pixel size.
+// for the canvas. Characters DejaVu Sans lacks (Chinese, Japanese, Korean) come from a
+// fallback font, WenQuanYi Micro Hei (package fonts-wqy-microhei), run by run along the line.
+// Fonts are opened once per pixel size.
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/display/canvas.hpp"
 
 struct _TTF_Font;
+struct SDL_Surface;
 
 namespace dh {
 
@@ -21,10 +25,22 @@ class TtfFonts : public TextMeasure {
   Point measure(const std::string& text, const TextStyle& style) override;
   // The font at a pixel size (rounded), or null when the font file could not be opened.
   _TTF_Font* font(int pixelSize, bool bold);
+  // The line drawn white at a pixel size, each character from the first font that has it; the
+  // caller frees the surface. Null when no font could be opened or the text is empty.
+  SDL_Surface* render(const std::string& text, int pixelSize, bool bold);
 
  private:
+  struct Run {
+    _TTF_Font* font;
+    std::string text;
+  };
+  // The text cut where the font that draws it changes.
+  std::vector<Run> runs(const std::string& text, int pixelSize, bool bold);
+  _TTF_Font* fallback(int pixelSize);
+
   std::map<std::pair<int, bool>, _TTF_Font*> fonts_;
-  std::string regular_, bold_;
+  std::map<int, _TTF_Font*> fallbacks_;
+  std::string regular_, bold_, fallback_;
   bool ok_ = false;
 };
 

@@ -15,7 +15,8 @@ std::string bestLaps(std::string_view name, const std::vector<PlayerLap>& laps) 
             "</a></td><td class=\"num\">" + lapTime(lap.standing.lapMs) + "</td><td class=\"num\">" +
             std::to_string(lap.standing.rank) + "</td></tr>\n";
   }
-  return "<h2>Best laps of " + escape(name) + "</h2>\n<table class=\"board\"><thead><tr><th>Track</th><th class=\"num\">Lap</th><th "
+  return "<h2>Best laps of " + escape(name) +
+         "</h2>\n<table class=\"board\"><thead><tr><th>Track</th><th class=\"num\">Lap</th><th "
          "class=\"num\">Rank</th></tr></thead><tbody>\n" +
          rows + "</tbody></table>\n";
 }
