@@ -46,7 +46,7 @@ trap cleanup EXIT
 free_port() {
   local port
   while true; do
-    port=$((20000 + RANDOM % 40000))
+    port=$((20000 + RANDOM % 12000))  # below the ephemeral ports that wrk's connections take
     (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null || { echo "$port"; return; }
   done
 }
@@ -119,7 +119,8 @@ start_instance() {
     --port-file "$work/$name.port" --per-address 0 --trusted-proxy 127.0.0.1 \
     --rate signup=0/1 --rate name=0/1 --rate upload=0/1 >"$work/$name.log" 2>&1 &
   pids+=($!)
-  for _ in $(seq 400); do [ -s "$work/$name.port" ] && break; sleep 0.05; done
+  for _ in $(seq 2400); do [ -s "$work/$name.port" ] && break; sleep 0.05; done
+  [ -s "$work/$name.port" ] || { echo "bench/server: instance $name did not start:"; cat "$work/$name.log"; exit 1; }
   port=$(head -1 "$work/$name.port")
 }
 stop_instances() {
@@ -143,7 +144,7 @@ start_nginx() {
   taskset -c "$((3 * cpu_per_instance))-$((cores - 1))" nginx -p "$work/nginx/" -c "$work/nginx/nginx.conf" \
     >/dev/null 2>&1 &
   nginx_pid=$!
-  wait_port "$proxy"
+  wait_port "$proxy" || { echo "bench/server: nginx did not start:"; cat "$work/nginx/error.log"; exit 1; }
 }
 stop_nginx() { [ -n "$nginx_pid" ] && kill -QUIT "$nginx_pid" && wait "$nginx_pid" 2>/dev/null || true; nginx_pid=""; }
 

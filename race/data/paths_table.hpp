@@ -8,37 +8,40 @@
 
 namespace dh::trackdata::generated {
 
+// The checkpoints and lines measured on the first oval, which tracks 1 and 8 share.
+inline constexpr TrackPaths measuredPaths{
+    {{{650, 230, 90},
+      {420, 500, 0},
+      {650, 770, 90},
+      {1000, 770, 90},
+      {1400, 770, 90},
+      {1630, 500, 0},
+      {1400, 230, 90}}},
+    // points of lines 1 and 2
+    {{{{{1200, 820}, {1550, 500}, {1360, 360}, {790, 220}, {490, 500}, {650, 650}}},
+      {{{1290, 833}, {1550, 550}, {1350, 230}, {750, 180}, {490, 460}, {690, 720}}}}},
+    // start points of lines 1 and 2
+    {{{{{1379, 739}, {1572, 517}}}, {{{1420, 807}, {1661, 520}}}}},
+    // triggers of lines 1 and 2: offset x, y, rotation, onStraight
+    {{{{{-40, 0, 90, false},
+        {80, 40, 0, false},
+        {80, -80, 90, true},
+        {40, 0, 90, false},
+        {0, -40, 0, false},
+        {-80, 40, 90, true}}},
+      {{{-40, 0, 90, false},
+        {0, 40, 0, false},
+        {80, 0, 90, true},
+        {40, 0, 90, false},
+        {0, -40, 0, false},
+        {-80, 40, 90, true}}}}},
+    // start triggers of lines 1 and 2: offset x, y, rotation, onStraight
+    {{{{{-40, 0, 90, false}, {0, 40, 0, false}}}, {{{-40, 0, 90, false}, {0, 40, 0, false}}}}},
+};
+
 inline constexpr std::array<TrackPaths, 10> paths{{
     // track 1
-    {
-        {{{650, 230, 90},
-          {420, 500, 0},
-          {650, 770, 90},
-          {1000, 770, 90},
-          {1400, 770, 90},
-          {1630, 500, 0},
-          {1400, 230, 90}}},
-        // points of lines 1 and 2
-        {{{{{1200, 820}, {1550, 500}, {1360, 360}, {790, 220}, {490, 500}, {650, 650}}},
-          {{{1290, 833}, {1550, 550}, {1350, 230}, {750, 180}, {490, 460}, {690, 720}}}}},
-        // start points of lines 1 and 2
-        {{{{{1379, 739}, {1572, 517}}}, {{{1420, 807}, {1661, 520}}}}},
-        // triggers of lines 1 and 2: offset x, y, rotation, onStraight
-        {{{{{-40, 0, 90, false},
-            {80, 40, 0, false},
-            {80, -80, 90, true},
-            {40, 0, 90, false},
-            {0, -40, 0, false},
-            {-80, 40, 90, true}}},
-          {{{-40, 0, 90, false},
-            {0, 40, 0, false},
-            {80, 0, 90, true},
-            {40, 0, 90, false},
-            {0, -40, 0, false},
-            {-80, 40, 90, true}}}}},
-        // start triggers of lines 1 and 2: offset x, y, rotation, onStraight
-        {{{{{-40, 0, 90, false}, {0, 40, 0, false}}}, {{{-40, 0, 90, false}, {0, 40, 0, false}}}}},
-    },
+    measuredPaths,
     // track 2
     {
         {{{746, 221, 90},
@@ -220,35 +223,7 @@ inline constexpr std::array<TrackPaths, 10> paths{{
         {{{{{-40, 47, 90, false}, {95, 40, 0, false}}}, {{{-40, -25, 90, false}, {0, 40, 0, false}}}}},
     },
     // track 8
-    {
-        {{{650, 230, 90},
-          {420, 500, 0},
-          {650, 770, 90},
-          {1000, 770, 90},
-          {1400, 770, 90},
-          {1630, 500, 0},
-          {1400, 230, 90}}},
-        // points of lines 1 and 2
-        {{{{{1200, 820}, {1550, 500}, {1360, 360}, {790, 220}, {490, 500}, {650, 650}}},
-          {{{1290, 833}, {1550, 550}, {1350, 230}, {750, 180}, {490, 460}, {690, 720}}}}},
-        // start points of lines 1 and 2
-        {{{{{1379, 739}, {1572, 517}}}, {{{1420, 807}, {1661, 520}}}}},
-        // triggers of lines 1 and 2: offset x, y, rotation, onStraight
-        {{{{{-40, 0, 90, false},
-            {80, 40, 0, false},
-            {80, -80, 90, true},
-            {40, 0, 90, false},
-            {0, -40, 0, false},
-            {-80, 40, 90, true}}},
-          {{{-40, 0, 90, false},
-            {0, 40, 0, false},
-            {80, 0, 90, true},
-            {40, 0, 90, false},
-            {0, -40, 0, false},
-            {-80, 40, 90, true}}}}},
-        // start triggers of lines 1 and 2: offset x, y, rotation, onStraight
-        {{{{{-40, 0, 90, false}, {0, 40, 0, false}}}, {{{-40, 0, 90, false}, {0, 40, 0, false}}}}},
-    },
+    measuredPaths,
     // track 9
     {
         {{{680, 235, 90},

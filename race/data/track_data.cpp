@@ -10,21 +10,6 @@ namespace {
 
 constexpr const auto& kGeometry = generated::geometry;
 
-constexpr bool sameRows(const TrackPaths& a, const TrackPaths& b) {
-  for (int i = 0; i < kCheckpointCount; ++i) {
-    if (a.checkPoints[i].x != b.checkPoints[i].x || a.checkPoints[i].y != b.checkPoints[i].y) return false;
-  }
-  for (int line = 0; line < kRacingLines; ++line) {
-    for (int i = 0; i < kLinePoints; ++i) {
-      if (a.points[line][i].x != b.points[line][i].x || a.points[line][i].y != b.points[line][i].y)
-        return false;
-      if (a.checks[line][i].x != b.checks[line][i].x || a.checks[line][i].y != b.checks[line][i].y)
-        return false;
-    }
-  }
-  return true;
-}
-
 constexpr bool piecesValid() {
   for (const auto& track : kGeometry) {
     for (const auto& piece : track.pieces) {
@@ -57,7 +42,6 @@ constexpr bool rotationsValid() {
 static_assert(piecesValid(), "every solid piece is a polygon of 3 to 8 vertices");
 static_assert(rotationsValid(),
               "sensors lie across (0) or along (90) the track; points 3 and 6 begin straights");
-static_assert(sameRows(generated::paths[0], generated::paths[7]), "tracks 1 and 8 share their lines");
 static_assert(kGeometry[0].pieces[0].count == 8 && kGeometry[0].pieces[0].xy[0] == 513.333374023438 &&
                   kGeometry[0].pieces[0].xy[15] == 15.5555419921875,
               "the first piece of track 1 is the measured one");

@@ -1,19 +1,23 @@
 #!/usr/bin/env python3
 """Designs the ten ovals and writes their geometry as C++ tables.
 
+    tools/tracks/design_tracks.py OUTPUT_DIR
+
 Each oval is an infield island and an outer wall, both convex rings in world coordinates
-(2000 x 1000, origin top-left, y down). From them this script writes:
-  race/data/outline_table.hpp  the rings and the convex solid pieces of the "Track" body
-  race/data/paths_table.hpp    checkpoints and the two racing lines with their start points
+(2000 x 1000, origin top-left, y down). From them this script writes into OUTPUT_DIR:
+  outline_table.hpp  the rings and the convex solid pieces of the "Track" body
+  paths_table.hpp    checkpoints and the two racing lines with their start points
+The game's copies are race/data/outline_table.hpp and race/data/paths_table.hpp; a test of the
+build (TrackTables.AreWhatTheDesignWrites) fails when they differ from what this writes.
 
 Track 1 (and track 8, which shares its lines) keeps the hand-measured data of the first
 oval, and both ovals are shaped so that every one of those sensors reaches from the island
 into the outer wall; the lines of the others are the first oval's lines carried over to their
 shapes, with their checkpoints and triggers centred across the lane, and then checked by
 driving them (tests/race). The script stops with a message when a sensor does not reach across
-its lane. Run from the repository root after changing a
-shape, run clang-format on the two headers, then rebuild: the art generator draws from the
-same tables.
+its lane. After changing a shape run `tools/tracks/design_tracks.py race/data` and rebuild:
+the art generator draws from the same tables. The tables come out formatted as the
+repository's clang-format would have them.
 """
 import math
 import os
@@ -358,8 +362,157 @@ def fmt(v):
     return s if ("." in s or "e" in s) else s + ".0"
 
 
+# --- writing the tables ---------------------------------------------------------------------
+# The tables are written in the layout clang-format gives them (the repository's style, 110
+# columns), so a formatting pass leaves them as they are and the build can compare what this
+# script writes with what is checked in, byte for byte.
+COLUMNS = 110
+
+
+def braced(items, open_="{", close="}"):
+    return (open_, items, close)
+
+
+def flat(node):
+    if isinstance(node, str):
+        return node
+    open_, items, close = node
+    return open_ + ", ".join(flat(i) for i in items) + close
+
+
+def layout(node, col, suffix):
+    """Lines of `node` (followed by `suffix`) whose first line starts at column `col`: on one
+    line when it fits, numbers packed into as few lines as fit, nested lists one per line."""
+    one_line = flat(node) + suffix
+    if isinstance(node, str) or col + len(one_line) <= COLUMNS:
+        return [one_line]
+    open_, items, close = node
+    inner = col + len(open_)
+    ends = [","] * (len(items) - 1) + [close + suffix]
+    if all(isinstance(i, str) for i in items):
+        lines = [open_ + items[0] + ends[0]]
+        for item, end in zip(items[1:], ends[1:]):
+            start = col if len(lines) == 1 else 0
+            if start + len(lines[-1]) + 1 + len(item + end) <= COLUMNS:
+                lines[-1] += " " + item + end
+            else:
+                lines.append(" " * inner + item + end)
+        return lines
+    lines = []
+    for k, (item, end) in enumerate(zip(items, ends)):
+        sub = layout(item, inner, end)
+        lines.append((open_ if k == 0 else " " * inner) + sub[0])
+        lines += sub[1:]
+    return lines
+
+
+def row(node, indent, suffix=","):
+    lines = layout(node, indent, suffix)
+    return [" " * indent + lines[0]] + lines[1:]
+
+
+def write(path, lines):
+    with open(path, "w") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+HEADER = """#pragma once
+// Written by tools/tracks/design_tracks.py; change the shapes there and run it again.
+"""
+
+
+def write_outlines(path, tracks):
+    lines = [HEADER, "// The island and outer wall of every oval (world coordinates) and the convex solid pieces",
+             "// of its \"Track\" body (relative to the world centre, at scale 1).",
+             "#include <array>", "", "#include \"race/data/geometry_types.hpp\"", "",
+             "namespace dh::trackdata::generated {", ""]
+    for n, t in tracks.items():
+        lines.append(f"inline constexpr std::array<Vec2, {len(t['island'])}> island{n}{{{{")
+        lines += [f"    {{{fmt(x)}, {fmt(y)}}}," for x, y in t["island"]]
+        lines.append("}};")
+        lines.append(f"inline constexpr std::array<Vec2, {len(t['outer'])}> outer{n}{{{{")
+        lines += [f"    {{{fmt(x)}, {fmt(y)}}}," for x, y in t["outer"]]
+        lines.append("}};")
+        lines.append(f"inline constexpr std::array<Piece, {len(t['pieces'])}> pieces{n}{{{{")
+        for p in t["pieces"]:
+            coords = [fmt(v) for xy in p for v in xy]
+            lines += row(braced([str(len(p)), braced(coords)]), 4)
+        lines.append("}};")
+        lines.append("")
+    lines.append("inline constexpr std::array<TrackGeometry, 10> geometry{{")
+    for n in tracks:
+        lines.append(f"    {{island{n}, outer{n}, pieces{n}}},")
+    lines.append("}};")
+    lines.append("")
+    lines.append("}  // namespace dh::trackdata::generated")
+    write(path, lines)
+
+
+def path_rows(p, indent):
+    """The five lists of one oval's TrackPaths, each a row at `indent`."""
+    def numbers(values):
+        return braced([str(v) for v in values])
+
+    def two_lines(key, cell):
+        return braced([braced([cell(c) for c in p[key][L]], "{{", "}}") for L in (1, 2)], "{{", "}}")
+
+    def trigger(c):
+        x, y, r, straight = c
+        return numbers([x, y, r, "true" if straight else "false"])
+
+    pad = " " * indent
+    lines = row(braced([numbers(c) for c in p["cp"]], "{{", "}}"), indent)
+    for key, name in (("pts", "points"), ("ps", "start points")):
+        lines.append(f"{pad}// {name} of lines 1 and 2")
+        lines += row(two_lines(key, numbers), indent)
+    for key, name in (("chk", "triggers"), ("cs", "start triggers")):
+        lines.append(f"{pad}// {name} of lines 1 and 2: offset x, y, rotation, onStraight")
+        lines += row(two_lines(key, trigger), indent)
+    return lines
+
+
+SHARED_PATHS = (1, 8)
+
+
+def write_paths(path, paths):
+    assert paths[SHARED_PATHS[0]] == paths[SHARED_PATHS[1]]
+    lines = [HEADER, "// Checkpoints and racing lines of every oval (world coordinates).",
+             "#include <array>", "", "#include \"race/data/geometry_types.hpp\"", "",
+             "namespace dh::trackdata::generated {", "",
+             "// The checkpoints and lines measured on the first oval, which tracks 1 and 8 share.",
+             "inline constexpr TrackPaths measuredPaths{"]
+    lines += path_rows(paths[SHARED_PATHS[0]], 4)
+    lines += ["};", "", "inline constexpr std::array<TrackPaths, 10> paths{{"]
+    for n, p in paths.items():
+        if n in SHARED_PATHS:
+            lines += [f"    // track {n}", "    measuredPaths,"]
+            continue
+        lines += [f"    // track {n}", "    {"]
+        lines += path_rows(p, 8)
+        lines.append("    },")
+    lines.append("}};")
+    lines.append("")
+    lines.append("}  // namespace dh::trackdata::generated")
+    write(path, lines)
+
+
+USAGE = "usage: design_tracks.py OUTPUT_DIR  (writes outline_table.hpp and paths_table.hpp there)"
+
+
+def arguments(argv):
+    """The output folder; anything else prints the usage and ends the script (status 2 for
+    a wrong call, 0 for --help) before anything is written."""
+    if len(argv) == 1 and argv[0] in ("-h", "--help"):
+        print(USAGE)
+        sys.exit(0)
+    if len(argv) != 1 or argv[0].startswith("-") or not os.path.isdir(argv[0]):
+        print(USAGE, file=sys.stderr)
+        sys.exit(2)
+    return argv[0]
+
+
 def main():
-    root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    out_dir = arguments(sys.argv[1:])
     isl1 = track1_island()
     out1 = rounded_rect(*T1_MEASURED_OUTER[:5], bow=T1_MEASURED_OUTER[5], bow_flat=T1_MEASURED_OUTER[6])
     tracks = {}
@@ -384,7 +537,7 @@ def main():
     paths = {}
     for n in range(1, 11):
         isl, out = tracks[n]["island"], tracks[n]["outer"]
-        if n in (1, 8):
+        if n in SHARED_PATHS:
             paths[n] = dict(cp=T1_CHECKPOINTS, pts=T1_POINTS, chk=T1_CHECKS, ps=T1_POINTS_START, cs=T1_CHECKS_START)
         else:
             m = Mapper(isl1, out1, isl, out)
@@ -399,67 +552,8 @@ def main():
         # it, well within the narrowest car's width
         check_track_sensors(n, isl, out, paths[n], slack=REACH + 3 if n == 1 else 0.0)
 
-    write_outlines(os.path.join(root, "race/data/outline_table.hpp"), tracks)
-    write_paths(os.path.join(root, "race/data/paths_table.hpp"), paths)
-
-
-HEADER = """#pragma once
-// Written by tools/tracks/design_tracks.py; change the shapes there and run it again.
-"""
-
-
-def write_outlines(path, tracks):
-    lines = [HEADER, "// The island and outer wall of every oval (world coordinates) and the convex solid pieces",
-             "// of its \"Track\" body (relative to the world centre, at scale 1).",
-             "#include <array>", "", "#include \"race/data/geometry_types.hpp\"", "",
-             "namespace dh::trackdata::generated {", ""]
-    for n, t in tracks.items():
-        lines.append(f"inline constexpr std::array<Vec2, {len(t['island'])}> island{n}{{{{")
-        lines += [f"    {{{fmt(x)}, {fmt(y)}}}," for x, y in t["island"]]
-        lines.append("}};")
-        lines.append(f"inline constexpr std::array<Vec2, {len(t['outer'])}> outer{n}{{{{")
-        lines += [f"    {{{fmt(x)}, {fmt(y)}}}," for x, y in t["outer"]]
-        lines.append("}};")
-        lines.append(f"inline constexpr std::array<Piece, {len(t['pieces'])}> pieces{n}{{{{")
-        for p in t["pieces"]:
-            coords = ", ".join(f"{fmt(x)}, {fmt(y)}" for x, y in p)
-            lines.append(f"    {{{len(p)}, {{{coords}}}}},")
-        lines.append("}};")
-        lines.append("")
-    lines.append("inline constexpr std::array<TrackGeometry, 10> geometry{{")
-    for n in tracks:
-        lines.append(f"    {{island{n}, outer{n}, pieces{n}}},")
-    lines.append("}};")
-    lines.append("")
-    lines.append("}  // namespace dh::trackdata::generated")
-    with open(path, "w") as f:
-        f.write("\n".join(lines) + "\n")
-
-
-def write_paths(path, paths):
-    lines = [HEADER, "// Checkpoints and racing lines of every oval (world coordinates).",
-             "#include <array>", "", "#include \"race/data/geometry_types.hpp\"", "",
-             "namespace dh::trackdata::generated {", "",
-             "inline constexpr std::array<TrackPaths, 10> paths{{"]
-    for n, p in paths.items():
-        lines.append(f"    // track {n}")
-        lines.append("    {")
-        lines.append("        {{" + ", ".join(f"{{{x}, {y}, {r}}}" for x, y, r in p["cp"]) + "}},")
-        for key, name in (("pts", "points"), ("ps", "start points")):
-            lines.append(f"        // {name} of lines 1 and 2")
-            lines.append("        {{" + ", ".join(
-                "{{" + ", ".join(f"{{{x}, {y}}}" for x, y in p[key][L]) + "}}" for L in (1, 2)) + "}},")
-        for key, name in (("chk", "triggers"), ("cs", "start triggers")):
-            lines.append(f"        // {name} of lines 1 and 2: offset x, y, rotation, onStraight")
-            lines.append("        {{" + ", ".join(
-                "{{" + ", ".join(f"{{{x}, {y}, {r}, {'true' if s else 'false'}}}" for x, y, r, s in p[key][L]) + "}}"
-                for L in (1, 2)) + "}},")
-        lines.append("    },")
-    lines.append("}};")
-    lines.append("")
-    lines.append("}  // namespace dh::trackdata::generated")
-    with open(path, "w") as f:
-        f.write("\n".join(lines) + "\n")
+    write_outlines(os.path.join(out_dir, "outline_table.hpp"), tracks)
+    write_paths(os.path.join(out_dir, "paths_table.hpp"), paths)
 
 
 if __name__ == "__main__":

@@ -82,13 +82,6 @@ PgParams& PgParams::addBytes(std::string_view bytes) {
   return *this;
 }
 
-PgParams& PgParams::addNull() {
-  values_.push_back(nullptr);
-  lengths_.push_back(0);
-  formats_.push_back(0);
-  return *this;
-}
-
 PgConnection::PgConnection(const std::string& address) : connection_(PQconnectdb(address.c_str())) {
   if (ok()) exec(kSessionSettings);
 }

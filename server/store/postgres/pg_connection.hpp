@@ -47,7 +47,6 @@ class PgParams {
   PgParams& add(std::int64_t value);
   PgParams& add(std::string_view text);
   PgParams& addBytes(std::string_view bytes);
-  PgParams& addNull();
 
   int count() const { return static_cast<int>(values_.size()); }
   const char* const* values() const { return values_.data(); }

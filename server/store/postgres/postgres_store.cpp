@@ -38,17 +38,16 @@ constexpr const char* kTrackPage =
 // (from the index of name_key and race_count) names the page's first player and how many of
 // their races come before the page; the page is read from that player on.
 constexpr const char* kNameTotal =
-    "SELECT COALESCE(SUM(race_count), 0) FROM users WHERE name_key >= $1 AND ($2::text IS NULL OR name_key < "
-    "$2)";
+    "SELECT COALESCE(SUM(race_count), 0) FROM users WHERE name_key >= $1 AND name_key < $2";
 constexpr const char* kNamePageStart =
     "SELECT name_key, before FROM (SELECT name_key, race_count, "
     "SUM(race_count) OVER (ORDER BY name_key ROWS UNBOUNDED PRECEDING) - race_count AS before "
-    "FROM users WHERE name_key >= $1 AND ($2::text IS NULL OR name_key < $2) AND race_count > 0) AS counted "
+    "FROM users WHERE name_key >= $1 AND name_key < $2 AND race_count > 0) AS counted "
     "WHERE before + race_count > $3 ORDER BY name_key LIMIT 1";
 constexpr const char* kNamePage =
     "SELECT r.id, r.track, r.laps, r.timer_cs, r.car, r.car_type, r.car_number, r.start_side, u.name "
     "FROM users u JOIN races r ON r.user_id = u.id "
-    "WHERE u.name_key >= $1 AND ($2::text IS NULL OR u.name_key < $2) "
+    "WHERE u.name_key >= $1 AND u.name_key < $2 "
     "ORDER BY u.name_key, r.track LIMIT $3 OFFSET $4";
 constexpr const char* kRecording = "SELECT data FROM recordings WHERE race_id = $1";
 constexpr const char* kDeleteRace = "DELETE FROM races WHERE id = $1";
@@ -63,8 +62,11 @@ std::int64_t nowSeconds() {
 
 // The smallest UTF-8 text above every text that begins with `key`: the key with its last
 // character raised by one (dropping trailing U+10FFFF, which cannot be raised, and stepping
-// over the surrogates). None when every character is U+10FFFF.
-std::optional<std::string> nameKeyBound(std::string_view key) {
+// over the surrogates). A key of U+10FFFF alone has no such text; then the bound is the key
+// followed by more U+10FFFF than a name can hold (a request body holds at most 1 MiB). The
+// bound is always a value: a statement with an optional bound would be planned, once
+// PostgreSQL settles on one plan for all values, as a scan to the end of the index.
+std::string nameKeyBound(std::string_view key) {
   std::u32string chars;
   for (std::size_t i = 0; i < key.size();) {
     const auto byte = static_cast<unsigned char>(key[i]);
@@ -75,7 +77,11 @@ std::optional<std::string> nameKeyBound(std::string_view key) {
     i += static_cast<std::size_t>(length);
   }
   while (!chars.empty() && chars.back() == 0x10FFFF) chars.pop_back();
-  if (chars.empty()) return std::nullopt;
+  if (chars.empty()) {
+    std::string beyond(key);
+    for (int i = 0; i <= (1 << 20) / 4; ++i) beyond += "\xF4\x8F\xBF\xBF";
+    return beyond;
+  }
   chars.back() = chars.back() == 0xD7FF ? 0xE000 : chars.back() + 1;
   std::string bound;
   for (const char32_t c : chars) {
@@ -221,7 +227,7 @@ std::optional<RacePage> PostgresStore::racesOfNames(std::string_view nameKey, lo
   auto range = [&](std::string_view from) {
     PgParams params;
     params.add(from);
-    bound ? params.add(*bound) : params.addNull();
+    params.add(bound);
     return params;
   };
   Lease db(*pool_);

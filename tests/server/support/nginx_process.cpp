@@ -42,8 +42,10 @@ NginxProcess::~NginxProcess() {
 bool NginxProcess::start(const std::vector<unsigned short>& upstreamPorts) {
   if (folder_.empty()) return false;
   std::mt19937 random(std::random_device{}());
+  // Below the ephemeral ports (32768 and up) that outgoing connections take, which a check
+  // for a listener cannot see.
   for (int attempt = 0; attempt < 10; ++attempt) {
-    port_ = static_cast<unsigned short>(std::uniform_int_distribution<int>(20000, 60000)(random));
+    port_ = static_cast<unsigned short>(std::uniform_int_distribution<int>(20000, 32000)(random));
     if (answers(port_)) continue;
     std::ofstream conf(folder_ / "nginx.conf");
     conf << "daemon off;\nworker_processes 2;\npid " << (folder_ / "nginx.pid").string() << ";\n"
