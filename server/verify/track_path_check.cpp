@@ -15,23 +15,44 @@ namespace {
 
 constexpr int kSensors = 8;  // 0 is the start/finish line, 1 to 7 the checkpoints
 
+// A sensor rectangle with its axes worked out once.
+struct Sensor {
+  trackdata::SensorRect rect;
+  double c = 1, s = 0;  // cosine and sine of its rotation
+  double radius = 0;    // half its diagonal
+};
+
+Sensor sensorOf(const trackdata::SensorRect& rect) {
+  const double angle = rect.rotation * std::numbers::pi / 180.0;
+  return {rect, std::cos(angle), std::sin(angle),
+          std::sqrt(rect.width * rect.width + rect.height * rect.height) / 2};
+}
+
+double length(double x, double y) {
+  return std::sqrt(x * x + y * y);
+}
+
 // Parameter in [0, 1] where the segment from a to b first comes within reach of the rotated
 // rectangle (its box grown by the car's reach along each of its sides: the car's body touches it
-// there), or nullopt when it never does.
-std::optional<double> entryAlong(const trackdata::SensorRect& rect, double ax, double ay, double bx,
-                                 double by, const CarLimits& car, double heading) {
-  const double angle = rect.rotation * std::numbers::pi / 180.0;
-  const double c = std::cos(angle);
-  const double s = std::sin(angle);
+// there), or nullopt when it never does. `hc` and `hs` are the cosine and sine of the heading.
+std::optional<double> entryAlong(const Sensor& sensor, double ax, double ay, double bx, double by,
+                                 const CarLimits& car, double hc, double hs) {
+  const trackdata::SensorRect& rect = sensor.rect;
+  // far from the sensor at both ends of a short stretch: no touch (the usual case)
+  const double far = sensor.radius + (car.halfWidth + car.halfLength) * std::numbers::sqrt2;
+  const double stretch = length(bx - ax, by - ay);
+  if (length(ax - rect.x, ay - rect.y) > far + stretch && length(bx - rect.x, by - rect.y) > far + stretch)
+    return std::nullopt;
   auto local = [&](double x, double y) {
     const double dx = x - rect.x;
     const double dy = y - rect.y;
-    return std::array<double, 2>{dx * c + dy * s, -dx * s + dy * c};
+    return std::array<double, 2>{dx * sensor.c + dy * sensor.s, -dx * sensor.s + dy * sensor.c};
   };
   const auto a = local(ax, ay);
   const auto b = local(bx, by);
-  const double turned = (heading - rect.rotation) * std::numbers::pi / 180.0;
-  const double along = std::abs(std::cos(turned)), across = std::abs(std::sin(turned));
+  // the heading turned into the sensor's frame: cos and sin of (heading - rotation)
+  const double along = std::abs(hc * sensor.c + hs * sensor.s),
+               across = std::abs(hs * sensor.c - hc * sensor.s);
   const double half[2] = {rect.width / 2 + car.halfWidth * along + car.halfLength * across,
                           rect.height / 2 + car.halfWidth * across + car.halfLength * along};
   double enter = 0;
@@ -56,9 +77,9 @@ std::optional<double> entryAlong(const trackdata::SensorRect& rect, double ax, d
 class LapCount {
  public:
   LapCount(int track, const CarLimits& car) : car_(car) {
-    sensors_[0] = trackdata::startFinishRect(track);
+    sensors_[0] = sensorOf(trackdata::startFinishRect(track));
     const auto checkpoints = trackdata::checkpointRects(track);
-    std::copy(checkpoints.begin(), checkpoints.end(), sensors_.begin() + 1);
+    for (int k = 0; k < 7; ++k) sensors_[k + 1] = sensorOf(checkpoints[k]);
   }
 
   // The stretch from (x, y) to (nx, ny), covering `frames` frames that end on `frameEnd`.
@@ -66,8 +87,10 @@ class LapCount {
                PathReplay& replay) {
     std::array<std::pair<double, int>, kSensors> touches;
     int touchCount = 0;
+    const double h = heading * std::numbers::pi / 180.0;
+    const double hc = std::cos(h), hs = std::sin(h);
     for (int id = 0; id < kSensors; ++id) {
-      const auto entry = entryAlong(sensors_[id], x, y, nx, ny, car_, heading);
+      const auto entry = entryAlong(sensors_[id], x, y, nx, ny, car_, hc, hs);
       if (entry && !touching_[id]) touches[touchCount++] = {*entry, id};
       touching_[id] = entry.has_value();
     }
@@ -90,7 +113,7 @@ class LapCount {
 
  private:
   const CarLimits& car_;
-  std::array<trackdata::SensorRect, kSensors> sensors_;
+  std::array<Sensor, kSensors> sensors_;
   std::array<bool, kSensors> touching_{};
   int next_ = 0;     // the race's CheckPoint: the sensor the car must cross next
   int counted_ = 0;  // counted crossings of the line
@@ -125,7 +148,12 @@ double driftAfter(long samples) {
 // The physical checks of one sample against the one before.
 class Physics {
  public:
-  Physics(int track, int carType) : track_(track), limits_(carLimits(carType)) {}
+  Physics(int track, int carType)
+      : track_(track),
+        limits_(carLimits(carType)),
+        reach_(length(limits_.halfWidth, limits_.halfLength)),
+        longestHalfStep_(limits_.topSpeed * kTopSpeedMargin * format::kFramesPerLaterSample /
+                         format::kFramesPerSecond / 2) {}
 
   void sample(long number, double x, double y, double rotation, double vx, double vy, long frames,
               PathReplay& replay) {
@@ -134,28 +162,32 @@ class Physics {
     // have moved it); and it is clear of them, touching nothing, while it keeps the whole reach
     // of its body from them (at worst).
     const double uncertain = drift * std::numbers::sqrt2;
-    const double distance = dirtDistance(track_, x - drift, y - drift);
+    // Far from the walls a quick bound of the distance decides as the distance itself would: the
+    // room is no new least, and no stretch next to this sample can reach a wall.
+    double distance = dirtDistanceAtLeast(track_, x - drift, y - drift);
+    if (distance - limits_.halfWidth + uncertain < replay.tightest ||
+        distance - reach_ - uncertain <= TrackPathCheck::kContactZone + longestHalfStep_)
+      distance = dirtDistance(track_, x - drift, y - drift);
     const double room = distance - limits_.halfWidth + uncertain;
-    const double worstRoom = distance - std::hypot(limits_.halfWidth, limits_.halfLength) - uncertain;
+    const double worstRoom = distance - reach_ - uncertain;
     if (room < replay.tightest) {
       replay.tightest = room;
       replay.tightestSample = number;
     }
-    const double speed = std::hypot(vx, vy);
+    const double speed = length(vx, vy);
     if (speed - cutShare(frames) > replay.fastest) {
       replay.fastest = speed - cutShare(frames);
       replay.fastestSample = number;
     }
     // The car may have touched a wall anywhere along this sample's stretch, which the positions
     // at its ends show only so far: half the stretch is taken off their room.
-    const double stretchRoom = std::min(worstRoom, previousRoom_) - std::hypot(vx, vy) *
-                                                                        static_cast<double>(frames) /
-                                                                        format::kFramesPerSecond / 2;
+    const double stretchRoom = std::min(worstRoom, previousRoom_) -
+                               length(vx, vy) * static_cast<double>(frames) / format::kFramesPerSecond / 2;
     const bool free =
         stretchRoom > TrackPathCheck::kContactZone && previousStretchRoom_ > TrackPathCheck::kContactZone;
     if (free) {
       const SampleStep step = stepBetween(previousFrames_, frames, limits_.keep);
-      const double change = std::hypot(vx - step.carried * vx_, vy - step.carried * vy_);
+      const double change = length(vx - step.carried * vx_, vy - step.carried * vy_);
       const double push = (change - cutShare(frames) - step.carried * cutShare(previousFrames_)) /
                           (step.pushes * limits_.kick);
       if (push > replay.hardestPush) {
@@ -182,6 +214,8 @@ class Physics {
  private:
   int track_;
   CarLimits limits_;
+  double reach_;            // from the car's position to the farthest corner of its body
+  double longestHalfStep_;  // half the longest stretch a sample of a car under its top speed covers
   double vx_ = 0, vy_ = 0;  // the car stands still at the green light
   double rotation_ = 0;
   long previousFrames_ = 1;

@@ -1,8 +1,12 @@
 #include "server/verify/track_surface.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <mutex>
+#include <numbers>
 #include <span>
+#include <vector>
 
 #include "race/data/track_data.hpp"
 
@@ -33,7 +37,34 @@ Nearest nearestOnRing(std::span<const trackdata::Vec2> ring, double x, double y)
   return best;
 }
 
+// The distances at the middles of the grid's squares, by track.
+constexpr double kCell = 16;
+constexpr int kColumns = static_cast<int>(trackdata::kWorldWidth / kCell);
+constexpr int kRows = static_cast<int>(trackdata::kWorldHeight / kCell);
+const double kHalfDiagonal = kCell * std::numbers::sqrt2 / 2;
+
+const std::vector<float>& gridOf(int track) {
+  static std::array<std::vector<float>, trackdata::kTrackCount> grids;
+  static std::array<std::once_flag, trackdata::kTrackCount> made;
+  std::call_once(made[track - 1], [track] {
+    auto& grid = grids[track - 1];
+    grid.resize(static_cast<std::size_t>(kColumns * kRows));
+    for (int row = 0; row < kRows; ++row)
+      for (int column = 0; column < kColumns; ++column)
+        grid[row * kColumns + column] =
+            static_cast<float>(dirtDistance(track, (column + 0.5) * kCell, (row + 0.5) * kCell));
+  });
+  return grids[track - 1];
+}
+
 }  // namespace
+
+double dirtDistanceAtLeast(int track, double x, double y) {
+  const int column = static_cast<int>(std::floor(x / kCell)), row = static_cast<int>(std::floor(y / kCell));
+  if (column < 0 || row < 0 || column >= kColumns || row >= kRows) return dirtDistance(track, x, y);
+  // the float of the grid may be off by a little more than a double
+  return gridOf(track)[row * kColumns + column] - kHalfDiagonal - 0.01;
+}
 
 double dirtDistance(int track, double x, double y) {
   const trackdata::TrackGeometry& g = trackdata::geometry(track);
