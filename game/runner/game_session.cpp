@@ -33,9 +33,10 @@ GameSession::GameSession(const GameOptions& o) {
   // since the player may sign up during the run.
   AppContext& c = *context_;
   platform_->leaderboards.setAccount([&c]() -> std::optional<OnlineAccount> {
-    const auto id = online::identityOf(c.profile().number("UserID", 0));
+    Profile profile = c.profile();
+    const auto id = online::identityOf(profile.number("UserID", 0));
     if (!id) return std::nullopt;
-    return OnlineAccount{c.serverUrl, *id};
+    return OnlineAccount{c.serverUrl, *id, static_cast<int>(profile.number("TrackID", 1))};
   });
 }
 

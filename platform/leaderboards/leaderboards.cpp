@@ -165,11 +165,13 @@ void Leaderboards::flush() {
 
 void Leaderboards::showLeaderboards() {
   closeView();
-  if (!account()) {
+  const auto who = account();
+  if (!who) {
     local_.showLeaderboards();
     return;
   }
-  showGlobal(0);
+  const int boards = static_cast<int>(boards_.size());
+  showGlobal(who->firstBoard >= 1 && who->firstBoard <= boards ? who->firstBoard - 1 : 0);
 }
 
 void Leaderboards::showGlobal(int board) {

@@ -24,6 +24,7 @@ namespace dh {
 struct OnlineAccount {
   std::string serverUrl;
   std::int64_t userId = 0;
+  int firstBoard = 1;  // the board the view opens on (the track the player chose last), from 1
 };
 
 class Leaderboards {

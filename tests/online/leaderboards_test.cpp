@@ -107,6 +107,13 @@ TEST_F(GameLeaderboardsTest, ASignedUpPlayersLapsReachTheGlobalBoardAndTheViewMa
   ASSERT_EQ(game->run("tap 400 54"), "ok");
   ASSERT_TRUE(waitUntil(*game, [&] { return viewShows(*game, "No laps on this board yet"); }));
   EXPECT_EQ(findNamed(game->platform().nativeLayer, "mine"), nullptr);
+
+  // The view opens on the track the player chose last.
+  game->platform().leaderboards.closeView();
+  ASSERT_EQ(game->run("set TrackID number 4"), "ok");
+  game->run("tap " + std::to_string(kLeaderboardsButtonX) + " " + std::to_string(kLeaderboardsButtonY));
+  ASSERT_TRUE(waitUntil(*game, [&] { return viewShows(*game, "World rank 1 of 1"); }));
+  EXPECT_TRUE(viewShows(*game, "4.  Dunmore"));
 }
 
 TEST_F(GameLeaderboardsTest, ALapSetOfflineIsQueuedAndSentOnceWhenTheServiceIsBack) {
