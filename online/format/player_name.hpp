@@ -9,8 +9,9 @@
 
 namespace dh::format {
 
-// Characters, not bytes: "Player" with the largest identity's number (22) fits with room, and
-// 24 of the widest Latin letters still fit the name column of a race list at its size.
+// Characters, not bytes: "Player" with the largest identity's number (22) fits a race list's
+// name column (177 wide at size 12) with room, as do 24 characters of most names; a name of
+// wide letters (24 W take twice the column) is shortened there with "...".
 inline constexpr std::size_t kMaxNameLength = 24;
 
 // What a name may not hold: control characters, the format characters and the other
