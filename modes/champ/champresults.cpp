@@ -76,13 +76,14 @@ class ChampResults : public Scene {
     ctx.platform.stage.newImage(view, "images/carbg2.png", kRewardPanelWidth, kRewardPanelHeight,
                                 kRewardPanel.x, kRewardPanel.y);
     const auto at = [](size_t line) { return Point{kRewardPanel.x, kRewardLineY[line]}; };
+    constexpr float inside = kRewardPanelWidth - 20;  // clear of the panel's frame
     payout_ = std::make_unique<modes::RewardLine>(
-        ctx, view, modes::placeWord(reward.place) + " Place Payout:", reward.placePayout, at(0));
+        ctx, view, modes::placeWord(reward.place) + " Place Payout:", reward.placePayout, at(0), inside);
     lap_ = std::make_unique<modes::RewardLine>(ctx, view, "New Fastest Lap Bonus:", reward.fastestLapBonus,
-                                               at(1));
+                                               at(1), inside);
     bonus_ = std::make_unique<modes::RewardLine>(
         ctx, view, "Difficulty: (" + modes::difficultyName(difficulty) + ") Bonus:", reward.difficultyBonus,
-        at(2));
+        at(2), inside);
   }
 
   void buildHeats(Group& view, const champ::Championship& championship) {
