@@ -179,3 +179,10 @@ wait "$flood_pid"
 report "race list during a deep-search flood" "$flooded"
 printf '%-44s %12s %10s\n' "  (the flood: $flood_connections connections)" \
   "$(awk '/^Requests\/sec:/ {print $2}' "$work/flood.out")" "$(awk '$1 == "99%" {print $2}' "$work/flood.out")"
+
+# The same service at scale: a million races, PostgreSQL, several instances behind nginx.
+# SCALE=0 leaves it out (it needs some 30 GB in /tmp and a quarter of an hour).
+if [ "${SCALE:-1}" != 0 ]; then
+  echo
+  "$(dirname "$0")/scale.sh" "$build"
+fi

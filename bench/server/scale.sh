@@ -8,6 +8,7 @@
 # CPU_PER_INSTANCE cores of its own (taskset), as if on a machine of its own, so one and three
 # instances compare as one and three machines; PostgreSQL, nginx and wrk share the rest.
 # Usage: bench/server/scale.sh BUILD_DIR
+# Needs about 30 GB free in /tmp for a million races.
 # Settings: SCALE_RACES (1000000), RECORDING_BYTES (17000), SECONDS_PER_RUN (5), CONNECTIONS (64),
 # WRK_THREADS (4), CPU_PER_INSTANCE (3), PG_SHARED_BUFFERS (2GB).
 set -euo pipefail
@@ -30,6 +31,12 @@ for binary in durnholt-server server_bench_seed server_bench_uploads; do
 done
 [ "$cores" -ge $((3 * cpu_per_instance + 3)) ] ||
   { echo "bench/server: $cores cores are too few for three instances of $cpu_per_instance"; exit 1; }
+
+# Both databases at once: about 17 KB and 9 KB a race.
+need_kb=$((races * 30))
+free_kb=$(df -Pk /tmp | awk 'NR == 2 {print $4}')
+[ "$free_kb" -gt "$need_kb" ] ||
+  { echo "bench/server: $((need_kb / 1048576)) GB free in /tmp wanted, $((free_kb / 1048576)) GB there"; exit 1; }
 
 work=$(mktemp -d /tmp/durnholt-bench-scale.XXXXXX)
 chmod 755 "$work"
