@@ -35,7 +35,7 @@ struct PlatformOptions {
   // the frame after its request and a scripted run does not depend on the machine's speed.
   bool waitForNetwork = false;
   // https: the certificates to trust instead of the system's (empty: the system's).
-  std::filesystem::path serverCertificates;
+  std::filesystem::path serverCertificates{};
 };
 
 class Platform {

@@ -205,7 +205,9 @@ TEST(OnlineReplies, RefusalsGiveTheirReasonBoundedForShowing) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(refusalReason(c.body), c.reason) << c.body;
-    if (c.reason) EXPECT_EQ(uploadMayPassLater(c.body), c.mayPassLater) << c.body;
+    if (c.reason) {
+      EXPECT_EQ(uploadMayPassLater(c.body), c.mayPassLater) << c.body;
+    }
   }
 }
 

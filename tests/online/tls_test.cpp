@@ -24,8 +24,8 @@ class OverTls : public OnlineTest {
     return std::make_unique<HeadlessGame>(HeadlessGameOptions{
         .ads = AdFill::None,
         .serverUrl = front->url(),
-        .serverCertificates = trustsTheCertificate ? front->certificate() : std::filesystem::path(),
-        .seedProfile = [](Profile& p) { p.setFlag("ShowAds", false); }});
+        .seedProfile = [](Profile& p) { p.setFlag("ShowAds", false); },
+        .serverCertificates = trustsTheCertificate ? front->certificate() : std::filesystem::path()});
   }
 
   std::unique_ptr<dh::test::TlsFront> front;

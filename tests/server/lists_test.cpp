@@ -110,7 +110,9 @@ TEST_F(ListsTest, SearchPagesWalkEveryMatchOnceInOrder) {
   for (const auto& p : players) {
     const auto who = player(p.name);
     for (const int track : p.tracks) ASSERT_EQ(upload(who, track).status, 200) << p.name;
-    if (std::string(p.name) == "Kitc") ASSERT_EQ(upload(who, 7, 320).status, 200);  // replaces, same count
+    if (std::string(p.name) == "Kitc") {
+      ASSERT_EQ(upload(who, 7, 320).status, 200);  // replaces, same count
+    }
     if (std::string(p.name).rfind("Kit", 0) != 0) continue;
     auto tracks = p.tracks;
     std::sort(tracks.begin(), tracks.end());

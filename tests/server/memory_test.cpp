@@ -22,18 +22,23 @@ constexpr std::size_t kSlowClients = 4096;
 constexpr std::size_t kBudgetBytes = 256u * 1024 * 1024;
 constexpr double kMiB = 1024.0 * 1024.0;
 
-// Waits until the resident size stops growing (the server has read all it will read).
-std::size_t settledResidentBytes(const ServerProcess& server) {
-  std::size_t last = server.residentBytes();
-  std::size_t highest = last;
-  for (int i = 0; i < 40; ++i) {
+// Waits until the resident size stops changing (the server has read, or freed, all it will);
+// gives the highest size seen on the way and the size it settled at.
+struct Settled {
+  std::size_t highest = 0;
+  std::size_t last = 0;
+};
+Settled settle(const ServerProcess& server) {
+  Settled seen{server.residentBytes(), server.residentBytes()};
+  for (int i = 0; i < 60; ++i) {
     std::this_thread::sleep_for(250ms);
     const std::size_t now = server.residentBytes();
-    highest = std::max(highest, now);
-    if (now < last + 512 * 1024 && i >= 3) break;
-    last = now;
+    seen.highest = std::max(seen.highest, now);
+    const bool still = now + 512 * 1024 > seen.last && now < seen.last + 512 * 1024;
+    seen.last = now;
+    if (still && i >= 3) break;
   }
-  return highest;
+  return seen;
 }
 
 TEST(MemoryBudget, FourThousandSlowLargestUploadsStayWithinTheBudgetAndAreFreed) {
@@ -54,13 +59,13 @@ TEST(MemoryBudget, FourThousandSlowLargestUploadsStayWithinTheBudgetAndAreFreed)
   for (std::size_t i = 0; i < kSlowClients; ++i)
     ASSERT_TRUE(slow.open("127.0.0.1", server.port())) << i << ": " << std::strerror(slow.lastError());
   slow.sendEach(start);
-  const std::size_t held = settledResidentBytes(server);
+  const std::size_t held = settle(server).highest;
   EXPECT_EQ(slow.closedByServer(), 0u);  // all of them are held, none was turned away
 
   slow.closeAll();
   std::this_thread::sleep_for(1s);
   ASSERT_EQ(client.get("/health").status, 200);
-  const std::size_t after = settledResidentBytes(server);
+  const std::size_t after = settle(server).last;
 
   std::printf("resident: %.1f MiB idle, %.1f MiB with %zu slow uploads, %.1f MiB after they left\n",
               baseline / kMiB, held / kMiB, kSlowClients, after / kMiB);

@@ -16,10 +16,10 @@ struct HeadlessGameOptions {
   AdFill ads = AdFill::Fill;
   bool leaderboardsFail = false;
   std::string serverUrl = "http://127.0.0.1:9";  // nothing listens there unless a test starts the service
-  std::filesystem::path serverCertificates;      // https: trusted instead of the system's
   // A profile to start from: run before start-up, as if left by an earlier launch.
   std::function<void(Profile&)> seedProfile = nullptr;
-  bool keyboard = false;  // a desktop with a keyboard (--keyboard)
+  bool keyboard = false;                       // a desktop with a keyboard (--keyboard)
+  std::filesystem::path serverCertificates{};  // https: trusted instead of the system's
 };
 
 // The folder of the generated assets, as the build left it.
