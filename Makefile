@@ -50,7 +50,7 @@ run-web: web
 	@cmake --build $(BUILD) -j $(JOBS) --target durnholt-server >/dev/null
 	@scripts/web/run $(BUILD) $(WEB_BUILD) $(PORT) $(DATA_DIR)
 
-# The browser build's logic tests under node.
+# The browser build's logic tests under node and the game in chromium (tests/web).
 test-web: configure
 	@JOBS=$(JOBS) scripts/web/build $(BUILD) $(WEB_BUILD) --test
 

@@ -7,6 +7,7 @@ Module.preRun.push(function () {
   addRunDependency('durnholt-profile');
   FS.syncfs(true, function (error) {
     if (error) console.warn('durnholt: the saved profile could not be read back', error);
+    Module.durnholtStorage.restoreNewer();
     removeRunDependency('durnholt-profile');
   });
 });
@@ -17,8 +18,47 @@ Module.durnholtStorage = {
   busy: false,
   again: false,
   completed: 0,
+  // A copy of every file of the folder in localStorage, written at once: IndexedDB is
+  // asynchronous, and a page closed or reloaded right after a save would lose what it had not
+  // yet written. The files are small (the profile is a few KiB).
+  copyNow: function () {
+    (function copyFolder(folder) {
+      FS.readdir(folder).forEach(function (name) {
+        if (name === '.' || name === '..') return;
+        var path = folder + '/' + name;
+        var stat = FS.stat(path);
+        if (FS.isDir(stat.mode)) return copyFolder(path);
+        var bytes = FS.readFile(path);
+        var text = '';
+        for (var i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+        try {
+          localStorage.setItem('durnholt:' + path, JSON.stringify({ time: stat.mtime.getTime(), data: btoa(text) }));
+        } catch (e) {
+          // full or refused: IndexedDB alone keeps it
+        }
+      });
+    })('/profile');
+  },
+  // At start, after IndexedDB was read back: a file whose copy is newer comes from the copy.
+  restoreNewer: function () {
+    for (var i = 0; i < localStorage.length; i++) {
+      var key = localStorage.key(i);
+      if (key.indexOf('durnholt:/profile/') !== 0) continue;
+      var path = key.substring('durnholt:'.length);
+      var copy = JSON.parse(localStorage.getItem(key));
+      var stat = FS.analyzePath(path).exists ? FS.stat(path) : null;
+      if (stat && stat.mtime.getTime() >= copy.time) continue;
+      var text = atob(copy.data);
+      var bytes = new Uint8Array(text.length);
+      for (var j = 0; j < text.length; j++) bytes[j] = text.charCodeAt(j);
+      FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
+      FS.writeFile(path, bytes);
+      FS.utime(path, copy.time, copy.time);
+    }
+  },
   flush: function () {
     var storage = this;
+    storage.copyNow();
     if (storage.busy) {
       storage.again = true;
       return;

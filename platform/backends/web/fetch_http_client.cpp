@@ -117,6 +117,13 @@ RequestId HttpClient::get(const std::string& url, std::function<void(const HttpR
   return impl_->start(std::move(request), std::move(onReply));
 }
 
+// The browser checks every https certificate against its own trust store; a page cannot
+// hand it other certificates.
+void HttpClient::trustCertificatesIn(std::string pemFile) {
+  if (!pemFile.empty())
+    log::warn("net", "the browser trusts its own certificates; ", pemFile, " is not used");
+}
+
 void HttpClient::cancel(RequestId id) {
   impl_->callbacks.erase(id);
 }

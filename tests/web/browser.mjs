@@ -1,0 +1,137 @@
+// The browser build in Debian's chromium, driven through puppeteer-core: a phone-sized
+// landscape view with touch. Taps and touches are real touch events on the page; what the
+// game shows is read through the headless runner's commands on the live game
+// (Module.ccall('durnholt_command', ...)): scene, objects, texts, get, alert.
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+export const kPhone = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true };
+const kContent = { width: 480, height: 320 };
+
+export async function launchChromium() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'durnholt-chromium-'));
+  const args = ['--headless=new', '--disable-gpu', '--disable-quic', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    '--autoplay-policy=no-user-gesture-required', `--user-data-dir=${profile}`];
+  // Chromium's sandbox refuses to run as root; anyone else keeps it.
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: 'new', args });
+  return { browser, profile };
+}
+
+// One page of the game with its console kept for the report.
+export class GamePage {
+  constructor(page, url) {
+    this.page = page;
+    this.url = url;
+    this.log = [];
+    page.on('console', (m) => this.log.push(m.text()));
+    page.on('pageerror', (e) => this.log.push('page error: ' + e.message));
+  }
+
+  static async open(browser, url) {
+    const page = await browser.newPage();
+    await page.emulate({ viewport: kPhone, userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0 Mobile Safari/537.36' });
+    const game = new GamePage(page, url);
+    await page.goto(url, { waitUntil: 'load' });
+    await game.waitUntilStarted();
+    return game;
+  }
+
+  async waitUntilStarted(timeoutMs = 60000) {
+    await this.page.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun === true &&
+      Module.ccall('durnholt_command', 'string', ['string'], ['scene']) !== '', { timeout: timeoutMs, polling: 100 });
+  }
+
+  // One runner command on the live game and its answer line.
+  command(line) {
+    return this.page.evaluate((l) => Module.ccall('durnholt_command', 'string', ['string'], [l]), line);
+  }
+
+  async waitFor(what, test, timeoutMs = 30000) {
+    const until = Date.now() + timeoutMs;
+    let last;
+    for (;;) {
+      last = await test();
+      if (last && last.ok !== false) return last;
+      if (Date.now() > until) throw new Error(`timed out waiting for ${what} (last: ${JSON.stringify(last)})`);
+      await sleep(100);
+    }
+  }
+
+  async waitForScene(name, timeoutMs = 30000) {
+    await this.waitFor(`scene "${name}"`, async () => (await this.command('scene')) === name, timeoutMs);
+  }
+
+  // The visible images: [{file, x, y, w, h, alpha}] in content units.
+  async objects() {
+    const line = await this.command('objects');
+    if (!line || line === 'none') return [];
+    return line.split(' | ').map((item) => {
+      const [file, x, y, size, alpha] = item.trim().split(' ');
+      const [w, h] = size.split('x').map(Number);
+      return { file, x: +x, y: +y, w, h, alpha: +alpha };
+    });
+  }
+
+  // The image of that file that a finger can reach: on the content area and not at opacity 0.
+  async findImage(file) {
+    const all = await this.objects();
+    return all.find((o) => o.file.split('#')[0] === file && o.alpha > 0 &&
+      o.x > 0 && o.x < kContent.width && o.y > 0 && o.y < kContent.height) || null;
+  }
+
+  async waitForImage(file, timeoutMs = 15000) {
+    return this.waitFor(`image ${file}`, () => this.findImage(file), timeoutMs);
+  }
+
+  // Where a content point lies on the page: the canvas letterboxes the content area.
+  async pagePoint(x, y) {
+    const box = await this.page.evaluate(() => {
+      const r = document.getElementById('canvas').getBoundingClientRect();
+      return { left: r.left, top: r.top, width: r.width, height: r.height };
+    });
+    const scale = Math.min(box.width / kContent.width, box.height / kContent.height);
+    return {
+      x: box.left + (box.width - kContent.width * scale) / 2 + x * scale,
+      y: box.top + (box.height - kContent.height * scale) / 2 + y * scale,
+    };
+  }
+
+  async tapContent(x, y) {
+    const p = await this.pagePoint(x, y);
+    await this.page.touchscreen.tap(p.x, p.y);
+  }
+
+  // Taps the image once it can be reached, after the screen's slide has settled.
+  async tapImage(file) {
+    await this.waitForImage(file);
+    await sleep(600);
+    const image = await this.waitForImage(file);
+    await this.tapContent(image.x, image.y);
+  }
+
+  // Several fingers at once (CDP touch points): fingers = [{x, y}] in content units.
+  async touch(type, fingers) {
+    // One session for the whole gesture: the browser pairs a touch's end with its start.
+    if (!this.session) this.session = await this.page.target().createCDPSession();
+    const touchPoints = [];
+    for (const [i, f] of fingers.entries()) {
+      const p = await this.pagePoint(f.x, f.y);
+      touchPoints.push({ x: p.x, y: p.y, id: i + 1, radiusX: 5, radiusY: 5, force: 1 });
+    }
+    await this.session.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : touchPoints });
+  }
+
+  async shot(dir, name) {
+    const file = path.join(dir, name + '.png');
+    await this.page.screenshot({ path: file });
+    return file;
+  }
+}
+
+export function sleep(ms) {
+  return new Promise((resolve) => setTimeout(resolve, ms));
+}

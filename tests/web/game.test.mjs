@@ -1,0 +1,217 @@
+// The game in a phone's browser, against durnholt-server --web on loopback: first launch to
+// the menu through the interlude, a whole single race with touches (a steering button and the
+// throttle held together), a reload and a closed tab keeping coins and settings, the back
+// gesture on the menu, sign-up, a race recorded and uploaded, and the race list showing it.
+// Every step leaves a screenshot in the shots folder to be looked at.
+//   node game.test.mjs URL SHOTS_DIR
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import { GamePage, launchChromium, sleep } from './browser.mjs';
+
+const [url, shots] = process.argv.slice(2);
+fs.mkdirSync(shots, { recursive: true });
+const { browser } = await launchChromium();
+let game;
+let failed = 0;
+
+async function step(name, body) {
+  const started = Date.now();
+  try {
+    await body();
+    console.log(`ok - ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+  } catch (error) {
+    failed++;
+    console.log(`not ok - ${name}: ${error.message}`);
+    if (game) {
+      await game.shot(shots, 'failed-' + name.replace(/[^a-z0-9]+/gi, '-')).catch(() => {});
+      console.log(game.log.slice(-25).map((l) => '    # ' + l).join('\n'));
+    }
+    throw error;
+  }
+}
+
+function valueOf(answer) {  // "number 5" -> 5, "boolean true" -> true, "text \"a\"" -> "a"
+  const [type, ...rest] = answer.split(' ');
+  const v = rest.join(' ');
+  if (type === 'number') return Number(v);
+  if (type === 'boolean') return v === 'true';
+  if (type === 'text') return JSON.parse(v);
+  return undefined;
+}
+
+// The advert interlude: its house advert is closed with its X, then Continue goes on to `next`
+// (when no advert came up the interlude goes on by itself).
+async function passInterlude(next, shotName) {
+  const closeButton = / *"X" ([0-9.]+) ([0-9.]+)/;
+  await game.waitFor(`the advert or "${next}"`, async () =>
+    (await game.command('scene')) === next || closeButton.test(await game.command('texts')), 30000);
+  if (shotName) await game.shot(shots, shotName);
+  if ((await game.command('scene')) !== next) {
+    const x = closeButton.exec(await game.command('texts'));
+    await game.tapContent(Number(x[1]), Number(x[2]));
+    await game.tapImage('images/butcontinue.png');
+  }
+  await game.waitForScene(next);
+}
+
+try {
+  await step('first launch reaches the menu through the interlude', async () => {
+    game = await GamePage.open(browser, url);
+    await game.waitForScene('ad');
+    await passInterlude('menu', '01-interlude');
+    await game.waitForImage('images/butsingle.png');
+    await sleep(800);
+    await game.shot(shots, '02-menu');
+  });
+
+  await step('a whole single race with touches', async () => {
+    const coinsBefore = valueOf(await game.command('get Coins'));
+    // The button layout: throttle and steering buttons that a test can hold together.
+    assert.equal(await game.command('set ButConfig number 3'), 'ok');
+    assert.equal(await game.command('set NoLapsSingle number 3'), 'ok');
+    await game.tapImage('images/butsingle.png');
+    await game.tapImage('images/butsinglerace.png');
+    await game.waitForScene('selectcar');
+    await game.tapImage('images/butcontinue.png');
+    await game.waitForScene('selecttrack');
+    await game.tapImage('images/butcontinue.png');
+    await game.waitForScene('racesettings');
+    await sleep(600);
+    await game.shot(shots, '03-racesettings');
+    await game.tapImage('images/butstartrace.png');
+    await game.waitForScene('game', 20000);
+    // The green light comes 5 s after the race opens.
+    await game.waitFor('the green light', async () => {
+      const clock = /"([0-9]+\.[0-9]{2}) s"/.exec(await game.command('texts'));
+      return clock && Number(clock[1]) > 0;
+    }, 20000);
+    const go = await game.waitForImage('images/butgo.png');
+    const left = await game.waitForImage('images/butturnl.png');
+    // The car's dot on the mini-map: throttle alone, then a steering finger added while the
+    // throttle finger stays down.
+    const dot = async () => (await game.objects()).find((o) => o.file === 'images/dot1.png');
+    const throttle = { x: go.x, y: go.y - 40 };
+    const steer = { x: left.x, y: left.y - 40 };
+    const a = await dot();
+    await game.touch('touchStart', [throttle]);
+    await sleep(1200);
+    const b = await dot();
+    await game.touch('touchStart', [throttle, steer]);
+    await sleep(700);
+    await game.shot(shots, '04-race-throttle-and-steering');
+    const c = await dot();
+    await game.touch('touchEnd', []);
+    const straight = Math.atan2(b.y - a.y, b.x - a.x);
+    const turned = Math.atan2(c.y - b.y, c.x - b.x);
+    const degrees = Math.abs(((turned - straight) * 180 / Math.PI + 540) % 360 - 180);
+    assert.ok(Math.hypot(b.x - a.x, b.y - a.y) > 1, 'the throttle held moved the car');
+    assert.ok(degrees > 15, `steering with the throttle still held turned the car (${degrees.toFixed(0)} degrees)`);
+    assert.equal(await game.command('autopilot on'), 'ok');
+    await game.waitForScene('ad', 240000);
+    await passInterlude('results');
+    await sleep(2500);
+    await game.shot(shots, '05-results');
+    const coinsAfter = valueOf(await game.command('get Coins'));
+    assert.ok(coinsAfter > coinsBefore, `the race paid (coins ${coinsBefore} -> ${coinsAfter})`);
+  });
+
+  await step('a reload keeps the coins and settings', async () => {
+    await game.tapImage('images/butback.png');
+    await game.waitForScene('menu');
+    // A setting changed by touch: sound off in the settings panel.
+    await game.tapImage('images/butsettings.png');
+    await game.tapImage('images/butsoundon.png');
+    await game.waitFor('sound off', async () => (await game.command('get SoundOn')) === 'boolean false');
+    const coins = await game.command('get Coins');
+    await game.page.reload({ waitUntil: 'load' });
+    await game.waitUntilStarted();
+    assert.equal(await game.command('get Coins'), coins);
+    assert.equal(await game.command('get SoundOn'), 'boolean false');
+    assert.equal(await game.command('get ButConfig'), 'number 3');
+    await game.waitForScene('ad');
+    await game.shot(shots, '06-after-reload');
+  });
+
+  await step('a closed tab keeps what was saved just before', async () => {
+    await passInterlude('menu');
+    await game.tapImage('images/butsettings.png');
+    await game.tapImage('images/butsoundoff.png');
+    await game.waitFor('sound on', async () => (await game.command('get SoundOn')) === 'boolean true');
+    await game.page.close();  // at once: the save's flush to IndexedDB is all there was time for
+    game = await GamePage.open(browser, url);
+    assert.equal(await game.command('get SoundOn'), 'boolean true');
+  });
+
+  await step('the back gesture on the menu asks "Exit Game?"', async () => {
+    await passInterlude('menu');
+    await sleep(800);
+    await game.page.goBack();
+    const alert = await game.waitFor('the exit question', async () => {
+      const a = await game.command('alert');
+      return a.includes('Exit Game?') ? a : null;
+    }, 5000);
+    await game.shot(shots, '07-exit-game');
+    assert.equal(new URL(game.page.url()).pathname, '/', 'still on the game page');
+    const stay = /"(No|Cancel)"/.exec(alert);
+    assert.ok(stay, alert);
+    assert.equal(await game.command(`alert-press ${stay[1]}`), 'ok');
+    assert.equal(await game.command('scene'), 'menu');
+  });
+
+  await step('sign-up with the on-screen keyboard, an upload accepted and the race list showing it', async () => {
+    const name = 'Web ' + (Date.now() % 100000);
+    await game.tapImage('images/butmulti.png');
+    await game.waitForScene('signup');
+    await game.waitFor('an identity from the service', async () => (await game.command('get UserID')) !== 'number 0', 15000);
+    // The name field: a tap gives the page's hidden text box the focus, which raises the
+    // phone's keyboard; what is typed there goes into the field.
+    await sleep(800);
+    await game.tapContent(145, 137);
+    await game.waitFor('the keyboard', () => game.page.evaluate(() => document.activeElement.id === 'keyboard'), 5000);
+    for (let i = 0; i < 30; i++) await game.page.keyboard.press('Backspace');
+    await game.page.keyboard.type(name);
+    await game.waitFor('the typed name', async () => (await game.command('texts')).includes(`"${name}"`), 5000);
+    await game.shot(shots, '08-signup-typed');
+    await game.tapImage('images/butenter.png');
+    await game.waitForScene('multi', 15000);
+    assert.equal(await game.command('get UserName'), `text ${JSON.stringify(name)}`);
+    await sleep(800);
+    await game.shot(shots, '09-hub');
+    // A race of one's own, recorded in the browser and uploaded.
+    await game.tapImage('images/butcreate.png');
+    await game.waitForScene('selecttrack');
+    await game.tapImage('images/butcontinue.png');
+    await game.waitForScene('multiracesettings');
+    await game.tapImage('images/butcreaterace.png');
+    await game.waitForScene('game2', 20000);
+    await game.waitFor('the green light', async () => {
+      const clock = /"([0-9]+\.[0-9]{2}) s"/.exec(await game.command('texts'));
+      return clock && Number(clock[1]) > 0;
+    }, 20000);
+    assert.equal(await game.command('autopilot on'), 'ok');
+    await game.waitForScene('ad', 300000);
+    await game.waitFor('the upload accepted', async () => (await game.command('scene')) === 'uploadcomplete' ||
+      (await game.command('scene')) === 'uploaderror' || / *"X" /.test(await game.command('texts')), 60000);
+    if ((await game.command('scene')) === 'ad') await passInterlude('uploadcomplete');
+    await game.waitForScene('uploadcomplete', 60000);
+    await sleep(1000);
+    await game.shot(shots, '10-upload-complete');
+    // The race list of that track, from the service, has it.
+    await game.tapImage('images/butback.png');
+    await game.waitForScene('multi', 15000).catch(async () => {
+      await game.tapImage('images/butback.png');
+      await game.waitForScene('multi', 15000);
+    });
+    await game.tapImage('images/butdownload.png');
+    await game.waitForScene('downloadrace');
+    await game.waitFor('the race in the list', async () => (await game.command('texts')).includes(`"${name}"`), 15000);
+    await sleep(800);
+    await game.shot(shots, '11-race-list');
+  });
+} catch (error) {
+  // reported by its step
+}
+
+await browser.close();
+console.log(failed ? `browser tests: ${failed} failed` : 'browser tests: all passed');
+process.exit(failed ? 1 : 0);
