@@ -32,6 +32,8 @@ int main(int argc, char** argv) {
   dh::GameSession session(*options);
   dh::WindowBackend window(session.platform());
   if (!window.open()) return 1;
+  if (options->virtualPad && !window.attachVirtualPad(*options->virtualPad)) return 1;
+  if (options->finalShot) window.setFinalShot(*options->finalShot);
   session.start();
   window.run(options->runForMs);
   return 0;

@@ -25,6 +25,7 @@ Platform::Platform(const PlatformOptions& o)
       leaderboards(stage, nativeLayer, timers, files, net, input, o.leaderboards) {
   leaderboards.setFailing(o.leaderboardsFail);
   input.focusNavigator().showIn(focusLayer);
+  input.focusNavigator().setMoving([this] { return transitions.count() > 0; });
   if (!o.serverCertificates.empty()) net.trustCertificatesIn(o.serverCertificates.string());
   pollers.push_back([this, wait = o.waitForNetwork] { net.deliver(wait && net.inFlight() > 0); });
 }
@@ -32,6 +33,7 @@ Platform::Platform(const PlatformOptions& o)
 Platform::~Platform() = default;
 
 void Platform::runFrame() {
+  stage.rememberPlaces();
   clock.tick();
   const double now = clock.now();
   timers.setNow(now);

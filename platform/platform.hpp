@@ -12,6 +12,7 @@
 #include "platform/display/stage.hpp"
 #include "platform/files/files.hpp"
 #include "platform/input/input.hpp"
+#include "platform/input/pad_input.hpp"
 #include "platform/leaderboards/leaderboards.hpp"
 #include "platform/motion/frame_clock.hpp"
 #include "platform/motion/timers.hpp"
@@ -56,6 +57,7 @@ class Platform {
   Timers timers;
   Transitions transitions;
   Input input;
+  PadInput pad{input};
   std::unique_ptr<Audio> audio;
   Files files;
   KeyValueStore store;

@@ -29,6 +29,12 @@ GameSession::GameSession(const GameOptions& o) {
   platform_ = std::make_unique<Platform>(po);
   platform_->device.setKeyboard(!o.headless || o.keyboard);
   context_ = std::make_unique<AppContext>(*platform_, o.serverUrl, o.seed);
+  if (o.autopilot) {
+    // every race that opens is driven by the autopilot, through the race's own controls
+    platform_->beforeDraw.push_back([this] {
+      if (Scene* s = context_->scenes.currentScene()) s->setAutopilot(true);
+    });
+  }
   // The global boards take laps from a signed-up player only; the identity is read each time,
   // since the player may sign up during the run.
   AppContext& c = *context_;

@@ -14,7 +14,7 @@ void usage() {
       << "usage: durnholt [--headless] [--assets DIR] [--data-dir DIR] [--server URL] [--server-ca PEM]\n"
          "                [--seed N] [--script FILE] [--scale K] [--ads fill|none|fail] [--leaderboards "
          "ok|error]\n"
-         "                [--run-for MS] [--keyboard]\n";
+         "                [--run-for MS] [--keyboard] [--virtual-pad SCRIPT] [--final-shot FILE] [--autopilot]\n";
 }
 // One flag with its value; false for an unknown flag or a value it does not take.
 bool applyOption(GameOptions& o, const std::string& flag, const std::string& v) {
@@ -46,6 +46,10 @@ bool applyOption(GameOptions& o, const std::string& flag, const std::string& v) 
   } else if (flag == "--leaderboards") {
     if (v != "ok" && v != "error") return false;
     o.leaderboardsFail = v == "error";
+  } else if (flag == "--final-shot") {
+    o.finalShot = v;
+  } else if (flag == "--virtual-pad") {
+    o.virtualPad = v;
   } else if (flag == "--run-for") {
     o.runForMs = std::max(0.0, std::atof(v.c_str()));
   } else {
@@ -68,8 +72,8 @@ std::optional<GameOptions> parseGameOptions(int argc, char** argv) {
       return std::string(argv[++i]);
     };
     std::optional<std::string> v;
-    if (a == "--headless" || a == "--keyboard") {
-      (a == "--headless" ? o.headless : o.keyboard) = true;
+    if (a == "--headless" || a == "--keyboard" || a == "--autopilot") {
+      (a == "--headless" ? o.headless : a == "--keyboard" ? o.keyboard : o.autopilot) = true;
       continue;
     }
     if (!(v = value())) {

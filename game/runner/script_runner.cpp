@@ -132,6 +132,24 @@ std::string ScriptRunner::runCommand(const std::vector<std::string>& w) {
     return "ok";
   }
   if (cmd == "focus") return describeFocus();
+  if (cmd == "pad") {
+    PadButton button;
+    PadAxis axis;
+    if (n == 4 && w[1] == "button" && PadInput::buttonByName(w[2], button) &&
+        (w[3] == "down" || w[3] == "up")) {
+      p.pad.button(button, w[3] == "down");
+    } else if (n == 4 && w[1] == "axis" && PadInput::axisByName(w[2], axis) && toNumber(w[3], a)) {
+      p.pad.axis(axis, static_cast<float>(a));
+    } else if (n == 2 && w[1] == "unplug") {
+      p.pad.unplugged();
+    } else {
+      return bad(
+          "usage: pad button a|b|x|y|start|left|right|up|down down|up, pad axis "
+          "leftx|lefty|lefttrigger|righttrigger VALUE, pad unplug");
+    }
+    p.dispatchInputNow();
+    return "ok";
+  }
   if (cmd == "type") {
     if (n != 2) return bad("usage: type TEXT");
     TextSink* focus = p.input.textFocus();

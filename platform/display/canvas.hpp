@@ -23,6 +23,10 @@ struct TextStyle {
 class Canvas {
  public:
   virtual ~Canvas() = default;
+  // Where between the last two frames the picture is drawn: 1 shows the last frame as it is
+  // (screenshots, the headless game); below 1 every object is drawn that share of the way
+  // from where the frame before left it (a window that draws more often than the game steps).
+  float blend = 1;
   // Draws the image (or part of it) over the local rectangle (x0,y0)-(x1,y1) mapped by toScreen.
   virtual void drawImage(const std::string& file, const SourceRect& source, float x0, float y0, float x1,
                          float y1, const Affine& toScreen, float alpha) = 0;

@@ -1,6 +1,7 @@
 #include "platform/display/node.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/display/stage.hpp"
 
@@ -18,6 +19,19 @@ void Node::removeSelf() {
     root->stage->bury(std::move(self));
   }
   // Without a stage the tree is not being dispatched, so it may go at once.
+}
+
+Affine Node::drawTransform(float blend) const {
+  if (blend >= 1 || !before_.known) return localTransform();
+  // A jump this far in one frame is a move to a new place, not a motion to draw.
+  constexpr float kJump = 150, kTurn = 90;
+  float turn = std::remainder(rotation - before_.rotation, 360.0f);
+  if (std::fabs(x - before_.x) > kJump || std::fabs(y - before_.y) > kJump || std::fabs(turn) > kTurn) {
+    return localTransform();
+  }
+  const auto mix = [blend](float from, float to) { return from + (to - from) * blend; };
+  return Affine::translateRotateScale(mix(before_.x, x), mix(before_.y, y), rotation - turn * (1 - blend),
+                                      mix(before_.xScale, xScale), mix(before_.yScale, yScale));
 }
 
 Affine Node::toContent() const {
@@ -78,7 +92,7 @@ void Group::draw(Canvas& canvas, const Affine& toScreen, float alphaIn) const {
     if (!child->isVisible) continue;
     const float a = alphaIn * child->alpha;
     if (a <= 0.0f) continue;
-    child->draw(canvas, toScreen * child->localTransform(), a);
+    child->draw(canvas, toScreen * child->drawTransform(canvas.blend), a);
   }
 }
 

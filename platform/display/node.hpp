@@ -57,6 +57,10 @@ class Node {
   void removeSelf();
 
   Affine localTransform() const { return Affine::translateRotateScale(x, y, rotation, xScale, yScale); }
+  // The transform `blend` of the way from the previous frame's to this one's (see Canvas::blend).
+  Affine drawTransform(float blend) const;
+  // Keeps this frame's place for drawing between it and the next (Stage::rememberPlaces).
+  void rememberPlace() { before_ = {x, y, rotation, xScale, yScale, true}; }
   Affine toContent() const;  // local space to content area
   float effectiveAlpha() const;
   bool effectivelyVisible() const;
@@ -78,6 +82,10 @@ class Node {
   friend class Group;
   Group* parent_ = nullptr;
   std::shared_ptr<void> life_;
+  struct Place {
+    float x = 0, y = 0, rotation = 0, xScale = 1, yScale = 1;
+    bool known = false;  // an object made since the last frame has no earlier place
+  } before_;
 };
 
 class Group : public Node {

@@ -117,6 +117,22 @@ std::vector<Node*> Stage::hitStack(Point content) {
   return out;
 }
 
+namespace {
+void remember(Group& group) {
+  group.rememberPlace();
+  for (const auto& child : group.children()) {
+    if (auto* g = dynamic_cast<Group*>(child.get()))
+      remember(*g);
+    else
+      child->rememberPlace();
+  }
+}
+}  // namespace
+
+void Stage::rememberPlaces() {
+  remember(root_);
+}
+
 uint64_t Stage::drawState() const {
   DrawState state;
   state.add(root_.isVisible), state.add(root_.x), state.add(root_.y), state.add(root_.xScale);

@@ -39,6 +39,9 @@ class Stage {
 
   // Called once per frame: moves playing sprites on and frees what was removed.
   void advance(double dtMs);
+  // Called at the start of each frame: every object keeps its place, so a window can draw
+  // between this frame and the next.
+  void rememberPlaces();
   void bury(std::unique_ptr<Node> node) { graveyard_.push_back(std::move(node)); }
   void collectGarbage() { graveyard_.clear(); }
 

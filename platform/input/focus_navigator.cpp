@@ -12,8 +12,9 @@ namespace {
 // The opacity the screens give a control that cannot act.
 constexpr float kDimmedAlpha = 0.5f;
 // After the focused button has gone (the screen changed, its set slid away) the focus waits
-// this many frames for the screen to settle before it shows on the first button again.
-constexpr int kSettleFrames = 24;
+// until nothing moves and the screen's buttons have stood still this many frames, then shows
+// on the first.
+constexpr int kSettleFrames = 8;
 constexpr float kRing = 2.5f;    // width of the highlight's bars, content units
 constexpr float kShadow = 1.5f;  // a dark edge on both sides, so the ring shows on light art too
 constexpr Color kRingColour{1.0f, 0.84f, 0.12f, 1};
@@ -238,14 +239,23 @@ void FocusNavigator::update() {
   highlight_->isVisible = showing;
   if (!showing) {
     // Its button has gone: once the screen has settled, the focus shows on its first button.
-    if (keyboard_ && ++lostFrames_ >= kSettleFrames) {
-      lostFrames_ = 0;
-      std::vector<Node*> all = buttons();
-      if (!all.empty()) focus(all.front());
+    if (!keyboard_) return;
+    std::vector<Node*> all = buttons();
+    std::vector<float> still;
+    for (Node* n : all) {
+      Box box;
+      contentBox(*n, box);
+      still.insert(still.end(), {box.x0, box.y0, box.x1, box.y1});
     }
+    const bool resting = (!moving_ || !moving_()) && still == lastBoxes_ && all == lastButtons_;
+    lostFrames_ = resting ? lostFrames_ + 1 : 0;
+    lastBoxes_ = std::move(still);
+    lastButtons_ = all;
+    if (lostFrames_ >= kSettleFrames && !all.empty()) focus(all.front());
     return;
   }
   lostFrames_ = 0;
+  lastButtons_.clear();
   const float w = b.x1 - b.x0 + 2 * kRing, h = b.y1 - b.y0 + 2 * kRing;
   const Point c = b.centre();
   const auto& bars = highlight_->children();

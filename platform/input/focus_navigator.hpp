@@ -11,6 +11,7 @@
 // "padLeft" ... "padDown" move to the nearest button that way, or step in reading order when
 // none lies that way; "enter" and "padA" tap the focused button. The first of these keys shows
 // the focus on the first button; a touch hides it.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,8 @@ class FocusNavigator {
 
   // The group the highlight is drawn in (a layer above everything else).
   void showIn(Group& layer);
+  // Whether anything on the screen is still on its way (a transition running or waiting).
+  void setMoving(std::function<bool()> moving) { moving_ = std::move(moving); }
   // Takes the navigation keys; answers whether it took this one.
   bool onKey(const KeyEvent& e);
   // Once a frame: the highlight follows its button, and hides when the button is gone.
@@ -59,7 +62,10 @@ class FocusNavigator {
   std::weak_ptr<void> focusedLife_;
   bool shown_ = false;     // the highlight is wanted on focused_
   bool keyboard_ = false;  // the player is using keys: a lost focus comes back
-  int lostFrames_ = 0;
+  int lostFrames_ = 0;     // frames the screen's buttons have stood still since the focus was lost
+  std::vector<Node*> lastButtons_;
+  std::vector<float> lastBoxes_;
+  std::function<bool()> moving_;
 };
 
 }  // namespace dh

@@ -16,10 +16,16 @@ SdlCanvas::SdlCanvas(SDL_Renderer* renderer, std::filesystem::path assetDir, Ttf
     : renderer_(renderer), assetDir_(std::move(assetDir)), fonts_(fonts) {}
 
 SdlCanvas::~SdlCanvas() {
-  for (auto& [k, v] : images_)
-    if (v.texture) SDL_DestroyTexture(v.texture);
+  setPictureDensity(1);
   for (auto& [k, v] : texts_)
     if (v.texture) SDL_DestroyTexture(v.texture);
+}
+
+void SdlCanvas::setPictureDensity(int density) {
+  for (auto& [k, v] : images_)
+    if (v.texture) SDL_DestroyTexture(v.texture);
+  images_.clear();
+  density_ = density;
 }
 
 namespace {
@@ -66,7 +72,15 @@ SdlCanvas::Loaded& SdlCanvas::image(const std::string& file) {
   auto it = images_.find(file);
   if (it != images_.end()) return it->second;
   Loaded l;
-  const std::string path = (assetDir_ / file).string();
+  std::string path = (assetDir_ / file).string();
+  std::error_code ec;
+  if (density_ > 1) {
+    const std::filesystem::path sharp = assetDir_ / (std::to_string(density_) + "x") / file;
+    if (std::filesystem::is_regular_file(sharp, ec)) {
+      path = sharp.string();
+      l.density = static_cast<float>(density_);
+    }
+  }
   if (SDL_Surface* s = IMG_Load(path.c_str())) {
     l.texture = SDL_CreateTextureFromSurface(renderer_, s);
     l.w = s->w, l.h = s->h;
@@ -76,7 +90,6 @@ SdlCanvas::Loaded& SdlCanvas::image(const std::string& file) {
   }
   // A file that is missing was reported when it was first asked for; here only one that is
   // there but cannot be read.
-  std::error_code ec;
   if (!l.texture && std::filesystem::exists(path, ec))
     log::error("display", "cannot read image file \"", file, "\": ", IMG_GetError());
   return images_.emplace(file, l).first->second;
@@ -112,7 +125,9 @@ void SdlCanvas::drawImage(const std::string& file, const SourceRect& src, float 
   if (!l.texture || l.w == 0 || l.h == 0) return;
   float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
   if (!src.whole()) {
-    u0 = src.x / l.w, v0 = src.y / l.h, u1 = (src.x + src.w) / l.w, v1 = (src.y + src.h) / l.h;
+    // the source rectangle is in the picture's own pixels
+    const float w = static_cast<float>(l.w) / l.density, h = static_cast<float>(l.h) / l.density;
+    u0 = src.x / w, v0 = src.y / h, u1 = (src.x + src.w) / w, v1 = (src.y + src.h) / h;
   }
   quad(&l, u0, v0, u1, v1, x0, y0, x1, y1, toScreen, {1, 1, 1, alpha});
 }

@@ -33,6 +33,12 @@ class SdlCanvas : public Canvas {
   // Forget cached text textures now and then so an ever-changing clock does not pile them up.
   void trimTextCache();
 
+  // Which set of pictures to draw: 1, or 2 for the set drawn at twice the pixels (in the asset
+  // folder's "2x" folder, by the same names) where the screen has two pixels or more to a
+  // content unit. A picture missing from the 2x set comes from the first. Changing the set
+  // lets go of the loaded pictures.
+  void setPictureDensity(int density);
+  int pictureDensity() const { return density_; }
   // Called before each frame: the size of the target in pixels, for leaving out what lies
   // wholly outside it.
   void beginFrame();
@@ -44,6 +50,7 @@ class SdlCanvas : public Canvas {
   struct Loaded {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
+    float density = 1;  // texture pixels per picture pixel
     bool opaque = false;     // every pixel fully covers what lies below
     bool blending = true;    // the blend mode the texture is set to now
   };
@@ -56,6 +63,7 @@ class SdlCanvas : public Canvas {
   std::filesystem::path assetDir_;
   TtfFonts& fonts_;
   std::map<std::string, Loaded> images_;
+  int density_ = 1;
   std::map<std::tuple<std::string, int, bool>, Loaded> texts_;
   int targetW_ = 0, targetH_ = 0;
   bool plain_ = false;

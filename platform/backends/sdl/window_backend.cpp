@@ -1,11 +1,17 @@
 #include "platform/backends/sdl/window_backend.hpp"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
+#include "platform/backends/sdl/frame_times.hpp"
+#include "platform/backends/sdl/game_pads.hpp"
 #include "platform/backends/sdl/key_names.hpp"
+#include "platform/backends/sdl/virtual_pad.hpp"
+#include "platform/backends/sdl/window_place.hpp"
 #include "platform/log/log.hpp"
 #include "platform/render/sdl_canvas.hpp"
 
@@ -15,15 +21,24 @@ namespace {
 // A press and release this close together, in content units and milliseconds, is a tap.
 constexpr float kTapSlop = 12;
 constexpr Uint32 kTapMaxMs = 800;
+// Pixels to a content unit from which the sharper set of pictures looks better.
+constexpr float kSharpFrom = 1.25f;
 
+double nowMs() {
+  return static_cast<double>(SDL_GetPerformanceCounter()) * 1000.0 /
+         static_cast<double>(SDL_GetPerformanceFrequency());
+}
 }  // namespace
 
 struct WindowBackend::Impl {
-  explicit Impl(Platform& p) : platform(p) {}
+  explicit Impl(Platform& p) : platform(p), pads(p.pad) {}
   Platform& platform;
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   std::unique_ptr<SdlCanvas> canvas;
+  sdl::GamePads pads;
+  std::unique_ptr<sdl::VirtualPad> virtualPad;
+  sdl::WindowPlace place;
   float scale = 2, offsetX = 0, offsetY = 0;
   struct Press {
     float x, y;
@@ -31,12 +46,21 @@ struct WindowBackend::Impl {
   };
   std::map<long, Press> presses;
   bool running = true;
+  bool vsync = false;
+  bool showTimes = false;
   // The window's pixels need drawing whatever the stage says: first frame, new size, uncovered.
   bool windowDirty = true;
   uint64_t presentedState = 0;
+  bool presentedSettled = false;  // the picture shown is the last step's own, not one between
   long drawn = 0;
+  double lastDrawMs = 0;
+  uint64_t stepState = 0;  // the stage after the last step
+  bool moving = true;      // the last step changed what is drawn
   bool textInput = false;
-  double next = -1;  // when the next frame of the virtual clock is due (SDL ticks); -1 before the first
+  double next = -1;  // when the next step of the game's clock is due (ms); -1 before the first
+  double lastDraw = 0, passStart = 0;
+  std::filesystem::path finalShot;
+  sdl::FrameTimes times;
 
   void layout() {
     int w = 0, h = 0;
@@ -45,9 +69,19 @@ struct WindowBackend::Impl {
     offsetX = (static_cast<float>(w) - kContentWidth * scale) / 2;
     offsetY = (static_cast<float>(h) - kContentHeight * scale) / 2;
     platform.screenOrigin = {-offsetX / scale, -offsetY / scale};
+    const int density = scale >= kSharpFrom ? 2 : 1;
+    if (canvas->pictureDensity() != density) canvas->setPictureDensity(density);
     windowDirty = true;
   }
-  Point toContent(float px, float py) const { return {(px - offsetX) / scale, (py - offsetY) / scale}; }
+  // Window coordinates (which may differ from pixels on a high-density screen) to content.
+  Point toContent(float wx, float wy) const {
+    int w = 0, h = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    SDL_GetRendererOutputSize(renderer, &pw, &ph);
+    const float px = w > 0 ? wx * static_cast<float>(pw) / static_cast<float>(w) : wx;
+    const float py = h > 0 ? wy * static_cast<float>(ph) / static_cast<float>(h) : wy;
+    return {(px - offsetX) / scale, (py - offsetY) / scale};
+  }
 
   void press(long finger, Point p) {
     platform.input.focusNavigator().hide();  // a pointer is in use
@@ -84,18 +118,40 @@ struct WindowBackend::Impl {
     platform.input.pushKey({name, down ? "down" : "up", k.repeat != 0});
   }
 
-  void windowKey(sdl::WindowKey) {}
+  void windowKey(sdl::WindowKey w) {
+    if (w == sdl::WindowKey::FrameTimes) {
+      showTimes = !showTimes;
+      return;
+    }
+    place.fullscreen = !place.fullscreen;
+    SDL_SetWindowFullscreen(window, place.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    sdl::saveWindowPlace(platform.store, place);
+  }
+
+  // The windowed size and place, as the player leaves them.
+  void noteWindowPlace() {
+    if (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))
+      return;
+    SDL_GetWindowPosition(window, &place.x, &place.y);
+    SDL_GetWindowSize(window, &place.width, &place.height);
+  }
+
+  void windowEvent(const SDL_WindowEvent& w) {
+    if (w.event == SDL_WINDOWEVENT_SIZE_CHANGED) layout();
+    if (w.event == SDL_WINDOWEVENT_EXPOSED || w.event == SDL_WINDOWEVENT_SHOWN ||
+        w.event == SDL_WINDOWEVENT_RESTORED)
+      windowDirty = true;
+    if (w.event == SDL_WINDOWEVENT_MOVED || w.event == SDL_WINDOWEVENT_SIZE_CHANGED) noteWindowPlace();
+  }
 
   void handle(const SDL_Event& e) {
+    if (pads.handle(e)) return;
     switch (e.type) {
       case SDL_QUIT:
         running = false;
         break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) layout();
-        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
-            e.window.event == SDL_WINDOWEVENT_RESTORED)
-          windowDirty = true;
+        windowEvent(e.window);
         break;
       case SDL_RENDER_TARGETS_RESET:
       case SDL_RENDER_DEVICE_RESET:
@@ -117,7 +173,7 @@ struct WindowBackend::Impl {
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {
         int w = 0, h = 0;
-        SDL_GetRendererOutputSize(renderer, &w, &h);
+        SDL_GetWindowSize(window, &w, &h);
         const Point p = toContent(e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h));
         const long finger = 100 + static_cast<long>(e.tfinger.fingerId % 1000);
         if (e.type == SDL_FINGERDOWN)
@@ -140,15 +196,56 @@ struct WindowBackend::Impl {
     }
   }
 
-  void draw() {
+  void drawTimes(const Affine& contentToScreen) {
+    const Point at{platform.screenOrigin.x + 4, platform.screenOrigin.y + 4};
+    Text text(platform.fonts, times.line(), 9, Anchor::Left);
+    const Affine t = contentToScreen * Affine::scaleTranslate(1, at.x, at.y);
+    canvas->fillRect(-2, -2, text.width() + 2, text.height() + 2, t, {0, 0, 0, 0.65f});
+    text.draw(*canvas, t * Affine::scaleTranslate(1, 0, text.height() / 2), 1);
+  }
+
+  double draw(float blend) {
+    const double start = nowMs();
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     canvas->beginFrame();
-    drawStage(platform.stage, *canvas, Affine::scaleTranslate(scale, offsetX, offsetY));
+    canvas->blend = blend;
+    const Affine contentToScreen = Affine::scaleTranslate(scale, offsetX, offsetY);
+    drawStage(platform.stage, *canvas, contentToScreen);
+    canvas->blend = 1;
+    if (showTimes) drawTimes(contentToScreen);
+    const double spent = nowMs() - start;
     SDL_RenderPresent(renderer);
     windowDirty = false;
     ++drawn;
     canvas->trimTextCache();
+    return spent;
+  }
+
+  void writeShot() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    canvas->beginFrame();
+    drawStage(platform.stage, *canvas, Affine::scaleTranslate(scale, offsetX, offsetY));
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
+    if (s && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, s->pixels, s->pitch) == 0 &&
+        IMG_SavePNG(s, finalShot.c_str()) == 0) {
+      log::info("window", "wrote ", finalShot.string(), " (", w, " x ", h, ")");
+    } else {
+      log::error("window", "cannot write ", finalShot.string(), ": ", SDL_GetError());
+    }
+    if (s) SDL_FreeSurface(s);
+  }
+
+  // How long a picture stays on the screen: the display's refresh, 60 a second if unknown.
+  double refreshMs() const {
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+      return 1000.0 / mode.refresh_rate;
+    return 1000.0 / 60;
   }
 };
 
@@ -156,12 +253,14 @@ WindowBackend::WindowBackend(Platform& platform) : impl_(std::make_unique<Impl>(
 
 WindowBackend::~WindowBackend() {
   if (!impl_) return;
+  impl_->virtualPad.reset();
   impl_->canvas.reset();
   if (impl_->renderer) SDL_DestroyRenderer(impl_->renderer);
   if (impl_->window) SDL_DestroyWindow(impl_->window);
 }
 
 bool WindowBackend::open(int width, int height) {
+  Impl& m = *impl_;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     log::error("window", "SDL video did not start: ", SDL_GetError());
     return false;
@@ -171,75 +270,57 @@ bool WindowBackend::open(int width, int height) {
   // Consecutive quads go to the driver as one batch, also when a render driver is named
   // (SDL turns batching off then unless asked).
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-  impl_->window = SDL_CreateWindow("Durnholt", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!impl_->window) {
+  m.place = sdl::loadWindowPlace(m.platform.store, 960, 640);
+  if (width > 0 && height > 0) {
+    m.place = {};
+    m.place.width = width, m.place.height = height;
+  }
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (m.place.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  m.window = SDL_CreateWindow("Durnholt", m.place.x, m.place.y, m.place.width, m.place.height, flags);
+  if (!m.window) {
     log::error("window", "cannot open the window: ", SDL_GetError());
     return false;
   }
-  impl_->renderer =
-      SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!impl_->renderer) impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
-  if (!impl_->renderer) {
+  m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!m.renderer) m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
+  if (!m.renderer) {
     log::error("window", "cannot create a renderer: ", SDL_GetError());
     return false;
   }
-  impl_->canvas =
-      std::make_unique<SdlCanvas>(impl_->renderer, impl_->platform.stage.assetDir(), impl_->platform.fonts);
-  impl_->layout();
-  impl_->platform.device.setUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+  SDL_RendererInfo info;
+  m.vsync = SDL_GetRendererInfo(m.renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+  log::info("window", "renderer ", SDL_GetRendererInfo(m.renderer, &info) == 0 ? info.name : "?",
+            m.vsync ? " with vsync" : " without vsync");
+  m.canvas = std::make_unique<SdlCanvas>(m.renderer, m.platform.stage.assetDir(), m.platform.fonts);
+  m.layout();
+  m.pads.start(m.platform.files.folder(Folder::Documents));
+  m.platform.device.setUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
   return true;
 }
 
-void WindowBackend::run(double stopAfterMs) {
-  Impl& m = *impl_;
-  while (runOnce(stopAfterMs)) {
-    // Sleep until the next frame is due or an event arrives, whichever is first: blocking on
-    // the event queue costs nothing, where polling the display connection would.
-    SDL_Event e;
-    const double wait = m.next - static_cast<double>(SDL_GetTicks64());
-    // Rounded up: a pass that wakes a fraction of a millisecond early would otherwise spin.
-    if (wait > 0 && SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(wait)))) m.handle(e);
-  }
+bool WindowBackend::attachVirtualPad(const std::filesystem::path& script) {
+  impl_->virtualPad = std::make_unique<sdl::VirtualPad>();
+  return impl_->virtualPad->start(script);
 }
 
-bool WindowBackend::runOnce(double stopAfterMs) {
+void WindowBackend::setFinalShot(std::filesystem::path file) {
+  impl_->finalShot = std::move(file);
+}
+
+bool WindowBackend::drawFrame(bool force, float blend) {
+  // A screen at rest is not drawn again: the picture on the window is still right.
   Impl& m = *impl_;
-  if (!m.running || m.platform.device.quitRequested() ||
-      (stopAfterMs > 0 && m.platform.clock.now() >= stopAfterMs))
-    return false;
-  const double frameMs = FrameClock::kFrameMs;
-  if (m.next < 0) m.next = static_cast<double>(SDL_GetTicks64());
-  SDL_Event e;
-  // One look at the display connection a pass: each SDL_PollEvent would ask it again.
-  SDL_PumpEvents();
-  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) m.handle(e);
-  const bool wantText = m.platform.input.textFocus() != nullptr;
-  if (wantText != m.textInput) {
-    m.textInput = wantText;
-    if (m.textInput)
-      SDL_StartTextInput();
-    else
-      SDL_StopTextInput();
-  }
-  // Catch up on the virtual clock at most a few frames at a time after a stall.
-  const double now = static_cast<double>(SDL_GetTicks64());
-  int steps = 0;
-  while (m.next <= now && steps < 4) {
-    m.platform.runFrame();
-    m.next += frameMs;
-    ++steps;
-  }
-  if (now - m.next > 250) m.next = now;
-  // Keeping the screen awake is the desktop's screensaver switched off.
-  if (m.platform.device.keepAwake() != !SDL_IsScreenSaverEnabled()) {
-    if (m.platform.device.keepAwake())
-      SDL_DisableScreenSaver();
-    else
-      SDL_EnableScreenSaver();
-  }
-  drawFrame();
+  const uint64_t state = m.platform.stage.drawState();
+  if (!force && !m.windowDirty && state == m.presentedState && m.presentedSettled) return false;
+  m.lastDrawMs = m.draw(blend);
+  m.presentedState = state;
+  m.presentedSettled = blend >= 1;
   return true;
+}
+
+double WindowBackend::lastDrawMs() const {
+  return impl_->lastDrawMs;
 }
 
 std::string WindowBackend::rendererName() const {
@@ -271,12 +352,72 @@ long WindowBackend::framesDrawn() const {
   return impl_->drawn;
 }
 
-bool WindowBackend::drawFrame(bool force) {
-  // A screen at rest is not drawn again: the picture on the window is still right.
-  const uint64_t state = impl_->platform.stage.drawState();
-  if (!force && !impl_->windowDirty && state == impl_->presentedState) return false;
-  impl_->draw();
-  impl_->presentedState = state;
+void WindowBackend::run(double stopAfterMs) {
+  Impl& m = *impl_;
+  while (runOnce(stopAfterMs)) {
+    // Without vsync (or with nothing moving) the window waits out the display's refresh, or
+    // until the next step or an event, whichever is first: blocking on the event queue costs
+    // nothing, where polling the display connection would.
+    const double untilStep = m.next - nowMs();
+    const double sleep = !m.moving ? untilStep
+                         : m.vsync ? 0
+                                   : std::min(m.refreshMs() - (nowMs() - m.passStart), untilStep);
+    SDL_Event e;
+    // Rounded up: a pass that wakes a fraction of a millisecond early would otherwise spin.
+    if (sleep > 0 && SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(sleep)))) m.handle(e);
+  }
+  m.noteWindowPlace();
+  sdl::saveWindowPlace(m.platform.store, m.place);
+  if (!m.finalShot.empty()) m.writeShot();
+}
+
+bool WindowBackend::runOnce(double stopAfterMs) {
+  Impl& m = *impl_;
+  if (!m.running || m.platform.device.quitRequested() ||
+      (stopAfterMs > 0 && m.platform.clock.now() >= stopAfterMs))
+    return false;
+  const double stepMs = FrameClock::kFrameMs;
+  const double now = nowMs();
+  m.passStart = now;
+  if (m.next < 0) m.next = m.lastDraw = now;
+  if (m.virtualPad) m.virtualPad->update(m.platform.clock.now());
+  SDL_Event e;
+  // One look at the display connection a pass: each SDL_PollEvent would ask it again.
+  SDL_PumpEvents();
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) m.handle(e);
+  const bool wantText = m.platform.input.textFocus() != nullptr;
+  if (wantText != m.textInput) {
+    m.textInput = wantText;
+    if (m.textInput)
+      SDL_StartTextInput();
+    else
+      SDL_StopTextInput();
+  }
+  // The game's own clock: whole steps of 1/30 s, catching up at most a few after a stall.
+  for (int steps = 0; m.next <= now && steps < 4; ++steps) {
+    m.platform.runFrame();
+    m.times.countStep();
+    m.next += stepMs;
+    const uint64_t state = m.platform.stage.drawState();
+    m.moving = state != m.stepState;
+    m.stepState = state;
+  }
+  if (now - m.next > 250) m.next = now;
+  // Keeping the screen awake is the desktop's screensaver switched off.
+  if (m.platform.device.keepAwake() != !SDL_IsScreenSaverEnabled()) {
+    if (m.platform.device.keepAwake())
+      SDL_DisableScreenSaver();
+    else
+      SDL_EnableScreenSaver();
+  }
+  // The last step was taken at next - stepMs: draw that far on towards it from the one before,
+  // as long as things move; a screen at rest is drawn once and left.
+  const float blend = m.moving ? static_cast<float>(std::clamp(1 - (m.next - now) / stepMs, 0.0, 1.0)) : 1.0f;
+  if (drawFrame(m.showTimes, blend)) {
+    const double shown = nowMs();
+    m.times.add(m.lastDrawMs, shown - m.lastDraw);
+    m.lastDraw = shown;
+  }
   return true;
 }
 

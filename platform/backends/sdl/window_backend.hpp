@@ -1,7 +1,13 @@
 #pragma once
-// The desktop window: an SDL2 window (960 x 640 by default, resizable) showing the content
-// area with letterbox scaling; the mouse and touch screens act as touches; the frames are
-// paced to the wall clock at 30 a second.
+// The desktop window: an SDL2 window showing the content area with letterbox scaling. The
+// mouse and touch screens act as touches, the keyboard and gamepads as keys (KeyEvent). The
+// game steps 30 times a second on its own clock; the window draws as often as the screen
+// shows a new picture (vsync), each time in between the last two steps, so motion is smooth
+// on any refresh rate while the game itself never changes. F11 and Alt+Enter switch to and
+// from fullscreen (the desktop's size, letterboxed); F3 shows the frame times. The window's
+// size, place and fullscreen are remembered. With two pixels or more to a content unit it
+// draws the sharper 2x set of pictures.
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,17 +23,26 @@ class WindowBackend {
   WindowBackend(const WindowBackend&) = delete;
   WindowBackend& operator=(const WindowBackend&) = delete;
 
-  bool open(int width = 960, int height = 640);
+  // Opens the window where it was last time, or at width x height when both are given.
+  bool open(int width = 0, int height = 0);
+  // Plugs in a virtual pad worked by a timed script (a test of the window with a gamepad).
+  bool attachVirtualPad(const std::filesystem::path& script);
   // Runs until the window is closed or the game quits, or, when stopAfterMs is above 0,
   // until that much game time has passed (a smoke test of the window).
   void run(double stopAfterMs = 0);
-  // One pass of that loop without the wait: the events, the frames due on the virtual clock,
+  // One pass of that loop without the wait: the events, the steps due on the game's clock,
   // the drawing. false once the window is closed or the game quits. The browser build calls it
   // from the browser's frame callback instead of run().
   bool runOnce(double stopAfterMs = 0);
+  // When the run ends, the window's last picture is written to this PNG file (for tests).
+  void setFinalShot(std::filesystem::path file);
+
   // Draws the stage and presents it when anything drawn changed since the last present (or
-  // always, with force). Returns whether it drew. The run loop calls it once a pass.
-  bool drawFrame(bool force = false);
+  // always, with force), `blend` of the way from the last step but one to the last (0 to 1).
+  // Returns whether it drew. The run loop calls it once a pass.
+  bool drawFrame(bool force = false, float blend = 1);
+  // The milliseconds the last drawn frame took to draw, before it was shown.
+  double lastDrawMs() const;
   // The SDL render driver in use ("opengl", "software", ...), for the benchmarks.
   std::string rendererName() const;
   // How many times the window has been drawn and presented.

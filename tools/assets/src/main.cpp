@@ -1,6 +1,6 @@
 // durnholt-assets: writes every image and sound of the game into an asset folder.
 //
-//   durnholt-assets OUT_DIR [--scale K]
+//   durnholt-assets OUT_DIR [--scale K] [--pictures-only]
 //
 // OUT_DIR receives images/... and audio/... . --scale K makes every picture K times as many
 // pixels each way (the game draws pictures at their own sizes, so sharper art just works).
@@ -62,15 +62,18 @@ bool runAll(std::size_t count, Job job) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: durnholt-assets OUT_DIR [--scale K]\n");
+    std::fprintf(stderr, "usage: durnholt-assets OUT_DIR [--scale K] [--pictures-only]\n");
     return 2;
   }
   const fs::path root = argv[1];
   int scale = 1;
+  bool picturesOnly = false;  // the sharper sets of pictures share the sounds of the first
   for (int i = 2; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--scale" && i + 1 < argc) {
       scale = std::atoi(argv[++i]);
+    } else if (a == "--pictures-only") {
+      picturesOnly = true;
     } else {
       std::fprintf(stderr, "durnholt-assets: unknown argument %s\n", a.c_str());
       return 2;
@@ -83,7 +86,7 @@ int main(int argc, char** argv) {
 
   std::error_code ec;
   fs::create_directories(root / "images", ec);
-  fs::create_directories(root / "audio", ec);
+  if (!picturesOnly) fs::create_directories(root / "audio", ec);
   if (ec) {
     std::fprintf(stderr, "durnholt-assets: cannot create %s: %s\n", root.c_str(), ec.message().c_str());
     return 1;
@@ -91,7 +94,7 @@ int main(int argc, char** argv) {
 
   const std::vector<ImageFile> images = allImages();
   // Sounds go first in the job list: they take longest.
-  const std::size_t soundCount = kSounds.size();
+  const std::size_t soundCount = picturesOnly ? 0 : kSounds.size();
   const bool ok = runAll(soundCount + images.size(), [&](std::size_t i) {
     if (i < soundCount) return writeSound(root, kSounds[i]);
     return writeImage(root, images[i - soundCount], scale);
