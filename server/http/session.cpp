@@ -236,7 +236,12 @@ void Session::serveFile(const Request& request, const StaticReply& file) {
   Response response{static_cast<http::status>(file.status), request.version()};
   response.set(http::field::server, "durnholt-server");
   response.keep_alive(request.keep_alive());
-  if (!file.file) {
+  if (!file.location.empty()) {
+    response.set(http::field::location, file.location);
+    response.set(http::field::content_type, "text/plain; charset=utf-8");
+    response.body() = std::make_shared<const std::string>("the game is at " + file.location);
+    response.prepare_payload();
+  } else if (!file.file) {
     response.set(http::field::allow, "GET, HEAD");
     response.set(http::field::content_type, "text/plain; charset=utf-8");
     response.body() = std::make_shared<const std::string>("error: a file of the game is only read");

@@ -120,10 +120,18 @@ StaticFiles::StaticFiles(const fs::path& folder, std::string& error) {
 std::optional<StaticReply> StaticFiles::answer(std::string_view method, std::string_view target,
                                                std::string_view acceptEncoding) const {
   std::string_view path = target.substr(0, target.find_first_of("?#"));
+  if (path.substr(0, kGamePath.size()) != kGamePath) return std::nullopt;
+  path.remove_prefix(kGamePath.size());
+  StaticReply reply;
+  if (path.empty()) {
+    // The page's own addresses are relative to its folder, so it must be opened as one.
+    reply.status = 301;
+    reply.location = std::string(kGamePath) + "/";
+    return reply;
+  }
   if (path == "/") path = "/index.html";
   const auto found = files_.find(path);
   if (found == files_.end()) return std::nullopt;
-  StaticReply reply;
   if (method != "GET" && method != "HEAD") {
     reply.status = 405;
     return reply;

@@ -14,6 +14,8 @@
 
 namespace dh::server {
 
+inline constexpr std::string_view kGamePath = "/play";
+
 struct StaticFile {
   std::string contentType;
   std::string cacheControl;
@@ -24,6 +26,7 @@ struct StaticFile {
 // The reply to one request for a file.
 struct StaticReply {
   int status = 200;
+  std::string location;              // where a redirect (301) sends the browser
   const StaticFile* file = nullptr;  // null for a refused method
   bool gzip = false;                 // send file->gzipBody with Content-Encoding: gzip
   bool headOnly = false;
@@ -34,8 +37,10 @@ class StaticFiles {
   // Reads every file under `folder`; `error` set and nothing served when it cannot be read.
   StaticFiles(const std::filesystem::path& folder, std::string& error);
 
-  // The reply when `target` names a file of the folder ("/" is "/index.html"), nullopt when
-  // it does not, so the request goes on to the race service.
+  // The game is served under kGamePath ("/play/" is its "/index.html"), so the site of the
+  // races keeps the root and no file of the build can hide a path of the service. The reply
+  // when `target` names a file of the folder, nullopt when it does not, so the request goes
+  // on to the race service.
   std::optional<StaticReply> answer(std::string_view method, std::string_view target,
                                     std::string_view acceptEncoding) const;
 

@@ -151,7 +151,7 @@ try {
       return a.includes('Exit Game?') ? a : null;
     }, 5000);
     await game.shot(shots, '07-exit-game');
-    assert.equal(new URL(game.page.url()).pathname, '/', 'still on the game page');
+    assert.equal(new URL(game.page.url()).pathname, '/play/', 'still on the game page');
     const stay = /"(No|Cancel)"/.exec(alert);
     assert.ok(stay, alert);
     assert.equal(await game.command(`alert-press ${stay[1]}`), 'ok');
