@@ -11,6 +11,10 @@
 int main(int argc, char** argv) {
   auto options = dh::parseGameOptions(argc, argv);
   if (!options) return 2;
+  if (options->listCommands) {
+    std::cout << dh::runnerCommandTable();
+    return 0;
+  }
   if (options->headless) {
     // No window and no sound device; the runner drives the virtual clock.
     dh::GameSession session(*options);

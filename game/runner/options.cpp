@@ -14,7 +14,9 @@ void usage() {
       << "usage: durnholt [--headless] [--assets DIR] [--data-dir DIR] [--server URL] [--server-ca PEM]\n"
          "                [--seed N] [--script FILE] [--scale K] [--ads fill|none|fail] [--leaderboards "
          "ok|error]\n"
-         "                [--run-for MS] [--keyboard] [--virtual-pad SCRIPT] [--final-shot FILE] [--autopilot]\n";
+         "                [--run-for MS] [--keyboard] [--virtual-pad SCRIPT] [--final-shot FILE] "
+         "[--autopilot]\n"
+         "                [--commands]\n";
 }
 // One flag with its value; false for an unknown flag or a value it does not take.
 bool applyOption(GameOptions& o, const std::string& flag, const std::string& v) {
@@ -72,8 +74,11 @@ std::optional<GameOptions> parseGameOptions(int argc, char** argv) {
       return std::string(argv[++i]);
     };
     std::optional<std::string> v;
-    if (a == "--headless" || a == "--keyboard" || a == "--autopilot") {
-      (a == "--headless" ? o.headless : a == "--keyboard" ? o.keyboard : o.autopilot) = true;
+    if (a == "--headless" || a == "--keyboard" || a == "--autopilot" || a == "--commands") {
+      (a == "--headless"    ? o.headless
+       : a == "--keyboard"  ? o.keyboard
+       : a == "--autopilot" ? o.autopilot
+                            : o.listCommands) = true;
       continue;
     }
     if (!(v = value())) {

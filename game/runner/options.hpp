@@ -20,13 +20,12 @@ struct GameOptions {
   int scale = 1;                                // screenshot scale
   AdFill adFill = AdFill::Fill;
   bool leaderboardsFail = false;
-  double runForMs = 0;  // window: quit after this much game time (0: run until closed)
-  bool keyboard = false;
-  std::optional<std::filesystem::path> virtualPad;
-  std::optional<std::filesystem::path> finalShot;  // window: its last picture, as a PNG
-  bool autopilot =
-      false;  // window: the autopilot drives in every race (tests of the window)  // window: a virtual pad
-              // worked by this script  // headless: play as a desktop with a keyboard (the window always is)
+  double runForMs = 0;    // window: quit after this much game time (0: run until closed)
+  bool keyboard = false;  // headless: play as a desktop with a keyboard (the window always is)
+  std::optional<std::filesystem::path> virtualPad;  // window: a virtual pad worked by this script
+  std::optional<std::filesystem::path> finalShot;   // window: its last picture, as a PNG
+  bool autopilot = false;     // window: the autopilot drives in every race (tests of the window)
+  bool listCommands = false;  // print the headless runner's commands as a table and end
 };
 
 // Parses argv; on a bad argument prints a usage line to stderr and returns nothing.
