@@ -11,6 +11,7 @@
 #include "shell/app_context.hpp"
 #include "shell/furniture.hpp"
 #include "shell/shared_functions.hpp"
+#include "shell/unpaid_race.hpp"
 
 namespace dh {
 namespace {
@@ -20,6 +21,10 @@ constexpr float kFirstLabelY = 126, kLineSpacing = 44;
 constexpr Point kOrderPanel{360, 180};
 constexpr float kOrderPanelSize = 160;
 constexpr float kFirstRowY = 128, kRowSpacing = 35;
+constexpr size_t kRowsAtFullSize = 4;  // a race's four cars
+static_assert(kFirstRowY - 18 > kOrderPanel.y - kOrderPanelSize / 2 &&
+                  kFirstRowY + 3 * kRowSpacing + 18 < kOrderPanel.y + kOrderPanelSize / 2,
+              "four rows fill the panel");
 constexpr float kRowCupX = 322, kRowCarX = 384;
 constexpr Point kPlaceCup{40, 70};
 
@@ -41,7 +46,8 @@ class Results : public Scene {
 
     // Paid and saved before anything counts: leaving at any moment keeps the whole payment.
     const double coinsBefore = profile.amount(keys::kCoins);
-    profile.set(keys::kCoins, coinsBefore + reward.total());
+    profile.set(keys::kCoins, keys::plusCoins(coinsBefore, reward.total()));
+    markPaid(profile);
     profile.save();
 
     Stage& stage = ctx.platform.stage;
@@ -65,10 +71,16 @@ class Results : public Scene {
 
     stage.newImage(view, "images/resultbg.png", kOrderPanelSize, kOrderPanelSize, kOrderPanel.x,
                    kOrderPanel.y);
+    // Four rows 35 apart; a longer result is drawn closer and smaller, within the panel.
+    const float spacing = order.size() <= kRowsAtFullSize
+                              ? kRowSpacing
+                              : kRowSpacing * (kRowsAtFullSize - 1) / (order.size() - 1.0f);
+    const float scale = std::min(1.0f, spacing / kRowSpacing);
     for (size_t i = 0; i < order.size(); ++i) {
-      const float y = kFirstRowY + kRowSpacing * static_cast<float>(i);
-      stage.newImage(view, modes::cupImage(static_cast<int>(i) + 1), 30, 30, kRowCupX, y);
-      stage.newImage(view, modes::carImage(classCode, carIndex(order[i])), 60, 36, kRowCarX, y);
+      const float y = kFirstRowY + spacing * static_cast<float>(i);
+      stage.newImage(view, modes::cupImage(static_cast<int>(i) + 1), 30 * scale, 30 * scale, kRowCupX, y);
+      stage.newImage(view, modes::carImage(classCode, carIndex(order[i])), 60 * scale, 36 * scale, kRowCarX,
+                     y);
     }
 
     furniture::backButton(ctx, view, [this] { back(); });

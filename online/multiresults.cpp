@@ -44,7 +44,7 @@ class MultiResults : public Scene {
 
     // Paid and saved before anything counts: leaving at any moment keeps the whole payment.
     const double coinsBefore = profile.amount(keys::kCoins);
-    profile.set(keys::kCoins, coinsBefore + payout + bonus);
+    profile.set(keys::kCoins, keys::plusCoins(coinsBefore, payout + bonus));
     profile.save();
 
     Stage& stage = ctx.platform.stage;

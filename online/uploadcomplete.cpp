@@ -30,7 +30,7 @@ class UploadComplete : public Scene {
     if (g.FinalTime) profile.set(keys::kTotalTime, *g.FinalTime, track);
     const double bonus = g.NewBestLap.value_or(false) && created ? kOnlineFastestLap : 0;
     const double coinsBefore = profile.amount(keys::kCoins);
-    profile.set(keys::kCoins, coinsBefore + kUploadPayout + bonus);
+    profile.set(keys::kCoins, keys::plusCoins(coinsBefore, kUploadPayout + bonus));
     profile.save();
 
     Stage& stage = ctx.platform.stage;

@@ -6,6 +6,7 @@
 #include "platform/log/log.hpp"
 #include "race/race_scene_base.hpp"
 #include "shell/app_context.hpp"
+#include "shell/unpaid_race.hpp"
 
 namespace dh::race {
 namespace {
@@ -34,11 +35,18 @@ class RaceScene : public RaceSceneBase {
   }
 
  private:
-  void endRace() override {
+  // The order is final at the player's finish: stored then, with the lap record and the mark
+  // that the race is not paid yet, so closing the game before the results keeps the race.
+  void storeFinish() override {
     Profile p = ctx.profile();
     storeBestLap(p);
     p.set(keys::kSingleResult, race().resultText());
+    markUnpaid(p, {settings().championship ? "champresults" : "results",
+                   std::string(settings().carClass->code), ctx.globals.NewBestLap.value_or(false)});
     p.save();
+  }
+
+  void endRace() override {
     ctx.platform.audio->stopAll();
     removeStuff();
     ctx.globals.SceneToGo = settings().championship ? "champresults" : "results";

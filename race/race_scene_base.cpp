@@ -210,6 +210,7 @@ void RaceSceneBase::playerFinished() {
   }
   hud_->playerFinished();
   hud_->updatePositions(*race_);
+  storeFinish();
   after(kRaceEndMs, [this] {
     if (!ended_) endRace();
   });

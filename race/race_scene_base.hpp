@@ -51,6 +51,8 @@ class RaceSceneBase : public Scene, public RaceEvents {
   // After the physics step of a running frame (the world steps on while paused; this does
   // not), before the view follows the bodies.
   virtual void frameStepped() {}
+  // At the player's finish, when the finishing order is final: store what the race leaves.
+  virtual void storeFinish() {}
   // 3000 ms after the player's finish: store the result and leave.
   virtual void endRace() = 0;
   // End race on the pause panel, just before "menu" opens.

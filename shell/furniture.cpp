@@ -1,5 +1,8 @@
 #include "shell/furniture.hpp"
 
+#include <algorithm>
+
+#include "platform/display/text_fit.hpp"
 #include "shell/app_context.hpp"
 #include "shell/shared_functions.hpp"
 
@@ -31,9 +34,12 @@ namespace {
 constexpr float kPanelX = 460, kPanelY = 70;
 constexpr float kCoinX = 400;  // 15 right of the panel's left edge (460 - 75)
 constexpr float kTextLeft = kCoinX + 15;
+// The panel reaches past the content area's right edge; the amount stays within the area.
+constexpr float kTextWidth = kContentWidth - 4 - kTextLeft;
+constexpr float kTextSize = 12, kSmallestTextSize = 5;
 }  // namespace
 
-CoinPanel::CoinPanel(AppContext& ctx, Group& parent) {
+CoinPanel::CoinPanel(AppContext& ctx, Group& parent) : measure_(ctx.platform.stage.textMeasure()) {
   Stage& stage = ctx.platform.stage;
   Image* bg = stage.newImage(parent, "images/moneybg.png", 150, 30, kPanelX, kPanelY);
   bg->alpha = 0.7f;
@@ -44,7 +50,14 @@ CoinPanel::CoinPanel(AppContext& ctx, Group& parent) {
 }
 
 void CoinPanel::update(double coins) {
-  text_->setText(comma_value(coins));
+  // Whole and grouped however large (to 2^53): a long amount is drawn smaller, never cut.
+  // The count-up adds to what it shows; no balance is past the most a balance holds.
+  const std::string amount = comma_value(std::min(coins, keys::kMostCoins));
+  TextStyle style = text_->style();
+  style.size = fittingSize(measure_, amount, {.size = kTextSize, .color = style.color, .bold = style.bold},
+                           kTextWidth, kSmallestTextSize);
+  text_->setStyle(style);
+  text_->setText(amount);
   // Anchored at its left edge, so a longer amount grows to the right.
   text_->x = kTextLeft;
 }

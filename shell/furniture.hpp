@@ -37,6 +37,7 @@ class CoinPanel {
   Text* text() const { return text_; }
 
  private:
+  TextMeasure& measure_;
   Text* text_;
 };
 

@@ -9,7 +9,8 @@
 namespace dh {
 
 std::string numberText(double value) {
-  if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e15) {
+  // Every whole number a double holds exactly (to 2^53) prints whole, never as 1e+15.
+  if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) <= 9007199254740992.0) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.0f", value);
     return buf;

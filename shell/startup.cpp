@@ -4,6 +4,7 @@
 #include "platform/log/log.hpp"
 #include "shell/adverts.hpp"
 #include "shell/profile_defaults.hpp"
+#include "shell/unpaid_race.hpp"
 
 namespace dh {
 
@@ -54,8 +55,13 @@ void startGame(AppContext& ctx) {
     g.backFunc = nullptr;
     p.input.setKeyHandler([&g](const KeyEvent& e) { return onKeyEvent(g, e); });
   }
-  // 10.
-  ctx.gotoScene(profile.flag(keys::kShowAds) ? "ad" : "menu");
+  // 10. A race finished before the game was closed and not yet paid goes on to its results.
+  std::string first = "menu";
+  if (const auto unpaid = unpaidRace(profile)) {
+    first = resumeUnpaidRace(g, *unpaid);
+    log::info("startup", "the last race is not paid yet; going on to \"", first, "\"");
+  }
+  ctx.gotoScene(profile.flag(keys::kShowAds) ? "ad" : first);
   ctx.scenes.applyPending();
 }
 

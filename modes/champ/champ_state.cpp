@@ -61,7 +61,7 @@ std::optional<int> payFinalOnce(Profile& profile) {
   const Championship c = readChampionship(profile);
   if (!c.complete() || c.paidOut) return std::nullopt;
   const int payout = finalPayout(rankOf(standingsOrder(c.points), c.car));
-  profile.set(keys::kCoins, profile.amount(keys::kCoins) + payout);
+  profile.set(keys::kCoins, keys::plusCoins(profile.amount(keys::kCoins), payout));
   profile.set(keys::kChampPayout, true);
   profile.save();
   return payout;

@@ -15,6 +15,7 @@
 #include "shell/app_context.hpp"
 #include "shell/furniture.hpp"
 #include "shell/shared_functions.hpp"
+#include "shell/unpaid_race.hpp"
 
 namespace dh {
 namespace {
@@ -43,10 +44,11 @@ class ChampResults : public Scene {
     // current event (nothing to score) nothing is paid either.
     outcome_ = champ::completeEvent(ctx, heat1_);
     if (outcome_) {
-      profile.set(keys::kCoins, coinsBefore + reward.total());
+      profile.set(keys::kCoins, keys::plusCoins(coinsBefore, reward.total()));
     } else {
       reward.placePayout = reward.fastestLapBonus = reward.difficultyBonus = 0;
     }
+    markPaid(profile);
     profile.save();
     lastEvent_ = outcome_ ? outcome_->track == champ::kEventCount : championship.complete();
 
@@ -74,13 +76,14 @@ class ChampResults : public Scene {
     ctx.platform.stage.newImage(view, "images/carbg2.png", kRewardPanelWidth, kRewardPanelHeight,
                                 kRewardPanel.x, kRewardPanel.y);
     const auto at = [](size_t line) { return Point{kRewardPanel.x, kRewardLineY[line]}; };
+    constexpr float inside = kRewardPanelWidth - 20;  // clear of the panel's frame
     payout_ = std::make_unique<modes::RewardLine>(
-        ctx, view, modes::placeWord(reward.place) + " Place Payout:", reward.placePayout, at(0));
+        ctx, view, modes::placeWord(reward.place) + " Place Payout:", reward.placePayout, at(0), inside);
     lap_ = std::make_unique<modes::RewardLine>(ctx, view, "New Fastest Lap Bonus:", reward.fastestLapBonus,
-                                               at(1));
+                                               at(1), inside);
     bonus_ = std::make_unique<modes::RewardLine>(
         ctx, view, "Difficulty: (" + modes::difficultyName(difficulty) + ") Bonus:", reward.difficultyBonus,
-        at(2));
+        at(2), inside);
   }
 
   void buildHeats(Group& view, const champ::Championship& championship) {

@@ -1,5 +1,6 @@
 #include "modes/common/coin_countup.hpp"
 
+#include "platform/display/text_fit.hpp"
 #include "shell/app_context.hpp"
 #include "shell/shared_functions.hpp"
 
@@ -15,10 +16,13 @@ constexpr float kCoinSize = 20;
 }  // namespace
 
 RewardLine::RewardLine(AppContext& ctx, Group& parent, const std::string& label, double amount,
-                       Point labelCentre)
+                       Point labelCentre, float labelWidth)
     : amount_(amount) {
   Stage& stage = ctx.platform.stage;
   label_ = stage.newText(parent, label, labelCentre.x, labelCentre.y, 14);
+  TextStyle style = label_->style();
+  style.size = fittingSize(stage.textMeasure(), label, style, labelWidth, 8);
+  label_->setStyle(style);
   const float amountRight = labelCentre.x + kAmountRightOfCentre;
   const float amountY = labelCentre.y + kAmountBelowLabel;
   amountText_ = stage.newText(parent, comma_value(amount), amountRight, amountY, 17, Anchor::Right);

@@ -28,9 +28,13 @@ namespace dh::modes {
 // A label (size 14) above its amount (size 17, thousands separators) and a coin icon. The
 // amount's right end is at x + 20 and the coin just right of it, so the coin stays put
 // while the number changes.
+inline constexpr float kRewardLabelWidth = 190;
+
 class RewardLine {
  public:
-  RewardLine(AppContext& ctx, Group& parent, const std::string& label, double amount, Point labelCentre);
+  // The label is drawn smaller where it would be wider than labelWidth (its panel's inside).
+  RewardLine(AppContext& ctx, Group& parent, const std::string& label, double amount, Point labelCentre,
+             float labelWidth = kRewardLabelWidth);
   double amount() const { return amount_; }
   void showAmount(double shown);
   Text* label() const { return label_; }

@@ -1,5 +1,7 @@
 #include "platform/display/text_fit.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace dh {
@@ -74,6 +76,19 @@ std::string fitTail(TextMeasure& measure, const std::string& text, const TextSty
     return n == 0 || measure.measure(text.substr(places[last - n]), style).x <= maxWidth;
   });
   return text.substr(places[last - kept]);
+}
+
+float fittingSize(TextMeasure& measure, const std::string& text, const TextStyle& style, float maxWidth,
+                  float minSize) {
+  TextStyle at = style;
+  // A line's width grows in proportion to its size: one measurement gives the size, a second
+  // checks it against the rounding of the font.
+  const float width = measure.measure(text, at).x;
+  if (width <= maxWidth) return style.size;
+  at.size = std::max(minSize, std::floor(style.size * maxWidth / width * 10) / 10);
+  while (at.size > minSize && measure.measure(text, at).x > maxWidth)
+    at.size = std::max(minSize, at.size - 0.1f);
+  return at.size;
 }
 
 }  // namespace dh

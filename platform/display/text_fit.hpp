@@ -10,6 +10,10 @@ namespace dh {
 // with "...".
 std::string fitText(TextMeasure& measure, const std::string& text, const TextStyle& style, float maxWidth);
 std::string fitText(TextMeasure& measure, const std::string& text, float size, float maxWidth);
+// The size, from style.size down to minSize, at which the whole line fits in maxWidth (minSize
+// when none does): a number or a label that must show whole shrinks instead of being cut.
+float fittingSize(TextMeasure& measure, const std::string& text, const TextStyle& style, float maxWidth,
+                  float minSize);
 // The longest end of the text that fits (what a field shows while its caret is at the end).
 std::string fitTail(TextMeasure& measure, const std::string& text, const TextStyle& style, float maxWidth);
 
