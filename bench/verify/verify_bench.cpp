@@ -1,6 +1,6 @@
 // The race service's verification of an upload, on one core: reading the form's fields,
 // decoding the recording's Base64, parsing its samples and replaying the path on the track
-// (dirt, speed, pushes, turns, laps, timer, fingerprint). The race is a made one of about 900
+// (dirt, speed, pushes, straights, turns, laps, timer, fingerprint). The race is a made one of about 900
 // samples, the size of a typical 85-second race; the figure to read is items_per_second, the
 // uploads one core verifies per second (goal: 2,000 or more).
 #include <benchmark/benchmark.h>

@@ -31,6 +31,7 @@ CarLimits carLimits(int carType) {
   const double mass = race::kCarDensity * areaInSquareMetres(carClass.polygon);
   CarLimits limits;
   limits.kick = push / mass * physics::kUnitsPerMetre;
+  limits.straightKick = limits.kick / race::playerHandling(kBestCar, kBestUpgrade);
   limits.keep = 1 / (1 + physics::kStepSeconds * race::kCarLinearDamping);
   limits.topSpeed = limits.kick * limits.keep / (1 - limits.keep);
   limits.turn = race::kMaxTurnRate;

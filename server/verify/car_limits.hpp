@@ -12,10 +12,11 @@
 namespace dh::server {
 
 struct CarLimits {
-  double kick = 0;      // largest change of velocity one frame's push makes, units per second
-  double keep = 1;      // what the damping leaves of the velocity each frame
-  double topSpeed = 0;  // fastest the engine can make the car go, units per second
-  double turn = 0;      // largest turn of the heading by steering in one frame, degrees
+  double kick = 0;          // largest change of velocity one frame's push makes, units per second
+  double straightKick = 0;  // the same without the handling bonus, which a straight does not give
+  double keep = 1;          // what the damping leaves of the velocity each frame
+  double topSpeed = 0;      // fastest the engine can make the car go, units per second
+  double turn = 0;          // largest turn of the heading by steering in one frame, degrees
   // The body about the car's position: half its width, and the longer of the nose and tail.
   double halfWidth = 0;
   double halfLength = 0;

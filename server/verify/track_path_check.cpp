@@ -22,6 +22,15 @@ struct Sensor {
   double radius = 0;    // half its diagonal
 };
 
+// Whether a stretch starting at (ax, ay) of length `stretch` stays out of reach of the sensor by
+// far (the usual case), cheaply: no body of `reach` (the car's half width and half length,
+// added) can touch it then.
+bool outOfReach(const Sensor& sensor, double ax, double ay, double stretch, double reach) {
+  const double far = sensor.radius + reach * std::numbers::sqrt2 + stretch;
+  const double ox = ax - sensor.rect.x, oy = ay - sensor.rect.y;
+  return ox * ox + oy * oy > far * far;
+}
+
 Sensor sensorOf(const trackdata::SensorRect& rect) {
   const double angle = rect.rotation * std::numbers::pi / 180.0;
   return {rect, std::cos(angle), std::sin(angle),
@@ -34,15 +43,12 @@ double length(double x, double y) {
 
 // Parameter in [0, 1] where the segment from a to b first comes within reach of the rotated
 // rectangle (its box grown by the car's reach along each of its sides: the car's body touches it
-// there), or nullopt when it never does. `hc` and `hs` are the cosine and sine of the heading.
+// there), or nullopt when it never does. `stretch` is the segment's length, `hc` and `hs` the
+// cosine and sine of the heading.
 std::optional<double> entryAlong(const Sensor& sensor, double ax, double ay, double bx, double by,
-                                 const CarLimits& car, double hc, double hs) {
+                                 double stretch, const CarLimits& car, double hc, double hs) {
   const trackdata::SensorRect& rect = sensor.rect;
-  // far from the sensor at both ends of a short stretch: no touch (the usual case)
-  const double far = sensor.radius + (car.halfWidth + car.halfLength) * std::numbers::sqrt2;
-  const double stretch = length(bx - ax, by - ay);
-  if (length(ax - rect.x, ay - rect.y) > far + stretch && length(bx - rect.x, by - rect.y) > far + stretch)
-    return std::nullopt;
+  if (outOfReach(sensor, ax, ay, stretch, car.halfWidth + car.halfLength)) return std::nullopt;
   auto local = [&](double x, double y) {
     const double dx = x - rect.x;
     const double dy = y - rect.y;
@@ -89,8 +95,9 @@ class LapCount {
     int touchCount = 0;
     const double h = heading * std::numbers::pi / 180.0;
     const double hc = std::cos(h), hs = std::sin(h);
+    const double stretch = length(nx - x, ny - y);
     for (int id = 0; id < kSensors; ++id) {
-      const auto entry = entryAlong(sensors_[id], x, y, nx, ny, car_, hc, hs);
+      const auto entry = entryAlong(sensors_[id], x, y, nx, ny, stretch, car_, hc, hs);
       if (entry && !touching_[id]) touches[touchCount++] = {*entry, id};
       touching_[id] = entry.has_value();
     }
@@ -117,6 +124,105 @@ class LapCount {
   std::array<bool, kSensors> touching_{};
   int next_ = 0;     // the race's CheckPoint: the sensor the car must cross next
   int counted_ = 0;  // counted crossings of the line
+};
+
+// Whether the car is on a straight, where the engine gives no handling bonus: the flag of the
+// racing-line trigger its body touched last, of either line, as the race keeps it (a ghost race
+// starts on the top straight). A sample may have had the bonus when the flag was off at its
+// start, its end or the end of the sample before, or changed along the way.
+class Straights {
+ public:
+  Straights(int track, const CarLimits& car) : car_(car) {
+    const trackdata::TrackPaths& p = trackdata::paths(track);
+    for (int line = 1; line <= 2; ++line) {
+      for (int start = 0; start <= 1; ++start) {
+        for (int point = 1; point <= (start ? 2 : 6); ++point) {
+          const bool straight = start ? false : p.checks[line - 1][point - 1].onStraight;
+          triggers_.push_back(
+              {sensorOf(trackdata::pointTriggerRect(track, line, point, start != 0)), straight});
+        }
+      }
+    }
+    touching_.assign(triggers_.size(), false);
+    // Which triggers a stretch starting in each square of a coarse grid can reach: a stretch
+    // longer than a car under its top speed covers is refused for its speed anyway.
+    const double longest =
+        car.topSpeed * kTopSpeedMargin * format::kFramesPerLaterSample / format::kFramesPerSecond;
+    const double reach =
+        (car.halfWidth + car.halfLength) * std::numbers::sqrt2 + longest + kSquare * std::numbers::sqrt2 / 2;
+    longest_ = longest;
+    near_.resize(kColumns * kRows);
+    for (int row = 0; row < kRows; ++row) {
+      for (int column = 0; column < kColumns; ++column) {
+        const double cx = (column + 0.5) * kSquare, cy = (row + 0.5) * kSquare;
+        for (std::size_t i = 0; i < triggers_.size(); ++i) {
+          const Sensor& t = triggers_[i].sensor;
+          if (length(cx - t.rect.x, cy - t.rect.y) <= t.radius + reach)
+            near_[row * kColumns + column].push_back(i);
+        }
+      }
+    }
+  }
+
+  // The stretch of a sample; true when the handling bonus may have pushed the car in it or in the
+  // sample before (the two whose pushes one check sees).
+  bool mayHaveBonus(double x, double y, double nx, double ny, double heading) {
+    const double h = heading * std::numbers::pi / 180.0;
+    const double hc = std::cos(h), hs = std::sin(h);
+    const double stretch = length(nx - x, ny - y);
+    const bool before = straight_;
+    // A trigger out of the square's list was out of reach of the stretch before too (a trigger the
+    // car touches is near it), so its touch stays off.
+    const int column = static_cast<int>(std::floor(x / kSquare)),
+              row = static_cast<int>(std::floor(y / kSquare));
+    const bool inGrid = column >= 0 && row >= 0 && column < kColumns && row < kRows;
+    if (inGrid && stretch <= longest_)
+      return visit(near_[row * kColumns + column], x, y, nx, ny, stretch, hc, hs, before);
+    std::vector<std::size_t> all(triggers_.size());
+    for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
+    return visit(all, x, y, nx, ny, stretch, hc, hs, before);
+  }
+
+ private:
+  bool visit(const std::vector<std::size_t>& candidates, double x, double y, double nx, double ny,
+             double stretch, double hc, double hs, bool before) {
+    const double reach = car_.halfWidth + car_.halfLength;
+    bool changed = false;
+    double latest = -1;
+    for (const std::size_t i : candidates) {
+      if (outOfReach(triggers_[i].sensor, x, y, stretch, reach)) {
+        touching_[i] = false;
+        continue;
+      }
+      const auto entry = entryAlong(triggers_[i].sensor, x, y, nx, ny, stretch, car_, hc, hs);
+      if (entry && !touching_[i] && *entry >= latest) {
+        latest = *entry;
+        changed = changed || triggers_[i].straight != straight_;
+        straight_ = triggers_[i].straight;
+      }
+      touching_[i] = entry.has_value();
+    }
+    const bool now = !before || !straight_ || changed;
+    const bool either = now || previous_;
+    previous_ = now;
+    return either;
+  }
+
+  static constexpr double kSquare = 64;
+  static constexpr int kColumns = static_cast<int>(trackdata::kWorldWidth / kSquare) + 1;
+  static constexpr int kRows = static_cast<int>(trackdata::kWorldHeight / kSquare) + 1;
+
+  struct Trigger {
+    Sensor sensor;
+    bool straight;
+  };
+  const CarLimits& car_;
+  std::vector<Trigger> triggers_;
+  std::vector<char> touching_;
+  std::vector<std::vector<std::size_t>> near_;  // by square of the grid
+  double longest_ = 0;
+  bool straight_ = true;
+  bool previous_ = false;
 };
 
 // The engine from one sample to the next (car_limits.hpp): a sample's velocity is the mean of
@@ -155,7 +261,8 @@ class Physics {
         longestHalfStep_(limits_.topSpeed * kTopSpeedMargin * format::kFramesPerLaterSample /
                          format::kFramesPerSecond / 2) {}
 
-  void sample(long number, double x, double y, double rotation, double vx, double vy, long frames,
+  // `bonus`: the handling bonus may have pushed the car in this sample or the one before.
+  void sample(long number, double x, double y, double rotation, double vx, double vy, long frames, bool bonus,
               PathReplay& replay) {
     const double drift = driftAfter(number);
     // The car's centre keeps half its width from the walls (at best, with what the cut values may
@@ -189,7 +296,7 @@ class Physics {
       const SampleStep step = stepBetween(previousFrames_, frames, limits_.keep);
       const double change = length(vx - step.carried * vx_, vy - step.carried * vy_);
       const double push = (change - cutShare(frames) - step.carried * cutShare(previousFrames_)) /
-                          (step.pushes * limits_.kick);
+                          (step.pushes * (bonus ? limits_.kick : limits_.straightKick));
       if (push > replay.hardestPush) {
         replay.hardestPush = push;
         replay.hardestPushSample = number;
@@ -236,6 +343,7 @@ PathReplay replayPath(int track, int recordedSlot, int carType, const std::vecto
   const auto slot = trackdata::ghostSlots(track)[recordedSlot == 1 ? 0 : 1];
   Physics physics(track, carType);
   LapCount laps(track, physics.limits());
+  Straights straights(track, physics.limits());
   physics.startAt(slot.heading);
   double x = slot.x;
   double y = slot.y;
@@ -253,7 +361,9 @@ PathReplay replayPath(int track, int recordedSlot, int carType, const std::vecto
     else
       laps.stretch(x - drift, y - drift, nx - nextDrift, ny - nextDrift, samples[i].rotation,
                    static_cast<double>(format::frameOfSample(number)), static_cast<double>(frames), replay);
-    physics.sample(number, nx, ny, samples[i].rotation, (nx - x) / seconds, (ny - y) / seconds, frames,
+    const bool bonus =
+        straights.mayHaveBonus(x - drift, y - drift, nx - nextDrift, ny - nextDrift, samples[i].rotation);
+    physics.sample(number, nx, ny, samples[i].rotation, (nx - x) / seconds, (ny - y) / seconds, frames, bonus,
                    replay);
     x = nx;
     y = ny;
