@@ -23,7 +23,7 @@ class Scene {
 
   // Runs once, when the scene is opened: builds the screen into `view`.
   virtual void create(Group& view) = 0;
-  // Runs when the scene is replaced, before it is removed. Empty in every scene so far.
+  // Runs when the scene is replaced, before it is removed.
   virtual void unloadMe() {}
   // The headless runner's autopilot; scenes that drive a car answer true.
   virtual bool setAutopilot(bool /*on*/) { return false; }

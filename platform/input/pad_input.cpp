@@ -1,6 +1,7 @@
 #include "platform/input/pad_input.hpp"
 
 #include <cmath>
+#include <utility>
 
 #include "platform/input/input.hpp"
 
@@ -37,14 +38,15 @@ void PadInput::axis(PadAxis a, float value) {
 }
 
 void PadInput::stick(int negative, int positive, float value) {
-  const auto travel = [this, value](int source, float along) {
-    if (source < 0) return;
-    const float v = value * along;
-    if (v >= kPadPressAt) hold(source, true);
-    if (v < kPadReleaseAt) hold(source, false);
-  };
-  travel(negative, -1);
-  travel(positive, 1);
+  // a stick swung across lets go of the one way before it presses the other
+  for (const bool pressing : {false, true}) {
+    for (const auto& [source, along] : {std::pair{negative, -1.0f}, std::pair{positive, 1.0f}}) {
+      if (source < 0) continue;
+      const float v = value * along;
+      if (pressing && v >= kPadPressAt) hold(source, true);
+      if (!pressing && v < kPadReleaseAt) hold(source, false);
+    }
+  }
 }
 
 void PadInput::unplugged() {
