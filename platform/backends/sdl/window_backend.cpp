@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <map>
 
 #include "platform/backends/sdl/frame_times.hpp"
@@ -56,6 +57,17 @@ struct WindowBackend::Impl {
   double lastDrawMs = 0;
   uint64_t stepState = 0;  // the stage after the last step
   bool moving = true;      // the last step changed what is drawn
+  // Drawing takes too long to draw between steps (no GPU, a big window): the window then
+  // draws each step once, as the game steps, instead of at every refresh.
+  // Measured in CPU time of the whole process from the start of a draw to the end of its
+  // present: it takes in a software rasteriser's threads, and not a wait for the display.
+  bool drawsOnlySteps() const { return lastDrawCpuMs > refreshMs() / 2; }
+  double lastDrawCpuMs = 0;
+  static double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+  }
   bool textInput = false;
   double next = -1;  // when the next step of the game's clock is due (ms); -1 before the first
   double lastDraw = 0, passStart = 0;
@@ -206,6 +218,7 @@ struct WindowBackend::Impl {
 
   double draw(float blend) {
     const double start = nowMs();
+    const double cpuStart = cpuMs();
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     canvas->beginFrame();
@@ -214,8 +227,12 @@ struct WindowBackend::Impl {
     drawStage(platform.stage, *canvas, contentToScreen);
     canvas->blend = 1;
     if (showTimes) drawTimes(contentToScreen);
+    // The renderer carries out the queued drawing when flushed: what it costs belongs to the
+    // frame (the present itself may wait for the display and does not).
+    SDL_RenderFlush(renderer);
     const double spent = nowMs() - start;
     SDL_RenderPresent(renderer);
+    lastDrawCpuMs = cpuMs() - cpuStart;
     windowDirty = false;
     ++drawn;
     canvas->trimTextCache();
@@ -359,7 +376,7 @@ void WindowBackend::run(double stopAfterMs) {
     // until the next step or an event, whichever is first: blocking on the event queue costs
     // nothing, where polling the display connection would.
     const double untilStep = m.next - nowMs();
-    const double sleep = !m.moving ? untilStep
+    const double sleep = !m.moving || m.drawsOnlySteps() ? untilStep
                          : m.vsync ? 0
                                    : std::min(m.refreshMs() - (nowMs() - m.passStart), untilStep);
     SDL_Event e;
@@ -394,7 +411,8 @@ bool WindowBackend::runOnce(double stopAfterMs) {
       SDL_StopTextInput();
   }
   // The game's own clock: whole steps of 1/30 s, catching up at most a few after a stall.
-  for (int steps = 0; m.next <= now && steps < 4; ++steps) {
+  int steps = 0;
+  for (; m.next <= now && steps < 4; ++steps) {
     m.platform.runFrame();
     m.times.countStep();
     m.next += stepMs;
@@ -412,7 +430,11 @@ bool WindowBackend::runOnce(double stopAfterMs) {
   }
   // The last step was taken at next - stepMs: draw that far on towards it from the one before,
   // as long as things move; a screen at rest is drawn once and left.
-  const float blend = m.moving ? static_cast<float>(std::clamp(1 - (m.next - now) / stepMs, 0.0, 1.0)) : 1.0f;
+  const bool onlySteps = m.drawsOnlySteps();
+  if (onlySteps && steps == 0 && !m.windowDirty && !m.showTimes) return true;
+  const float blend = m.moving && !onlySteps
+                          ? static_cast<float>(std::clamp(1 - (m.next - now) / stepMs, 0.0, 1.0))
+                          : 1.0f;
   if (drawFrame(m.showTimes, blend)) {
     const double shown = nowMs();
     m.times.add(m.lastDrawMs, shown - m.lastDraw);
