@@ -216,9 +216,9 @@ struct WindowBackend::Impl {
     text.draw(*canvas, t * Affine::scaleTranslate(1, 0, text.height() / 2), 1);
   }
 
-  double draw(float blend) {
-    const double start = nowMs();
-    const double cpuStart = cpuMs();
+  // The stage on a cleared target, letterboxed, without presenting: drawing, screenshots and
+  // the benchmark's read-back all go through it. Returns the content-to-screen transform.
+  Affine paint(float blend) {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     canvas->beginFrame();
@@ -226,6 +226,13 @@ struct WindowBackend::Impl {
     const Affine contentToScreen = Affine::scaleTranslate(scale, offsetX, offsetY);
     drawStage(platform.stage, *canvas, contentToScreen);
     canvas->blend = 1;
+    return contentToScreen;
+  }
+
+  double draw(float blend) {
+    const double start = nowMs();
+    const double cpuStart = cpuMs();
+    const Affine contentToScreen = paint(blend);
     if (showTimes) drawTimes(contentToScreen);
     // The renderer carries out the queued drawing when flushed: what it costs belongs to the
     // frame (the present itself may wait for the display and does not).
@@ -242,10 +249,7 @@ struct WindowBackend::Impl {
   void writeShot() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer, &w, &h);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    canvas->beginFrame();
-    drawStage(platform.stage, *canvas, Affine::scaleTranslate(scale, offsetX, offsetY));
+    paint(1);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
     if (s && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, s->pixels, s->pitch) == 0 &&
         IMG_SavePNG(s, finalShot.c_str()) == 0) {
@@ -355,11 +359,7 @@ std::vector<unsigned char> WindowBackend::lastFramePixels() {
   SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
   std::vector<unsigned char> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
   // Read back before the next present, so drawn again without presenting.
-  impl_->canvas->beginFrame();
-  SDL_SetRenderDrawColor(impl_->renderer, 0, 0, 0, 255);
-  SDL_RenderClear(impl_->renderer);
-  drawStage(impl_->platform.stage, *impl_->canvas,
-            Affine::scaleTranslate(impl_->scale, impl_->offsetX, impl_->offsetY));
+  impl_->paint(1);
   if (SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4) != 0)
     pixels.clear();
   return pixels;
