@@ -19,7 +19,8 @@ file(GLOB_RECURSE core_sources CONFIGURE_DEPENDS
 list(FILTER core_sources EXCLUDE REGEX "/backends/web/")
 if(DURNHOLT_WEB)
   list(APPEND core_sources ${CMAKE_CURRENT_SOURCE_DIR}/backends/web/browser_page.cpp
-       ${CMAKE_CURRENT_SOURCE_DIR}/backends/web/browser_storage.cpp)
+       ${CMAKE_CURRENT_SOURCE_DIR}/backends/web/browser_storage.cpp
+       ${CMAKE_CURRENT_SOURCE_DIR}/backends/web/browser_asset_parts.cpp)
 endif()
 add_library(durnholt_platform STATIC ${core_sources} ${CMAKE_CURRENT_SOURCE_DIR}/platform.cpp)
 target_include_directories(durnholt_platform PUBLIC ${CMAKE_SOURCE_DIR})

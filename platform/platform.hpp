@@ -10,6 +10,7 @@
 #include "platform/audio/audio.hpp"
 #include "platform/device/device.hpp"
 #include "platform/display/stage.hpp"
+#include "platform/files/asset_parts.hpp"
 #include "platform/files/files.hpp"
 #include "platform/input/input.hpp"
 #include "platform/input/pad_input.hpp"
@@ -60,6 +61,7 @@ class Platform {
   PadInput pad{input};
   std::unique_ptr<Audio> audio;
   Files files;
+  AssetParts assetParts;
   KeyValueStore store;
   Device device;
   Native native;
