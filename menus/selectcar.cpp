@@ -5,8 +5,8 @@
 #include <string>
 
 #include "menus/garage_tables.hpp"
-#include "modes/common/championship_start.hpp"
-#include "modes/common/class_codes.hpp"
+#include "rules/championship_start.hpp"
+#include "rules/class_codes.hpp"
 #include "shell/app_context.hpp"
 #include "shell/furniture.hpp"
 #include "shell/shared_functions.hpp"

@@ -5,7 +5,7 @@
 
 #include "shell/app_context.hpp"
 #include "shell/furniture.hpp"
-#include "shell/track_names.hpp"
+#include "race/data/track_names.hpp"
 
 namespace dh {
 namespace {

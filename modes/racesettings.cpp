@@ -2,8 +2,8 @@
 // tyre upgrades, then Start Race through the loading screen into the race.
 #include <memory>
 
-#include "modes/common/laps_control.hpp"
-#include "modes/common/upgrade_purchase.hpp"
+#include "shell/widgets/laps_control.hpp"
+#include "shell/widgets/upgrade_purchase.hpp"
 #include "shell/app_context.hpp"
 #include "shell/furniture.hpp"
 

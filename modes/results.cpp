@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "modes/common/class_codes.hpp"
-#include "modes/common/coin_countup.hpp"
-#include "modes/common/place_words.hpp"
-#include "modes/common/race_rewards.hpp"
+#include "rules/class_codes.hpp"
+#include "shell/widgets/coin_countup.hpp"
+#include "rules/place_words.hpp"
+#include "rules/race_rewards.hpp"
 #include "shell/app_context.hpp"
 #include "shell/furniture.hpp"
 #include "shell/shared_functions.hpp"

@@ -1,7 +1,7 @@
 #include "online/challenge.hpp"
 
 #include "build_settings.hpp"
-#include "online/format/form.hpp"
+#include "formats/form.hpp"
 #include "online/ui/text_helpers.hpp"
 #include "platform/native/widgets.hpp"
 #include "shell/app_context.hpp"

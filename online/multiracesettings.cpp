@@ -3,7 +3,7 @@
 // The online race is always ten laps, so there is no laps control.
 #include <memory>
 
-#include "modes/common/upgrade_purchase.hpp"
+#include "shell/widgets/upgrade_purchase.hpp"
 #include "shell/app_context.hpp"
 #include "shell/furniture.hpp"
 

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "modes/common/coin_countup.hpp"
-#include "modes/common/place_words.hpp"
+#include "shell/widgets/coin_countup.hpp"
+#include "rules/place_words.hpp"
 #include "online/ui/car_pictures.hpp"
 #include "shell/app_context.hpp"
 #include "shell/furniture.hpp"

@@ -2,7 +2,7 @@
 // new best lap in a race of one's own) and lets the player challenge friends to beat it.
 #include <memory>
 
-#include "modes/common/coin_countup.hpp"
+#include "shell/widgets/coin_countup.hpp"
 #include "online/challenge.hpp"
 #include "online/multiresults.hpp"
 #include "shell/app_context.hpp"

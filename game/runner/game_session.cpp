@@ -4,7 +4,7 @@
 #include "online/protocol/names.hpp"
 #include "platform/backends/paths.hpp"
 #include "shell/startup.hpp"
-#include "shell/track_names.hpp"
+#include "race/data/track_names.hpp"
 
 namespace dh {
 

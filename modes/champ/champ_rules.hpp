@@ -22,7 +22,7 @@
 //
 // The starting state of a new championship and the heat draw itself (the player's car, then
 // the other eleven in a random order) are shared with the car selection in
-// modes/common/championship_start.hpp. The profile side (reading the keys, completing an
+// rules/championship_start.hpp. The profile side (reading the keys, completing an
 // event, the final payout) is in modes/champ/champ_state.hpp.
 #include <array>
 #include <functional>
@@ -31,7 +31,7 @@
 #include <string_view>
 #include <vector>
 
-#include "modes/common/championship_start.hpp"
+#include "rules/championship_start.hpp"
 
 namespace dh::champ {
 

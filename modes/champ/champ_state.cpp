@@ -1,7 +1,7 @@
 #include "modes/champ/champ_state.hpp"
 
-#include "modes/common/championship_start.hpp"
-#include "platform/log/log.hpp"
+#include "rules/championship_start.hpp"
+#include "log/log.hpp"
 #include "shell/app_context.hpp"
 
 namespace dh::champ {

@@ -8,9 +8,9 @@
 #include "modes/champ/champ_layout.hpp"
 #include "modes/champ/champ_state.hpp"
 #include "modes/champ/text_box.hpp"
-#include "modes/common/class_codes.hpp"
-#include "modes/common/coin_countup.hpp"
-#include "modes/common/place_words.hpp"
+#include "rules/class_codes.hpp"
+#include "shell/widgets/coin_countup.hpp"
+#include "rules/place_words.hpp"
 #include "shell/app_context.hpp"
 #include "shell/furniture.hpp"
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "modes/champ/champ_layout.hpp"
-#include "modes/common/upgrade_purchase.hpp"
+#include "shell/widgets/upgrade_purchase.hpp"
 #include "shell/app_context.hpp"
 #include "shell/furniture.hpp"
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "modes/champ/champ_layout.hpp"
-#include "modes/common/laps_control.hpp"
+#include "shell/widgets/laps_control.hpp"
 #include "shell/app_context.hpp"
 #include "shell/furniture.hpp"
 

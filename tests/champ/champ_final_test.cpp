@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "modes/champ/champ_rules.hpp"
-#include "modes/common/place_words.hpp"
+#include "rules/place_words.hpp"
 #include "shell/shared_functions.hpp"
 #include "tests/champ/champ_test_support.hpp"
 

@@ -7,7 +7,7 @@
 #include <random>
 #include <set>
 
-#include "modes/common/championship_start.hpp"
+#include "rules/championship_start.hpp"
 
 namespace dh::champ {
 namespace {

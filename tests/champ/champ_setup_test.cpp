@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "modes/common/championship_start.hpp"
+#include "rules/championship_start.hpp"
 #include "tests/champ/champ_test_support.hpp"
 
 namespace dh::testing {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <set>
 
-#include "modes/common/championship_start.hpp"
+#include "rules/championship_start.hpp"
 #include "tests/support/headless_game.hpp"
 
 namespace dh::champ {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "modes/common/coin_countup.hpp"
+#include "shell/widgets/coin_countup.hpp"
 #include "shell/app_context.hpp"
 #include "tests/garage/garage_game.hpp"
 

@@ -1,4 +1,4 @@
-#include "modes/common/coin_countup.hpp"
+#include "shell/widgets/coin_countup.hpp"
 
 #include "platform/display/text_fit.hpp"
 #include "shell/app_context.hpp"

@@ -1,4 +1,4 @@
-#include "online/format/numbers.hpp"
+#include "formats/numbers.hpp"
 
 #include <charconv>
 #include <cmath>

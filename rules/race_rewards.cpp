@@ -1,4 +1,4 @@
-#include "modes/common/race_rewards.hpp"
+#include "rules/race_rewards.hpp"
 
 #include <cstdlib>
 

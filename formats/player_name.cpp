@@ -1,4 +1,4 @@
-#include "online/format/player_name.hpp"
+#include "formats/player_name.hpp"
 
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>

@@ -1,4 +1,4 @@
-#include "modes/common/upgrade_purchase.hpp"
+#include "shell/widgets/upgrade_purchase.hpp"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "modes/common/laps_control.hpp"
+#include "shell/widgets/laps_control.hpp"
 
 #include <algorithm>
 #include <cmath>

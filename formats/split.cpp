@@ -1,4 +1,4 @@
-#include "online/format/split.hpp"
+#include "formats/split.hpp"
 
 namespace dh::format {
 

@@ -1,4 +1,4 @@
-#include "modes/common/championship_start.hpp"
+#include "rules/championship_start.hpp"
 
 #include <algorithm>
 #include <cmath>

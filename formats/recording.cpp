@@ -1,8 +1,8 @@
-#include "online/format/recording.hpp"
+#include "formats/recording.hpp"
 
 #include <cmath>
 
-#include "online/format/numbers.hpp"
+#include "formats/numbers.hpp"
 
 namespace dh::format {
 

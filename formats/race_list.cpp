@@ -1,8 +1,8 @@
-#include "online/format/race_list.hpp"
+#include "formats/race_list.hpp"
 
 #include <array>
 
-#include "online/format/split.hpp"
+#include "formats/split.hpp"
 
 namespace dh::format {
 

@@ -1,4 +1,4 @@
-#include "online/format/form.hpp"
+#include "formats/form.hpp"
 
 namespace dh::format {
 namespace {
