@@ -21,7 +21,7 @@ class MultiRaceSettings : public Scene {
     furniture::background(ctx, view);
     furniture::title(ctx, view, "racesettings");
     coins_ = std::make_unique<furniture::CoinPanel>(ctx, view);
-    upgrades_ = std::make_unique<modes::UpgradeRows>(ctx, view, *coins_, kEngineRow);
+    upgrades_ = std::make_unique<widgets::UpgradeRows>(ctx, view, *coins_, kEngineRow);
     furniture::button(ctx, view, creating ? "butcreaterace" : "butstartrace", furniture::kForwardPosition,
                       [this] { ctx.gotoScene("loading2"); });
     furniture::backButton(ctx, view, [this] { back(); });
@@ -40,7 +40,7 @@ class MultiRaceSettings : public Scene {
   }
 
   std::unique_ptr<furniture::CoinPanel> coins_;
-  std::unique_ptr<modes::UpgradeRows> upgrades_;
+  std::unique_ptr<widgets::UpgradeRows> upgrades_;
 };
 
 const SceneRegistration registration{"multiracesettings",

@@ -5,7 +5,7 @@
 
 #include "shell/app_context.hpp"
 
-namespace dh::modes {
+namespace dh::rules {
 
 namespace {
 // Takes a uniformly drawn entry out of the list.
@@ -62,4 +62,4 @@ void writeChampionshipStart(AppContext& ctx, int playerCar, std::string_view cla
   profile.save();
 }
 
-}  // namespace dh::modes
+}  // namespace dh::rules

@@ -2,8 +2,8 @@
 // The starting state of a new championship, written by the car selection when a car is
 // confirmed for a championship, and the heat draw that every event's results draw again.
 //
-//   modes::writeChampionshipStart(ctx, car, classCode);   // every start key, saved
-//   profile.set(keys::kChampHeats, modes::heatDraw(ctx, playerCar));
+//   rules::writeChampionshipStart(ctx, car, classCode);   // every start key, saved
+//   profile.set(keys::kChampHeats, rules::heatDraw(ctx, playerCar));
 //
 // All random draws go through ctx.randomInt, so a seeded run draws the same championship.
 #include <span>
@@ -15,7 +15,7 @@ namespace dh {
 struct AppContext;
 }
 
-namespace dh::modes {
+namespace dh::rules {
 
 inline constexpr int kChampionshipCars = 12;
 inline constexpr int kHighestRaceNumber = 99;
@@ -37,4 +37,4 @@ void writeChampionshipStart(AppContext& ctx, int playerCar, std::string_view cla
 // Numbers joined by "," without spaces.
 std::string joinNumbers(const std::vector<int>& numbers);
 
-}  // namespace dh::modes
+}  // namespace dh::rules

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "race/car_classes.hpp"
+#include "race/rules/car_classes.hpp"
 
-namespace dh::modes {
+namespace dh::rules {
 
 struct ClassCode {
   std::string_view code;         // "s", "m", "b", "" (sprint cars)
@@ -52,4 +52,4 @@ inline std::string carImage(std::string_view classCode, int car) {
   return "images/" + std::string(classForCode(classCode).imagePrefix) + std::to_string(car) + ".png";
 }
 
-}  // namespace dh::modes
+}  // namespace dh::rules

@@ -3,7 +3,7 @@
 // number followed by "th" ("4th", "11th", "12th").
 #include <string>
 
-namespace dh::modes {
+namespace dh::rules {
 
 inline std::string placeWord(int place) {
   switch (place) {
@@ -23,4 +23,4 @@ inline std::string cupImage(int place) {
   return "images/cup" + std::to_string(place) + ".png";
 }
 
-}  // namespace dh::modes
+}  // namespace dh::rules

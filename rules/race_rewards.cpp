@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-namespace dh::modes {
+namespace dh::rules {
 namespace {
 
 // The entry as a number, or nothing when it is not one ("12" and "12.0" are car 12).
@@ -49,4 +49,4 @@ std::string difficultyName(int difficulty) {
   }
 }
 
-}  // namespace dh::modes
+}  // namespace dh::rules

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace dh::modes {
+namespace dh::rules {
 
 inline constexpr double kPayoutPerPlace = 500;    // the last place gets one share, each place above one more
 inline constexpr double kFastestLapBonus = 2000;  // a new best lap on the track
@@ -29,4 +29,4 @@ RaceReward raceReward(const std::vector<std::string>& order, int playerCar, bool
 // "Easy", "Medium" or "Hard" as the results screens name the difficulty.
 std::string difficultyName(int difficulty);
 
-}  // namespace dh::modes
+}  // namespace dh::rules

@@ -45,7 +45,7 @@ inline constexpr std::array<int, kHeatSize> kHeatPoints{3, 2, 1, 0};
 inline constexpr int kPointsPerEvent = kHeatCount * (3 + 2 + 1 + 0);
 static_assert(kHeatSize * kHeatCount == kFieldSize, "three heats of four hold the whole field");
 static_assert(kPointsPerEvent == 18);
-static_assert(kFieldSize == modes::kChampionshipCars, "the draw and the rules count the same field");
+static_assert(kFieldSize == rules::kChampionshipCars, "the draw and the rules count the same field");
 
 // Simulated heats: a car's score is its index times a draw from this range.
 inline constexpr int kScoreDrawLow = 100, kScoreDrawHigh = 5000;

@@ -4,7 +4,7 @@
 #include "shell/app_context.hpp"
 #include "shell/shared_functions.hpp"
 
-namespace dh::modes {
+namespace dh::widgets {
 
 namespace {
 constexpr double kStep = 100;
@@ -102,4 +102,4 @@ void CoinCountUp::finish() {
   listener_ = 0;
 }
 
-}  // namespace dh::modes
+}  // namespace dh::widgets

@@ -2,8 +2,8 @@
 // The reward lines of the results screens and the coin count-up that runs the paid coins
 // into the coin panel, one step of 100 a frame.
 //
-//   modes::RewardLine payout(ctx, view, "1st Place Payout:", 2000, {125, 122});
-//   modes::CoinCountUp countUp(ctx, coins, coinsBefore, {&payout, &lap, &difficulty});
+//   widgets::RewardLine payout(ctx, view, "1st Place Payout:", 2000, {125, 122});
+//   widgets::CoinCountUp countUp(ctx, coins, coinsBefore, {&payout, &lap, &difficulty});
 //   countUp.start();   // beep on channel 4 while "SoundOn"; one step each frame
 //   countUp.stop();    // on leaving: beep stopped, no more steps
 //
@@ -23,7 +23,7 @@ namespace dh {
 struct AppContext;
 }
 
-namespace dh::modes {
+namespace dh::widgets {
 
 // A label (size 14) above its amount (size 17, thousands separators) and a coin icon. The
 // amount's right end is at x + 20 and the coin just right of it, so the coin stays put
@@ -83,4 +83,4 @@ class CoinCountUp {
   ListenerId listener_ = 0;
 };
 
-}  // namespace dh::modes
+}  // namespace dh::widgets

@@ -6,7 +6,7 @@
 #include "shell/app_context.hpp"
 #include "shell/furniture.hpp"
 
-namespace dh::modes {
+namespace dh::widgets {
 
 namespace {
 constexpr float kLabelAbove = 42;  // label centre above the panel's centre
@@ -60,4 +60,4 @@ void LapsControl::show() {
   down_->alpha = laps_ <= kMinLaps ? kDimmed : 1.0f;
 }
 
-}  // namespace dh::modes
+}  // namespace dh::widgets

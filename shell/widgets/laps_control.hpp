@@ -2,7 +2,7 @@
 // The laps panel of the race settings and the championship set-up: the panel, its label
 // picture and the laps between a down and an up button.
 //
-//   modes::LapsControl laps(ctx, view, {.key = &keys::kNoLapsSingle, .labelImage = "images/nolaps.png",
+//   widgets::LapsControl laps(ctx, view, {.key = &keys::kNoLapsSingle, .labelImage = "images/nolaps.png",
 //                                       .centre = {105, 180}});
 //
 // Each tap steps by one within 3 to 30 and stores and saves the key at once; the button at
@@ -16,7 +16,7 @@ namespace dh {
 struct AppContext;
 }
 
-namespace dh::modes {
+namespace dh::widgets {
 
 inline constexpr int kMinLaps = 3, kMaxLaps = 30;
 static_assert(keys::kNoLapsSingle.lo == kMinLaps && keys::kNoLapsSingle.hi == kMaxLaps);
@@ -51,4 +51,4 @@ class LapsControl {
   Text* text_ = nullptr;
 };
 
-}  // namespace dh::modes
+}  // namespace dh::widgets

@@ -4,7 +4,7 @@
 
 #include "shell/app_context.hpp"
 
-namespace dh::modes {
+namespace dh::widgets {
 
 namespace {
 // The buy button sits in the clear right end of its row.
@@ -54,4 +54,4 @@ void UpgradeRows::buy(Upgrade upgrade) {
   coins_.update(coins - kUpgradePrice);
 }
 
-}  // namespace dh::modes
+}  // namespace dh::widgets

@@ -2,7 +2,7 @@
 // The one-race engine and tyre upgrades, bought with coins on every race settings screen.
 //
 //   furniture::CoinPanel coins(ctx, view);
-//   modes::UpgradeRows upgrades(ctx, view, coins, {335, 145});   // engine row there, tyre row below
+//   widgets::UpgradeRows upgrades(ctx, view, coins, {335, 145});   // engine row there, tyre row below
 //
 // Building the rows clears "EngineUpgrade" and "TyreUpgrade" to 0 and saves (an upgrade not
 // raced is lost with its coins), so only the race started from this visit gets what is
@@ -21,7 +21,7 @@ struct AppContext;
 
 #include "shell/profile_keys.hpp"
 
-namespace dh::modes {
+namespace dh::widgets {
 
 enum class Upgrade { Engine, Tyre };
 
@@ -70,4 +70,4 @@ class UpgradeRows {
   std::array<bool, 2> bought_{};
 };
 
-}  // namespace dh::modes
+}  // namespace dh::widgets

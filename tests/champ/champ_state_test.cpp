@@ -26,7 +26,7 @@ class ChampState : public ::testing::Test {
 };
 
 TEST_F(ChampState, EachEventHandsOutEighteenPointsAndAdvancesUntilTheTenthIsDone) {
-  modes::writeChampionshipStart(game.ctx(), 3, "b");
+  rules::writeChampionshipStart(game.ctx(), 3, "b");
   std::set<std::string> draws;
   for (int event = 1; event <= kEventCount; ++event) {
     const std::vector<int> draw = parseNumbers(*profile_.text("ChampHeats"));

@@ -6,7 +6,7 @@
 #include "shell/profile_keys.hpp"
 #include "shell/shared_functions.hpp"
 
-namespace dh::modes {
+namespace dh::rules {
 namespace {
 
 TEST(PlaceWords, OrdinalsOfTheResultsScreens) {
@@ -62,4 +62,4 @@ TEST(RaceRewards, PlaceFastestLapAndDifficulty) {
 }
 
 }  // namespace
-}  // namespace dh::modes
+}  // namespace dh::rules

@@ -31,14 +31,15 @@ const std::vector<Area> kAreas = {
     {"settings", {}},
     {"formats", with({})},
     {"race/data", with({})},
+    {"race/rules", with({"race/data"})},
     {"platform", with({})},
-    {"shell", with({"platform", "formats", "race/data"})},
-    {"race", with({"platform", "shell", "race/data", "formats"})},
-    {"rules", with({"platform", "shell", "race", "race/data", "formats"})},
-    {"menus", with({"platform", "shell", "race", "race/data", "formats", "rules"})},
-    {"modes", with({"platform", "shell", "race", "race/data", "formats", "rules"})},
-    {"online", with({"platform", "shell", "race", "race/data", "formats", "rules"})},
-    {"server", with({"formats", "race/data"})},
+    {"shell", with({"platform", "formats", "race/data", "race/rules"})},
+    {"race", with({"platform", "shell", "race/data", "race/rules", "formats"})},
+    {"rules", with({"platform", "shell", "race", "race/data", "race/rules", "formats"})},
+    {"menus", with({"platform", "shell", "race", "race/data", "race/rules", "formats", "rules"})},
+    {"modes", with({"platform", "shell", "race", "race/data", "race/rules", "formats", "rules"})},
+    {"online", with({"platform", "shell", "race", "race/data", "race/rules", "formats", "rules"})},
+    {"server", with({"formats", "race/data", "race/rules"})},
 };
 
 std::string areaOf(const std::string& path) {

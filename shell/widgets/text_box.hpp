@@ -6,7 +6,7 @@
 
 #include "platform/display/stage.hpp"
 
-namespace dh::champ {
+namespace dh::widgets {
 
 struct TextBoxDef {
   Point centre;
@@ -19,4 +19,4 @@ struct TextBoxDef {
 // The lines centred in the box, top to bottom; returns their text objects.
 std::vector<Text*> textBox(Stage& stage, Group& parent, const std::string& text, const TextBoxDef& def);
 
-}  // namespace dh::champ
+}  // namespace dh::widgets

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "shell/profile_keys.hpp"
+#include "race/data/game_counts.hpp"
 
 namespace dh::race {
 
@@ -42,7 +42,7 @@ constexpr const CarClass& carClassByIndex(int index) {
 }
 
 // Twelve cars in every class; the profile's car keys are sized by the same count.
-using keys::kCarsPerClass;
+using dh::kCarsPerClass;
 struct CarRating {
   int speed;
   int handling;

@@ -1,8 +1,8 @@
-#include "modes/champ/text_box.hpp"
+#include "shell/widgets/text_box.hpp"
 
 #include "platform/native/widgets.hpp"
 
-namespace dh::champ {
+namespace dh::widgets {
 
 std::vector<Text*> textBox(Stage& stage, Group& parent, const std::string& text, const TextBoxDef& def) {
   const TextStyle style{.size = def.size, .color = def.color, .bold = false};
@@ -18,4 +18,4 @@ std::vector<Text*> textBox(Stage& stage, Group& parent, const std::string& text,
   return shown;
 }
 
-}  // namespace dh::champ
+}  // namespace dh::widgets

@@ -1,4 +1,4 @@
-#include "race/driving_model.hpp"
+#include "race/rules/driving_model.hpp"
 
 #include <cmath>
 #include <numbers>

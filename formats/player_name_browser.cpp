@@ -1,4 +1,4 @@
-// The written form of player names in the browser build (formats/player_name.hpp),
+// The written form of player names in the browser build (player_name.hpp),
 // which has no ICU library of its own: the browser's JavaScript engine carries ICU, and its
 // normalisation (String.prototype.normalize) and Unicode properties (\p{...} in regular
 // expressions) answer the same questions the desktop build asks ICU.
