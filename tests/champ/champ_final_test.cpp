@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "modes/champ/champ_rules.hpp"
-#include "modes/common/place_words.hpp"
+#include "rules/place_words.hpp"
 #include "shell/shared_functions.hpp"
 #include "tests/champ/champ_test_support.hpp"
 
@@ -65,7 +65,7 @@ TEST(ChampFinal, PaysOnceForTheRankAndThenShowsTheClosingWords) {
     EXPECT_EQ(game.run("get ChampPayout"), "boolean true");
     EXPECT_EQ(imageAt(game, 80, 196, "images/cup"), "images/cup" + std::to_string(c.rank) + ".png");
     EXPECT_EQ(imagesNamed(game, "images/complete.png").size(), 1u);
-    EXPECT_TRUE(showsTextAnywhere(game, modes::placeWord(c.rank) + " Place Payout:"));
+    EXPECT_TRUE(showsTextAnywhere(game, rules::placeWord(c.rank) + " Place Payout:"));
     EXPECT_NE(game.run("sounds").find("channel 5 audio/beep.mp3 looping"), std::string::npos);
 
     // One line counted 100 a frame; it ends exactly on the stored total.
@@ -78,7 +78,7 @@ TEST(ChampFinal, PaysOnceForTheRankAndThenShowsTheClosingWords) {
     openScene(game, "champfinal");
     EXPECT_EQ(game.run("get Coins"), "number " + std::to_string(1200 + c.payout));
     EXPECT_EQ(closingText(game),
-              "The championship is complete! you placed " + modes::placeWord(c.rank) + ". " + c.message);
+              "The championship is complete! you placed " + rules::placeWord(c.rank) + ". " + c.message);
     EXPECT_EQ(game.run("sounds").find("channel 5"), std::string::npos);
   }
 }

@@ -7,7 +7,7 @@
 #include <random>
 #include <set>
 
-#include "modes/common/championship_start.hpp"
+#include "rules/championship_start.hpp"
 
 namespace dh::champ {
 namespace {
@@ -25,7 +25,7 @@ struct ScriptedRandom {
 };
 
 std::string text(std::span<const int> numbers) {
-  return modes::joinNumbers(std::vector<int>(numbers.begin(), numbers.end()));
+  return rules::joinNumbers(std::vector<int>(numbers.begin(), numbers.end()));
 }
 
 RandomInt seeded(unsigned seed) {

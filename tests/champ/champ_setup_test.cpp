@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "modes/common/championship_start.hpp"
+#include "rules/championship_start.hpp"
 #include "tests/champ/champ_test_support.hpp"
 
 namespace dh::testing {
@@ -122,7 +122,7 @@ TEST(ChampSettings, ANewChampionshipKeepsTheLapsOfTheLastOne) {
   placeholderScenes(kChampNeighbours);
   HeadlessGame game(champGame({.track = 7, .laps = 12}));
   // What the car selection writes when a car is confirmed for a new championship.
-  modes::writeChampionshipStart(game.ctx(), 9, "");
+  rules::writeChampionshipStart(game.ctx(), 9, "");
   openScene(game, "champsettings");
   EXPECT_TRUE(showsTextAnywhere(game, "12"));
   game.run("tap 360 280");
@@ -151,7 +151,7 @@ TEST(ChampStart, ShowsTheEventsTrackAndItsHeatDraw) {
   const float dy[] = {201, 233};
   for (const Case& c : cases) {
     ChampSeed seed{.car = c.car, .classCode = c.code, .track = c.track};
-    seed.heats = modes::joinNumbers(c.draw);
+    seed.heats = rules::joinNumbers(c.draw);
     HeadlessGame game(champGame(seed));
     openScene(game, "champstart");
     ASSERT_EQ(game.scene(), "champstart");

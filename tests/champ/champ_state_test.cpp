@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <set>
 
-#include "modes/common/championship_start.hpp"
+#include "rules/championship_start.hpp"
 #include "tests/support/headless_game.hpp"
 
 namespace dh::champ {
@@ -26,7 +26,7 @@ class ChampState : public ::testing::Test {
 };
 
 TEST_F(ChampState, EachEventHandsOutEighteenPointsAndAdvancesUntilTheTenthIsDone) {
-  modes::writeChampionshipStart(game.ctx(), 3, "b");
+  rules::writeChampionshipStart(game.ctx(), 3, "b");
   std::set<std::string> draws;
   for (int event = 1; event <= kEventCount; ++event) {
     const std::vector<int> draw = parseNumbers(*profile_.text("ChampHeats"));

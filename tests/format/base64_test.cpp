@@ -1,4 +1,4 @@
-#include "online/format/base64.hpp"
+#include "formats/base64.hpp"
 
 #include <gtest/gtest.h>
 

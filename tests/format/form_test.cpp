@@ -1,9 +1,9 @@
-#include "online/format/form.hpp"
+#include "formats/form.hpp"
 
 #include <gtest/gtest.h>
 
-#include "online/format/numbers.hpp"
-#include "online/format/split.hpp"
+#include "formats/numbers.hpp"
+#include "formats/split.hpp"
 
 namespace dh::format {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "online/format/numbers.hpp"
+#include "formats/numbers.hpp"
 
 namespace dh::format {
 namespace {

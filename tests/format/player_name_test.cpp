@@ -1,6 +1,6 @@
 // Player names as the game cleans them before it sends them: the same table in both builds,
 // where the desktop asks ICU and the browser build asks the browser's own ICU.
-#include "online/format/player_name.hpp"
+#include "formats/player_name.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "online/format/race_list.hpp"
+#include "formats/race_list.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "online/format/recording.hpp"
+#include "formats/recording.hpp"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
-#include "online/format/split.hpp"
+#include "formats/split.hpp"
 
 namespace dh::format {
 namespace {

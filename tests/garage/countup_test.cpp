@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "modes/common/coin_countup.hpp"
+#include "shell/widgets/coin_countup.hpp"
 #include "shell/app_context.hpp"
 #include "tests/garage/garage_game.hpp"
 
@@ -13,8 +13,8 @@ struct CountUpBench {
   Group& group = *game.ctx().platform.stage.newGroup(game.platform().sceneLayer);
   furniture::CoinPanel panel{game.ctx(), group};
 
-  modes::RewardLine line(double amount) {
-    return modes::RewardLine(game.ctx(), group, "Line:", amount, {100, 100});
+  widgets::RewardLine line(double amount) {
+    return widgets::RewardLine(game.ctx(), group, "Line:", amount, {100, 100});
   }
   std::string beep(int channel) {
     const ChannelState s = game.platform().audio->channel(channel);
@@ -24,8 +24,8 @@ struct CountUpBench {
 
 TEST(CoinCountUp, OneLineOnTheFinalsChannel) {
   CountUpBench b;
-  modes::RewardLine payout = b.line(3500);
-  modes::CoinCountUp count(b.game.ctx(), b.panel, 300, {&payout}, {.beepChannel = 5});
+  widgets::RewardLine payout = b.line(3500);
+  widgets::CoinCountUp count(b.game.ctx(), b.panel, 300, {&payout}, {.beepChannel = 5});
   count.start();
   EXPECT_NE(b.beep(5).find("beep"), std::string::npos);
   EXPECT_EQ(b.beep(4), "");
@@ -43,8 +43,8 @@ TEST(CoinCountUp, NothingToPayCountsNothingAndBeepsOnlyIfAsked) {
   for (bool beepAnyway : {false, true}) {
     SCOPED_TRACE(beepAnyway);
     CountUpBench b;
-    modes::RewardLine place = b.line(0), lap = b.line(0);
-    modes::CoinCountUp count(b.game.ctx(), b.panel, 300, {&place, &lap},
+    widgets::RewardLine place = b.line(0), lap = b.line(0);
+    widgets::CoinCountUp count(b.game.ctx(), b.panel, 300, {&place, &lap},
                              {.beepWhenNothingToPay = beepAnyway});
     count.start();
     EXPECT_EQ(!b.beep(4).empty(), beepAnyway);
@@ -60,8 +60,8 @@ TEST(CoinCountUp, NothingToPayCountsNothingAndBeepsOnlyIfAsked) {
 
 TEST(CoinCountUp, StopEndsTheStepsAndTheBeep) {
   CountUpBench b;
-  modes::RewardLine payout = b.line(2000);
-  modes::CoinCountUp count(b.game.ctx(), b.panel, 300, {&payout});
+  widgets::RewardLine payout = b.line(2000);
+  widgets::CoinCountUp count(b.game.ctx(), b.panel, 300, {&payout});
   count.start();
   b.game.run("frames 3");
   count.stop();

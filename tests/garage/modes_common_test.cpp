@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "modes/common/class_codes.hpp"
-#include "modes/common/place_words.hpp"
-#include "modes/common/race_rewards.hpp"
+#include "rules/class_codes.hpp"
+#include "rules/place_words.hpp"
+#include "rules/race_rewards.hpp"
 #include "shell/profile_keys.hpp"
 #include "shell/shared_functions.hpp"
 
-namespace dh::modes {
+namespace dh::rules {
 namespace {
 
 TEST(PlaceWords, OrdinalsOfTheResultsScreens) {
@@ -62,4 +62,4 @@ TEST(RaceRewards, PlaceFastestLapAndDifficulty) {
 }
 
 }  // namespace
-}  // namespace dh::modes
+}  // namespace dh::rules

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "online/format/split.hpp"
+#include "formats/split.hpp"
 #include "tests/ghost/ghost_support.hpp"
 #include "tests/server/support/race_maker.hpp"
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "online/format/race_list.hpp"
-#include "online/format/recording.hpp"
-#include "online/format/split.hpp"
+#include "formats/race_list.hpp"
+#include "formats/recording.hpp"
+#include "formats/split.hpp"
 #include "tests/ghost/ghost_support.hpp"
 #include "tests/server/support/http_client.hpp"
 #include "tests/server/support/race_maker.hpp"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "online/format/recording.hpp"
-#include "online/format/split.hpp"
+#include "formats/recording.hpp"
+#include "formats/split.hpp"
 #include "online/ghost/ghost_recorder.hpp"
 #include "online/ghost/ghost_replay.hpp"
 #include "tests/support/headless_game.hpp"

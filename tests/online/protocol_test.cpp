@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "online/challenge.hpp"
-#include "online/format/form.hpp"
-#include "online/format/player_name.hpp"
+#include "formats/form.hpp"
+#include "formats/player_name.hpp"
 #include "online/multiresults.hpp"
 #include "online/protocol/names.hpp"
 #include "online/protocol/replies.hpp"

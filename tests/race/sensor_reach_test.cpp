@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "race/car_classes.hpp"
+#include "race/rules/car_classes.hpp"
 #include "race/data/track_data.hpp"
 
 namespace td = dh::trackdata;

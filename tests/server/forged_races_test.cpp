@@ -4,9 +4,9 @@
 #include <cmath>
 #include <functional>
 
-#include "online/format/base64.hpp"
-#include "online/format/numbers.hpp"
-#include "online/format/recording.hpp"
+#include "formats/base64.hpp"
+#include "formats/numbers.hpp"
+#include "formats/recording.hpp"
 #include "race/data/track_data.hpp"
 #include "tests/server/support/service_fixture.hpp"
 

@@ -2,7 +2,7 @@
 // ranks and totals, the floor of each track, the rate limit, and the boards kept in the store.
 #include <chrono>
 
-#include "online/format/split.hpp"
+#include "formats/split.hpp"
 #include "race/data/track_data.hpp"
 #include "server/leaderboards/lap_floor.hpp"
 #include "tests/server/support/service_fixture.hpp"

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "online/format/recording.hpp"
+#include "formats/recording.hpp"
 #include "server/verify/track_path_check.hpp"
 #include "tests/server/support/race_maker.hpp"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <thread>
 
-#include "online/format/split.hpp"
+#include "formats/split.hpp"
 #include "tests/server/support/service_fixture.hpp"
 
 namespace dh::test {

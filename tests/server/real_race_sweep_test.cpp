@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <string>
 
-#include "online/format/recording.hpp"
-#include "online/format/split.hpp"
+#include "formats/recording.hpp"
+#include "formats/split.hpp"
 #include "race/autopilot.hpp"
 #include "server/verify/car_limits.hpp"
 #include "server/verify/track_path_check.hpp"

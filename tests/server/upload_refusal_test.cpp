@@ -2,8 +2,8 @@
 // nothing.
 #include <functional>
 
-#include "online/format/base64.hpp"
-#include "online/format/numbers.hpp"
+#include "formats/base64.hpp"
+#include "formats/numbers.hpp"
 #include "tests/server/support/service_fixture.hpp"
 
 namespace dh::test {
