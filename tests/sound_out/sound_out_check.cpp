@@ -84,8 +84,8 @@ int main(int argc, char** argv) {
   }
   Sound mix, engine, go, skid;
   const fs::path assets = argv[2];
-  if (!load(argv[1], mix) || !load(assets / "audio/engine.wav", engine) || !load(assets / "audio/go.mp3", go) ||
-      !load(assets / "audio/skid.mp3", skid))
+  if (!load(argv[1], mix) || !load(assets / "audio/engine.wav", engine) ||
+      !load(assets / "audio/go.mp3", go) || !load(assets / "audio/skid.mp3", skid))
     return 1;
   if (mix.rate != engine.rate || go.rate != engine.rate || skid.rate != engine.rate) {
     std::printf("FAIL: the recording runs at %d Hz, the game's sounds at %d Hz: record at theirs\n", mix.rate,
@@ -101,8 +101,8 @@ int main(int argc, char** argv) {
   // stands out in the mix.
   const std::vector<float> engineStart(engine.mono.begin(), engine.mono.begin() + c.samples(0.5));
   const Match start = bestMatch(matchAlong(rec, engineStart), 0, rec.size());
-  c.expect(start.score > 0.8, "the engine starts at " + fixed(c.seconds(start.at)) + " s (match " +
-                                  fixed(start.score) + ")");
+  c.expect(start.score > 0.8,
+           "the engine starts at " + fixed(c.seconds(start.at)) + " s (match " + fixed(start.score) + ")");
   if (start.score <= 0.8) return 1;
   const std::size_t e = start.at;
   auto since = [&](std::size_t at) { return fixed(c.seconds(at) - c.seconds(e)); };
@@ -114,9 +114,9 @@ int main(int argc, char** argv) {
   const Match early = bestMatch(goScores, e, e + c.samples(4.5));
   const Match signal = bestMatch(goScores, e, e + c.samples(8));
   const double goAfter = c.seconds(signal.at) - c.seconds(e);
-  c.expect(signal.score > 0.4 && goAfter > 4.8 && goAfter < 6.5,
-           "the go signal sounds " + fixed(goAfter) + " s after the engine starts (match " +
-               fixed(signal.score) + ")");
+  c.expect(signal.score > 0.4 && goAfter > 4.8 && goAfter < 6.5, "the go signal sounds " + fixed(goAfter) +
+                                                                     " s after the engine starts (match " +
+                                                                     fixed(signal.score) + ")");
   c.expect(early.score < 0.25, "no go signal during the countdown (best match " + fixed(early.score) + ")");
   const std::size_t g = signal.at;
 
