@@ -2,7 +2,7 @@
 // new best lap in a race of one's own) and lets the player challenge friends to beat it.
 #include <memory>
 
-#include "modes/common/coin_countup.hpp"
+#include "shell/widgets/coin_countup.hpp"
 #include "online/challenge.hpp"
 #include "online/multiresults.hpp"
 #include "shell/app_context.hpp"
@@ -46,17 +46,17 @@ class UploadComplete : public Scene {
       furniture::button(ctx, view, "butsms", kTextRight, [this] { challenge(ChallengeBy::TextMessage); });
 
     stage.newImage(view, "images/carbg2.png", kPanelWidth, kPanelHeight, kPanel.x, kPanel.y);
-    payout_ = std::make_unique<modes::RewardLine>(ctx, view, "Upload Payout:", kUploadPayout,
+    payout_ = std::make_unique<widgets::RewardLine>(ctx, view, "Upload Payout:", kUploadPayout,
                                                   Point{kPanel.x, kFirstLabelY});
-    std::vector<modes::RewardLine*> lines{payout_.get()};
+    std::vector<widgets::RewardLine*> lines{payout_.get()};
     if (created) {
-      lap_ = std::make_unique<modes::RewardLine>(ctx, view, "New Fastest Lap Bonus:", bonus,
+      lap_ = std::make_unique<widgets::RewardLine>(ctx, view, "New Fastest Lap Bonus:", bonus,
                                                  Point{kPanel.x, kFirstLabelY + kLineSpacing});
       lines.push_back(lap_.get());
     }
     furniture::backButton(ctx, view, [this] { back(); });
 
-    countUp_ = std::make_unique<modes::CoinCountUp>(ctx, *coins_, coinsBefore, lines);
+    countUp_ = std::make_unique<widgets::CoinCountUp>(ctx, *coins_, coinsBefore, lines);
     countUp_->start();
   }
 
@@ -70,8 +70,8 @@ class UploadComplete : public Scene {
 
   Group* view_ = nullptr;
   std::unique_ptr<furniture::CoinPanel> coins_;
-  std::unique_ptr<modes::RewardLine> payout_, lap_;
-  std::unique_ptr<modes::CoinCountUp> countUp_;
+  std::unique_ptr<widgets::RewardLine> payout_, lap_;
+  std::unique_ptr<widgets::CoinCountUp> countUp_;
 };
 
 const SceneRegistration registration{"uploadcomplete",

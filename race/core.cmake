@@ -5,13 +5,12 @@ include(${CMAKE_SOURCE_DIR}/shell/profile_keys.cmake)
 if(NOT TARGET durnholt_race_core)
   add_library(durnholt_race_core STATIC
     ${CMAKE_SOURCE_DIR}/race/race_clock.cpp
-    ${CMAKE_SOURCE_DIR}/race/driving_model.cpp
     ${CMAKE_SOURCE_DIR}/race/opponent_driver.cpp
     ${CMAKE_SOURCE_DIR}/race/lap_counter.cpp
     ${CMAKE_SOURCE_DIR}/race/race_setup.cpp
     ${CMAKE_SOURCE_DIR}/race/race_world.cpp
     ${CMAKE_SOURCE_DIR}/race/autopilot.cpp)
   target_include_directories(durnholt_race_core PUBLIC ${CMAKE_SOURCE_DIR})
-  target_link_libraries(durnholt_race_core PUBLIC durnholt_trackdata durnholt_physics durnholt_formats durnholt_log
+  target_link_libraries(durnholt_race_core PUBLIC durnholt_race_rules durnholt_trackdata durnholt_physics durnholt_formats durnholt_log
                         durnholt_profile_keys)
 endif()
