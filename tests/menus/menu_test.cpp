@@ -7,8 +7,6 @@
 namespace dh::testing {
 namespace {
 
-const std::vector<std::string> kMenuTargets = {"selectcar", "startchamp", "signup", "multi", "more", "info"};
-
 // A game that starts straight on the menu.
 HeadlessGameOptions menuFirst(std::function<void(Profile&)> more = {}) {
   return {.ads = AdFill::None, .seedProfile = [more](Profile& p) {
@@ -31,7 +29,6 @@ bool shows(HeadlessGame& game, const std::string& file, const std::string& at, c
 }
 
 TEST(Menu, SettingsToggleStoreAndSaveAtOnce) {
-  placeholderScenes(kMenuTargets);
   HeadlessGame game(menuFirst());
   ASSERT_EQ(game.scene(), "menu");
   EXPECT_NE(game.run("sounds").find("channel 2 audio/music.wav looping"), std::string::npos);
@@ -59,7 +56,6 @@ TEST(Menu, SettingsToggleStoreAndSaveAtOnce) {
 }
 
 TEST(Menu, DifficultyCameraAndControlsStepRoundThroughThree) {
-  placeholderScenes(kMenuTargets);
   struct Case {
     const char* key;
     const char* image;
@@ -95,7 +91,6 @@ TEST(Menu, DifficultyCameraAndControlsStepRoundThroughThree) {
 }
 
 TEST(Menu, SetsSlideWithTheirDelay) {
-  placeholderScenes(kMenuTargets);
   HeadlessGame game(menuFirst());
   game.run("tap 120 150");  // single player
   game.wait(300);
@@ -113,7 +108,6 @@ TEST(Menu, SetsSlideWithTheirDelay) {
 }
 
 TEST(Menu, ButtonsSetTheModeAndOpenTheirScenes) {
-  placeholderScenes(kMenuTargets);
   struct Case {
     std::vector<std::string> taps;
     double userId;
@@ -141,7 +135,6 @@ TEST(Menu, ButtonsSetTheModeAndOpenTheirScenes) {
 }
 
 TEST(Menu, BackKeyAsksBeforeQuittingInEveryState) {
-  placeholderScenes(kMenuTargets);
   HeadlessGame game(menuFirst());
   game.run("tap 120 280");  // the settings panel comes in
   game.wait(1000);
@@ -170,7 +163,6 @@ TEST(MenuLeaderboards, ScoreOfATrack) {
 }
 
 TEST(MenuLeaderboards, SignInSendsTheBestLapsThenTheButtonShowsTheBoards) {
-  placeholderScenes(kMenuTargets);
   // "BestLap1" is the trigger of the lap records, so it is there too, as after any earlier launch.
   HeadlessGame game(menuFirst([](Profile& p) {
     p.setNumber("BestLap1", 10000);
@@ -206,7 +198,6 @@ TEST(MenuLeaderboards, SignInSendsTheBestLapsThenTheButtonShowsTheBoards) {
 }
 
 TEST(MenuLeaderboards, FailedInitialisationLeavesTheButtonAskingForSignIn) {
-  placeholderScenes(kMenuTargets);
   HeadlessGame game({.ads = AdFill::None, .leaderboardsFail = true, .seedProfile = [](Profile& p) {
                        p.setFlag("ShowAds", false);
                      }});

@@ -36,7 +36,6 @@ bool beeping(HeadlessGame& game) {
 }
 
 TEST(Results, PaysByPlaceDifficultyAndLapOnEntryAndCountsToTheStoredTotal) {
-  fillMissingScenes();
   struct Case {
     RaceOutcome outcome;
     const char* placeLabel;
@@ -78,7 +77,6 @@ TEST(Results, PaysByPlaceDifficultyAndLapOnEntryAndCountsToTheStoredTotal) {
 }
 
 TEST(Results, EmptyLinesTakeOneFrameEach) {
-  fillMissingScenes();
   // Fourth on Easy without a lap record: five frames of payout and one for each empty line.
   auto game = afterRace({"3,12,5,7", 1, false});
   game->run("frames 5");
@@ -92,7 +90,6 @@ TEST(Results, EmptyLinesTakeOneFrameEach) {
 }
 
 TEST(Results, AnOddDifficultyBonusAddsItsLastFiftyWithTheLastHundred) {
-  fillMissingScenes();
   // Second on Medium: 1,500 then 0 then 750.
   auto game = afterRace({"3,7,12,5", 2, false});
   game->run("frames 15");  // the payout line
@@ -112,7 +109,6 @@ TEST(Results, AnOddDifficultyBonusAddsItsLastFiftyWithTheLastHundred) {
 }
 
 TEST(Results, BackDuringTheCountKeepsThePaymentAndStopsTheBeep) {
-  fillMissingScenes();
   for (const char* leave : {"tap 120 280", "key back"}) {
     SCOPED_TRACE(leave);
     // First on Hard with a lap record: 6,000 in all.
@@ -134,7 +130,6 @@ TEST(Results, BackDuringTheCountKeepsThePaymentAndStopsTheBeep) {
 }
 
 TEST(Results, TheFinishingOrderShowsEachCarWithItsCup) {
-  fillMissingScenes();
   auto game = afterRace({"3,12.0,5,1", 1, false, "b", 12});
   const std::string objects = game->run("objects");
   const char* rows[] = {"images/late3.png", "images/late12.png", "images/late5.png", "images/late1.png"};
