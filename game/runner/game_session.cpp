@@ -3,8 +3,8 @@
 #include "build_settings.hpp"
 #include "online/protocol/names.hpp"
 #include "platform/backends/paths.hpp"
-#include "shell/startup.hpp"
 #include "race/data/track_names.hpp"
+#include "shell/startup.hpp"
 
 namespace dh {
 
