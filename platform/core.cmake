@@ -23,6 +23,8 @@ if(DURNHOLT_WEB)
 endif()
 add_library(durnholt_platform STATIC ${core_sources} ${CMAKE_CURRENT_SOURCE_DIR}/platform.cpp)
 target_include_directories(durnholt_platform PUBLIC ${CMAKE_SOURCE_DIR})
+# The leaderboards client sends the requests formats/protocol.hpp declares.
+target_link_libraries(durnholt_platform PRIVATE durnholt_formats)
 if(DURNHOLT_WEB)
   target_link_libraries(durnholt_platform PUBLIC durnholt_log durnholt_web_sdl)
   target_link_options(durnholt_platform INTERFACE -lidbfs.js)

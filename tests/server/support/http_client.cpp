@@ -75,6 +75,11 @@ HttpReply HttpClient::post(std::string_view path, const format::Form& fields) co
   return exchange("POST", path, format::formEncode(fields));
 }
 
+HttpReply HttpClient::send(const protocol::Request& request, const format::Form& fields) const {
+  if (request.method == protocol::Method::Post) return post(request.path, fields);
+  return get(std::string(request.path) + (fields.empty() ? "" : "?" + format::formEncode(fields)));
+}
+
 HttpReply HttpClient::postRaw(std::string_view path, std::string body) const {
   return exchange("POST", path, std::move(body));
 }
@@ -113,14 +118,16 @@ std::string HttpClient::raw(std::string_view bytes, int waitMs) const {
 }
 
 SignUp signUp(const HttpClient& client) {
-  const auto reply = client.post("/marlok2/signup.php", {{"userid", "0"}, {"game", "User"}});
+  using namespace protocol::signup;
+  const auto reply = client.send(protocol::kSignUp, {field(kUserId, "0"), fixed(kGame)});
   const auto pieces = format::splitit(reply.body, ',');
   if (reply.status != 200 || pieces.size() != 2) return {};
   return {pieces[0], pieces[1]};
 }
 
 std::string changeName(const HttpClient& client, const std::string& id, const std::string& name) {
-  return client.post("/marlok2/updatename.php", {{"userid", id}, {"game", "User"}, {"username", name}}).body;
+  using namespace protocol::namechange;
+  return client.send(protocol::kChangeName, {field(kUserId, id), fixed(kGame), field(kUserName, name)}).body;
 }
 
 }  // namespace dh::test

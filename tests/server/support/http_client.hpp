@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "formats/form.hpp"
+#include "formats/protocol.hpp"
 
 namespace dh::test {
 
@@ -26,6 +27,9 @@ class HttpClient {
       : port_(port), source_(std::move(source)), headers_(std::move(headers)) {}
 
   HttpReply post(std::string_view path, const format::Form& fields) const;
+  // A request as the protocol declares it: its method and path, the form as its body (a POST)
+  // or its query (a GET).
+  HttpReply send(const protocol::Request& request, const format::Form& fields) const;
   HttpReply postRaw(std::string_view path, std::string body) const;
   HttpReply get(std::string_view target,
                 const std::vector<std::pair<std::string, std::string>>& headers = {}) const;
