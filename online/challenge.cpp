@@ -60,7 +60,7 @@ std::string textMessageAddress(std::string_view body) {
 
 void showChallenge(AppContext& ctx, Group& parent, ChallengeBy by, const std::string& userName) {
   Stage& stage = ctx.platform.stage;
-  const int track = static_cast<int>(ctx.profile().number("TrackID", 1));
+  const int track = static_cast<int>(ctx.profile().whole(keys::kTrackID));
   const std::string text =
       challengeText(userName, settings::downloadUrl, racePageAddress(ctx.serverUrl, userName, track));
   Group* layer = stage.newGroup(parent);
