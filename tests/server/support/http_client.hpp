@@ -44,6 +44,12 @@ class HttpClient {
   Headers headers_;
 };
 
+// The forms of the declared requests as the game fills them.
+format::Form signUpFields();
+format::Form changeNameFields(const std::string& id, const std::string& name);
+format::Form raceListFields(int track, int page);
+format::Form searchFields(const std::string& name, int page);
+
 // The service's replies the tests read often.
 struct SignUp {
   std::string id;  // as the service wrote it
@@ -51,5 +57,7 @@ struct SignUp {
 };
 SignUp signUp(const HttpClient& client);
 std::string changeName(const HttpClient& client, const std::string& id, const std::string& name);
+HttpReply raceListPage(const HttpClient& client, int track, int page);
+HttpReply download(const HttpClient& client, const std::string& raceId);
 
 }  // namespace dh::test

@@ -68,19 +68,14 @@ class ServiceTest : public ::testing::Test {
   }
 
   format::RaceListReply raceList(int track, int page) {
-    using namespace protocol::racelist;
-    const auto reply =
-        client().send(protocol::kRaceList, {fixed(kCarType), field(kCurrentTrack, std::to_string(track)),
-                                            fixed(kNumLaps), field(kPage, std::to_string(page))});
+    const auto reply = raceListPage(client(), track, page);
     EXPECT_EQ(reply.status, 200) << reply.body;
     return format::parseRaceList(reply.body);
   }
 
   std::string search(const std::string& name, int page, bool nextPagePath = false) {
-    using namespace protocol::search;
     return client()
-        .send(nextPagePath ? protocol::kSearchNextPage : protocol::kSearch,
-              {field(kUserName, name), fixed(kNumLaps), field(kPage, std::to_string(page)), fixed(kRefresh)})
+        .send(nextPagePath ? protocol::kSearchNextPage : protocol::kSearch, searchFields(name, page))
         .body;
   }
 
