@@ -1,5 +1,6 @@
 // The single race results "results": pays the race on entry (place, new fastest lap and
-// difficulty), shows the finishing order and counts the paid coins into the coin panel.
+// difficulty; once, against the mark the race left), shows the finishing order and counts the paid coins into
+// the coin panel.
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,13 +42,14 @@ class Results : public Scene {
     const int playerCar = profile.whole(keys::kCurrentCar, cls.index);
     const std::vector<std::string> order = splitit(profile.text(keys::kSingleResult), ",");
     const int difficulty = profile.whole(keys::kDifficulty);
-    const modes::RaceReward reward =
+    modes::RaceReward reward =
         modes::raceReward(order, playerCar, ctx.globals.NewBestLap.value_or(false), difficulty);
 
     // Paid and saved before anything counts: leaving at any moment keeps the whole payment.
+    // Opened again, the screen shows the race and pays nothing.
     const double coinsBefore = profile.amount(keys::kCoins);
-    profile.set(keys::kCoins, keys::plusCoins(coinsBefore, reward.total()));
-    markPaid(profile);
+    if (!payUnpaidRace(profile, "results", reward.total()))
+      reward.placePayout = reward.fastestLapBonus = reward.difficultyBonus = 0;
     profile.save();
 
     Stage& stage = ctx.platform.stage;
