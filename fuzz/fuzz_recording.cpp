@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "online/format/base64.hpp"
-#include "online/format/recording.hpp"
+#include "formats/base64.hpp"
+#include "formats/recording.hpp"
 
 namespace {
 

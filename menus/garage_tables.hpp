@@ -1,9 +1,9 @@
 #pragma once
 // The garage's data: what each car costs to unlock, and where the car selection places its
-// pieces. The speed and handling ratings are the race's own (race/car_classes.hpp).
+// pieces. The speed and handling ratings are the race's own (race/rules/car_classes.hpp).
 #include <array>
 
-#include "race/car_classes.hpp"
+#include "race/rules/car_classes.hpp"
 
 namespace dh::garage {
 

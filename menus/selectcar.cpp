@@ -5,8 +5,8 @@
 #include <string>
 
 #include "menus/garage_tables.hpp"
-#include "modes/common/championship_start.hpp"
-#include "modes/common/class_codes.hpp"
+#include "rules/championship_start.hpp"
+#include "rules/class_codes.hpp"
 #include "shell/app_context.hpp"
 #include "shell/furniture.hpp"
 #include "shell/shared_functions.hpp"
@@ -35,7 +35,7 @@ class SelectCar : public Scene {
     multi_ = mode == "multi";
     champ_ = mode == "Champ";
 
-    const modes::ClassCode& cls = modes::classForIndex(kGarageClass);
+    const rules::ClassCode& cls = rules::classForIndex(kGarageClass);
     ctx.globals.CarTyper = std::string(cls.code);
     Profile profile = ctx.profile();
     shown_ = profile.whole(keys::kCurrentCar, cls.index);
@@ -89,7 +89,7 @@ class SelectCar : public Scene {
   }
 
   static std::string carPicture(int car) {
-    return modes::carImage(modes::classForIndex(kGarageClass).code, car);
+    return rules::carImage(rules::classForIndex(kGarageClass).code, car);
   }
 
   Rect* buildBar(Group& parent, float y) {
@@ -243,10 +243,10 @@ class SelectCar : public Scene {
   void carry() {
     // A locked car is never carried into a race, even while its continue button fades out.
     if (!shownUnlocked()) return;
-    const modes::ClassCode& cls = modes::classForIndex(kGarageClass);
+    const rules::ClassCode& cls = rules::classForIndex(kGarageClass);
     ctx.globals.CarTyper = std::string(cls.code);
     if (champ_) {
-      modes::writeChampionshipStart(ctx, shown_, cls.code);
+      rules::writeChampionshipStart(ctx, shown_, cls.code);
       ctx.gotoScene("champsettings");
       return;
     }

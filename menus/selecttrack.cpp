@@ -5,12 +5,12 @@
 
 #include "shell/app_context.hpp"
 #include "shell/furniture.hpp"
-#include "shell/track_names.hpp"
+#include "race/data/game_counts.hpp"
+#include "race/data/track_names.hpp"
 
 namespace dh {
 namespace {
 
-constexpr int kTracks = 10;
 constexpr float kStageX = 240, kStageY = 160;
 constexpr float kStripSpacing = 250;  // between neighbouring track pictures
 constexpr float kPictureWidth = 180, kPictureHeight = 90;

@@ -2,8 +2,8 @@
 // tyre upgrades, then Start Race through the loading screen into the race.
 #include <memory>
 
-#include "modes/common/laps_control.hpp"
-#include "modes/common/upgrade_purchase.hpp"
+#include "shell/widgets/laps_control.hpp"
+#include "shell/widgets/upgrade_purchase.hpp"
 #include "shell/app_context.hpp"
 #include "shell/furniture.hpp"
 
@@ -21,11 +21,11 @@ class RaceSettings : public Scene {
     furniture::background(ctx, view);
     furniture::title(ctx, view, "racesettings");
     coins_ = std::make_unique<furniture::CoinPanel>(ctx, view);
-    laps_ = std::make_unique<modes::LapsControl>(
+    laps_ = std::make_unique<widgets::LapsControl>(
         ctx, view,
-        modes::LapsControlDef{
+        widgets::LapsControlDef{
             .key = &keys::kNoLapsSingle, .labelImage = "images/nolaps.png", .centre = kLapsPanel});
-    upgrades_ = std::make_unique<modes::UpgradeRows>(ctx, view, *coins_, kEngineRow);
+    upgrades_ = std::make_unique<widgets::UpgradeRows>(ctx, view, *coins_, kEngineRow);
     furniture::button(ctx, view, "butstartrace", furniture::kForwardPosition,
                       [this] { ctx.gotoScene("loading"); });
     furniture::backButton(ctx, view, [this] { back(); });
@@ -35,8 +35,8 @@ class RaceSettings : public Scene {
   void back() { ctx.gotoScene("selecttrack"); }
 
   std::unique_ptr<furniture::CoinPanel> coins_;
-  std::unique_ptr<modes::LapsControl> laps_;
-  std::unique_ptr<modes::UpgradeRows> upgrades_;
+  std::unique_ptr<widgets::LapsControl> laps_;
+  std::unique_ptr<widgets::UpgradeRows> upgrades_;
 };
 
 const SceneRegistration registration{"racesettings",

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "modes/common/class_codes.hpp"
-#include "modes/common/coin_countup.hpp"
-#include "modes/common/place_words.hpp"
-#include "modes/common/race_rewards.hpp"
+#include "rules/class_codes.hpp"
+#include "rules/place_words.hpp"
+#include "rules/race_rewards.hpp"
 #include "shell/app_context.hpp"
 #include "shell/furniture.hpp"
 #include "shell/shared_functions.hpp"
 #include "shell/unpaid_race.hpp"
+#include "shell/widgets/coin_countup.hpp"
 
 namespace dh {
 namespace {
@@ -38,12 +38,12 @@ class Results : public Scene {
   void create(Group& view) override {
     Profile profile = ctx.profile();
     const std::string classCode = ctx.globals.CarTyper;
-    const modes::ClassCode& cls = modes::classForCode(classCode);
+    const rules::ClassCode& cls = rules::classForCode(classCode);
     const int playerCar = profile.whole(keys::kCurrentCar, cls.index);
     const std::vector<std::string> order = splitit(profile.text(keys::kSingleResult), ",");
     const int difficulty = profile.whole(keys::kDifficulty);
-    modes::RaceReward reward =
-        modes::raceReward(order, playerCar, ctx.globals.NewBestLap.value_or(false), difficulty);
+    rules::RaceReward reward =
+        rules::raceReward(order, playerCar, ctx.globals.NewBestLap.value_or(false), difficulty);
 
     // Paid and saved before anything counts: leaving at any moment keeps the whole payment.
     // Opened again, the screen shows the race and pays nothing.
@@ -57,18 +57,18 @@ class Results : public Scene {
     furniture::title(ctx, view, "result");
     coins_ = std::make_unique<furniture::CoinPanel>(ctx, view);
     coins_->update(coinsBefore);
-    stage.newImage(view, modes::cupImage(reward.place), 50, 50, kPlaceCup.x, kPlaceCup.y)->name = "placecup";
+    stage.newImage(view, rules::cupImage(reward.place), 50, 50, kPlaceCup.x, kPlaceCup.y)->name = "placecup";
 
     stage.newImage(view, "images/carbg2.png", 210, 140, kRewardPanel.x, kRewardPanel.y);
     const auto lineAt = [](int i) {
       return Point{kRewardPanel.x, kFirstLabelY + kLineSpacing * static_cast<float>(i)};
     };
-    payout_ = std::make_unique<modes::RewardLine>(
-        ctx, view, modes::placeWord(reward.place) + " Place Payout:", reward.placePayout, lineAt(0));
-    lap_ = std::make_unique<modes::RewardLine>(ctx, view, "New Fastest Lap Bonus:", reward.fastestLapBonus,
-                                               lineAt(1));
-    bonus_ = std::make_unique<modes::RewardLine>(
-        ctx, view, "Difficulty: (" + modes::difficultyName(difficulty) + ") Bonus:", reward.difficultyBonus,
+    payout_ = std::make_unique<widgets::RewardLine>(
+        ctx, view, rules::placeWord(reward.place) + " Place Payout:", reward.placePayout, lineAt(0));
+    lap_ = std::make_unique<widgets::RewardLine>(ctx, view, "New Fastest Lap Bonus:", reward.fastestLapBonus,
+                                                 lineAt(1));
+    bonus_ = std::make_unique<widgets::RewardLine>(
+        ctx, view, "Difficulty: (" + rules::difficultyName(difficulty) + ") Bonus:", reward.difficultyBonus,
         lineAt(2));
 
     stage.newImage(view, "images/resultbg.png", kOrderPanelSize, kOrderPanelSize, kOrderPanel.x,
@@ -80,16 +80,17 @@ class Results : public Scene {
     const float scale = std::min(1.0f, spacing / kRowSpacing);
     for (size_t i = 0; i < order.size(); ++i) {
       const float y = kFirstRowY + spacing * static_cast<float>(i);
-      stage.newImage(view, modes::cupImage(static_cast<int>(i) + 1), 30 * scale, 30 * scale, kRowCupX, y);
-      stage.newImage(view, modes::carImage(classCode, carIndex(order[i])), 60 * scale, 36 * scale, kRowCarX,
+      stage.newImage(view, rules::cupImage(static_cast<int>(i) + 1), 30 * scale, 30 * scale, kRowCupX, y);
+      stage.newImage(view, rules::carImage(classCode, carIndex(order[i])), 60 * scale, 36 * scale, kRowCarX,
                      y);
     }
 
     furniture::backButton(ctx, view, [this] { back(); });
 
     ctx.playSound(SharedSound::MenuMusic, 2);
-    countUp_ = std::make_unique<modes::CoinCountUp>(
-        ctx, *coins_, coinsBefore, std::vector<modes::RewardLine*>{payout_.get(), lap_.get(), bonus_.get()});
+    countUp_ = std::make_unique<widgets::CoinCountUp>(
+        ctx, *coins_, coinsBefore,
+        std::vector<widgets::RewardLine*>{payout_.get(), lap_.get(), bonus_.get()});
     countUp_->start();
   }
 
@@ -106,8 +107,8 @@ class Results : public Scene {
   }
 
   std::unique_ptr<furniture::CoinPanel> coins_;
-  std::unique_ptr<modes::RewardLine> payout_, lap_, bonus_;
-  std::unique_ptr<modes::CoinCountUp> countUp_;
+  std::unique_ptr<widgets::RewardLine> payout_, lap_, bonus_;
+  std::unique_ptr<widgets::CoinCountUp> countUp_;
 };
 
 const SceneRegistration registration{"results", [](AppContext& c) { return std::make_unique<Results>(c); }};

@@ -1,7 +1,7 @@
 #include "online/challenge.hpp"
 
 #include "build_settings.hpp"
-#include "online/format/form.hpp"
+#include "formats/form.hpp"
 #include "online/ui/text_helpers.hpp"
 #include "platform/native/widgets.hpp"
 #include "shell/app_context.hpp"
@@ -60,7 +60,7 @@ std::string textMessageAddress(std::string_view body) {
 
 void showChallenge(AppContext& ctx, Group& parent, ChallengeBy by, const std::string& userName) {
   Stage& stage = ctx.platform.stage;
-  const int track = static_cast<int>(ctx.profile().number("TrackID", 1));
+  const int track = static_cast<int>(ctx.profile().whole(keys::kTrackID));
   const std::string text =
       challengeText(userName, settings::downloadUrl, racePageAddress(ctx.serverUrl, userName, track));
   Group* layer = stage.newGroup(parent);

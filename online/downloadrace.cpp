@@ -3,6 +3,7 @@
 #include "online/downloadrace.hpp"
 
 #include "online/race_browser.hpp"
+#include "race/data/game_counts.hpp"
 #include "shell/furniture.hpp"
 
 namespace dh::online {

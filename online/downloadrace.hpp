@@ -8,6 +8,5 @@ inline constexpr Point kPreviousTrack{66, 26};
 inline constexpr Point kTrackPicture{162, 26};
 inline constexpr Point kTrackName{236, 26};
 inline constexpr Point kNextTrack{336, 26};
-inline constexpr int kTracks = 10;
 
 }  // namespace dh::online::race_list_layout

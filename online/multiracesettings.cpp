@@ -3,7 +3,7 @@
 // The online race is always ten laps, so there is no laps control.
 #include <memory>
 
-#include "modes/common/upgrade_purchase.hpp"
+#include "shell/widgets/upgrade_purchase.hpp"
 #include "shell/app_context.hpp"
 #include "shell/furniture.hpp"
 
@@ -21,7 +21,7 @@ class MultiRaceSettings : public Scene {
     furniture::background(ctx, view);
     furniture::title(ctx, view, "racesettings");
     coins_ = std::make_unique<furniture::CoinPanel>(ctx, view);
-    upgrades_ = std::make_unique<modes::UpgradeRows>(ctx, view, *coins_, kEngineRow);
+    upgrades_ = std::make_unique<widgets::UpgradeRows>(ctx, view, *coins_, kEngineRow);
     furniture::button(ctx, view, creating ? "butcreaterace" : "butstartrace", furniture::kForwardPosition,
                       [this] { ctx.gotoScene("loading2"); });
     furniture::backButton(ctx, view, [this] { back(); });
@@ -40,7 +40,7 @@ class MultiRaceSettings : public Scene {
   }
 
   std::unique_ptr<furniture::CoinPanel> coins_;
-  std::unique_ptr<modes::UpgradeRows> upgrades_;
+  std::unique_ptr<widgets::UpgradeRows> upgrades_;
 };
 
 const SceneRegistration registration{"multiracesettings",

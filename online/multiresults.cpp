@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "modes/common/coin_countup.hpp"
-#include "modes/common/place_words.hpp"
+#include "shell/widgets/coin_countup.hpp"
+#include "rules/place_words.hpp"
 #include "online/ui/car_pictures.hpp"
 #include "shell/app_context.hpp"
 #include "shell/furniture.hpp"
@@ -27,7 +27,7 @@ namespace {
 
 using namespace results_layout;
 
-using modes::cupImage;
+using rules::cupImage;
 
 class MultiResults : public Scene {
  public:
@@ -57,9 +57,9 @@ class MultiResults : public Scene {
     stage.newImage(view, cupImage(place), 50, 50, kPlaceCup.x, kPlaceCup.y)->name = "placecup";
 
     stage.newImage(view, "images/carbg2.png", 210, 140, kRewardPanel.x, kRewardPanel.y);
-    payout_ = std::make_unique<modes::RewardLine>(
-        ctx, view, modes::placeWord(place) + " Place Payout:", payout, Point{kRewardPanel.x, kFirstLabelY});
-    lap_ = std::make_unique<modes::RewardLine>(ctx, view, "New Fastest Lap Bonus:", bonus,
+    payout_ = std::make_unique<widgets::RewardLine>(
+        ctx, view, rules::placeWord(place) + " Place Payout:", payout, Point{kRewardPanel.x, kFirstLabelY});
+    lap_ = std::make_unique<widgets::RewardLine>(ctx, view, "New Fastest Lap Bonus:", bonus,
                                                Point{kRewardPanel.x, kFirstLabelY + kLineSpacing});
 
     buildOrder(view, order);
@@ -72,9 +72,9 @@ class MultiResults : public Scene {
     }
     furniture::backButton(ctx, view, [this] { leaveFor("multi"); });
 
-    countUp_ = std::make_unique<modes::CoinCountUp>(
-        ctx, *coins_, coinsBefore, std::vector<modes::RewardLine*>{payout_.get(), lap_.get()},
-        modes::CoinCountUp::Options{.beepChannel = 4, .beepWhenNothingToPay = false});
+    countUp_ = std::make_unique<widgets::CoinCountUp>(
+        ctx, *coins_, coinsBefore, std::vector<widgets::RewardLine*>{payout_.get(), lap_.get()},
+        widgets::CoinCountUp::Options{.beepChannel = 4, .beepWhenNothingToPay = false});
     countUp_->start();
   }
 
@@ -106,8 +106,8 @@ class MultiResults : public Scene {
   }
 
   std::unique_ptr<furniture::CoinPanel> coins_;
-  std::unique_ptr<modes::RewardLine> payout_, lap_;
-  std::unique_ptr<modes::CoinCountUp> countUp_;
+  std::unique_ptr<widgets::RewardLine> payout_, lap_;
+  std::unique_ptr<widgets::CoinCountUp> countUp_;
 };
 
 const SceneRegistration registration{"multiresults",

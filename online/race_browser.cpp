@@ -1,6 +1,6 @@
 #include "online/race_browser.hpp"
 
-#include "online/format/race_list.hpp"
+#include "formats/race_list.hpp"
 #include "online/ui/car_pictures.hpp"
 #include "online/ui/text_helpers.hpp"
 #include "platform/native/widgets.hpp"

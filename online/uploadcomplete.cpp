@@ -3,12 +3,12 @@
 // lets the player challenge friends to beat it.
 #include <memory>
 
-#include "modes/common/coin_countup.hpp"
 #include "online/challenge.hpp"
 #include "online/multiresults.hpp"
 #include "shell/app_context.hpp"
 #include "shell/furniture.hpp"
 #include "shell/unpaid_race.hpp"
+#include "shell/widgets/coin_countup.hpp"
 
 namespace dh::online {
 namespace {
@@ -50,17 +50,17 @@ class UploadComplete : public Scene {
       furniture::button(ctx, view, "butsms", kTextRight, [this] { challenge(ChallengeBy::TextMessage); });
 
     stage.newImage(view, "images/carbg2.png", kPanelWidth, kPanelHeight, kPanel.x, kPanel.y);
-    payout_ = std::make_unique<modes::RewardLine>(ctx, view, "Upload Payout:", payout,
-                                                  Point{kPanel.x, kFirstLabelY});
-    std::vector<modes::RewardLine*> lines{payout_.get()};
+    payout_ = std::make_unique<widgets::RewardLine>(ctx, view, "Upload Payout:", payout,
+                                                    Point{kPanel.x, kFirstLabelY});
+    std::vector<widgets::RewardLine*> lines{payout_.get()};
     if (created) {
-      lap_ = std::make_unique<modes::RewardLine>(ctx, view, "New Fastest Lap Bonus:", bonus,
-                                                 Point{kPanel.x, kFirstLabelY + kLineSpacing});
+      lap_ = std::make_unique<widgets::RewardLine>(ctx, view, "New Fastest Lap Bonus:", bonus,
+                                                   Point{kPanel.x, kFirstLabelY + kLineSpacing});
       lines.push_back(lap_.get());
     }
     furniture::backButton(ctx, view, [this] { back(); });
 
-    countUp_ = std::make_unique<modes::CoinCountUp>(ctx, *coins_, coinsBefore, lines);
+    countUp_ = std::make_unique<widgets::CoinCountUp>(ctx, *coins_, coinsBefore, lines);
     countUp_->start();
   }
 
@@ -74,8 +74,8 @@ class UploadComplete : public Scene {
 
   Group* view_ = nullptr;
   std::unique_ptr<furniture::CoinPanel> coins_;
-  std::unique_ptr<modes::RewardLine> payout_, lap_;
-  std::unique_ptr<modes::CoinCountUp> countUp_;
+  std::unique_ptr<widgets::RewardLine> payout_, lap_;
+  std::unique_ptr<widgets::CoinCountUp> countUp_;
 };
 
 const SceneRegistration registration{"uploadcomplete",

@@ -2,7 +2,7 @@
 // sends the same race once more. When the service refused the race and said why, its reason
 // stands where the connection message would, and Try again is offered only if sending the
 // same race again may succeed (a limit that passes, say).
-#include "modes/champ/text_box.hpp"
+#include "shell/widgets/text_box.hpp"
 #include "shell/app_context.hpp"
 #include "shell/furniture.hpp"
 
@@ -21,7 +21,7 @@ class UploadError : public Scene {
     if (!refusal) {
       ctx.platform.stage.newImage(view, "images/error.png", 400, 50, 240, 150);
     } else {
-      champ::textBox(ctx.platform.stage, view, refusal->reason,
+      widgets::textBox(ctx.platform.stage, view, refusal->reason,
                      {.centre = {240, 150}, .width = 400, .height = 50, .size = 16, .lineHeight = 19});
     }
     if (!refusal || refusal->mayPassLater)

@@ -5,7 +5,7 @@
 #include <span>
 
 #include "race/data/track_data.hpp"
-#include "race/driving_model.hpp"
+#include "race/rules/driving_model.hpp"
 
 namespace dh::race {
 namespace {

@@ -1,6 +1,6 @@
 #include "race/race_clock.hpp"
 
-#include "online/format/numbers.hpp"
+#include "formats/numbers.hpp"
 
 namespace dh::race {
 

@@ -3,7 +3,7 @@
 // championship's settings and grid, and hands the finishing order on when the race is over.
 #include <memory>
 
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 #include "race/race_scene_base.hpp"
 #include "shell/app_context.hpp"
 #include "shell/unpaid_race.hpp"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 #include "race/data/track_data.hpp"
 #include "shell/profile_keys.hpp"
 

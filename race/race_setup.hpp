@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "platform/store/store_value.hpp"
-#include "race/car_classes.hpp"
+#include "race/rules/car_classes.hpp"
 #include "race/race_counts.hpp"
 
 namespace dh::race {

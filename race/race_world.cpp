@@ -5,6 +5,11 @@
 #include <numbers>
 
 #include "race/data/track_data.hpp"
+#include "race/rules/world_scale.hpp"
+
+static_assert(dh::race::kUnitsPerMetre == dh::physics::kUnitsPerMetre &&
+                  dh::race::kStepSeconds == dh::physics::kStepSeconds,
+              "the race's world and the physics wrapper share one scale and one clock");
 
 namespace dh::race {
 namespace {

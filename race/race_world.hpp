@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "platform/physics/physics_world.hpp"
-#include "race/car_classes.hpp"
+#include "race/rules/car_classes.hpp"
 #include "race/data/track_data.hpp"
-#include "race/driving_model.hpp"
+#include "race/rules/driving_model.hpp"
 #include "race/lap_counter.hpp"
 #include "race/opponent_driver.hpp"
 #include "race/race_clock.hpp"

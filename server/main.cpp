@@ -11,7 +11,7 @@
 #include <memory>
 #include <thread>
 
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 #include "server/http/http_server.hpp"
 #include "server/leaderboards/leaderboard_routes.hpp"
 #include "server/limits/file_limit.hpp"

@@ -2,7 +2,7 @@
 
 #include <boost/asio/ip/address.hpp>
 
-#include "online/format/numbers.hpp"
+#include "formats/numbers.hpp"
 
 namespace dh::server {
 

@@ -5,7 +5,7 @@
 #include <iomanip>
 #include <sstream>
 
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 
 namespace dh::keys {
 namespace {

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "race/data/game_counts.hpp"
+
 #include "platform/store/store_value.hpp"
 
 namespace dh::keys {
@@ -57,9 +59,9 @@ struct TextKey {
 
 // The largest whole number a double holds exactly: no balance goes past it.
 inline constexpr double kMostCoins = 9007199254740992.0;  // 2^53
-inline constexpr int kTracks = 10;
-inline constexpr int kClasses = 4;
-inline constexpr int kCarsPerClass = 12;
+using dh::kCarsPerClass;
+using dh::kClasses;
+using dh::kTracks;
 inline constexpr int kCarsOwnedAtStart = 2;      // car indexes 1 and 2 of every class
 inline constexpr int kMostChampPoints = 3 * 10;  // a win at each of the ten events
 inline constexpr std::array<std::string_view, 4> kClassCodes{"s", "m", "b", ""};

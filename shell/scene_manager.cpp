@@ -1,6 +1,6 @@
 #include "shell/scene_manager.hpp"
 
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 #include "platform/motion/easing.hpp"
 
 namespace dh {

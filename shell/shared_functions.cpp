@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "online/format/split.hpp"
+#include "formats/split.hpp"
 
 namespace dh {
 

@@ -1,7 +1,7 @@
 #include "shell/startup.hpp"
 
 #include "build_settings.hpp"
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 #include "shell/adverts.hpp"
 #include "shell/profile_defaults.hpp"
 #include "shell/unpaid_race.hpp"

@@ -14,7 +14,7 @@
 #include <random>
 #include <string>
 
-#include "online/format/recording.hpp"
+#include "formats/recording.hpp"
 #include "server/store/postgres/pg_connection.hpp"
 #include "server/store/sqlite_store.hpp"
 #include "server/store/store_factory.hpp"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "online/format/form.hpp"
+#include "formats/form.hpp"
 #include "tests/server/support/race_maker.hpp"
 
 int main(int argc, char** argv) {

@@ -5,7 +5,7 @@
 // uploads one core verifies per second (goal: 2,000 or more).
 #include <benchmark/benchmark.h>
 
-#include "online/format/recording.hpp"
+#include "formats/recording.hpp"
 #include "server/service/upload_check.hpp"
 #include "server/verify/track_path_check.hpp"
 #include "tests/server/support/race_maker.hpp"

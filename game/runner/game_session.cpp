@@ -4,7 +4,7 @@
 #include "online/protocol/names.hpp"
 #include "platform/backends/paths.hpp"
 #include "shell/startup.hpp"
-#include "shell/track_names.hpp"
+#include "race/data/track_names.hpp"
 
 namespace dh {
 
@@ -40,9 +40,9 @@ GameSession::GameSession(const GameOptions& o) {
   AppContext& c = *context_;
   platform_->leaderboards.setAccount([&c]() -> std::optional<OnlineAccount> {
     Profile profile = c.profile();
-    const auto id = online::identityOf(profile.number("UserID", 0));
+    const auto id = online::identityOf(profile.amount(keys::kUserID));
     if (!id) return std::nullopt;
-    return OnlineAccount{c.serverUrl, *id, static_cast<int>(profile.number("TrackID", 1))};
+    return OnlineAccount{c.serverUrl, *id, static_cast<int>(profile.whole(keys::kTrackID))};
   });
 }
 

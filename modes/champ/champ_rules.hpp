@@ -22,7 +22,7 @@
 //
 // The starting state of a new championship and the heat draw itself (the player's car, then
 // the other eleven in a random order) are shared with the car selection in
-// modes/common/championship_start.hpp. The profile side (reading the keys, completing an
+// rules/championship_start.hpp. The profile side (reading the keys, completing an
 // event, the final payout) is in modes/champ/champ_state.hpp.
 #include <array>
 #include <functional>
@@ -31,7 +31,7 @@
 #include <string_view>
 #include <vector>
 
-#include "modes/common/championship_start.hpp"
+#include "rules/championship_start.hpp"
 
 namespace dh::champ {
 
@@ -45,7 +45,7 @@ inline constexpr std::array<int, kHeatSize> kHeatPoints{3, 2, 1, 0};
 inline constexpr int kPointsPerEvent = kHeatCount * (3 + 2 + 1 + 0);
 static_assert(kHeatSize * kHeatCount == kFieldSize, "three heats of four hold the whole field");
 static_assert(kPointsPerEvent == 18);
-static_assert(kFieldSize == modes::kChampionshipCars, "the draw and the rules count the same field");
+static_assert(kFieldSize == rules::kChampionshipCars, "the draw and the rules count the same field");
 
 // Simulated heats: a car's score is its index times a draw from this range.
 inline constexpr int kScoreDrawLow = 100, kScoreDrawHigh = 5000;

@@ -1,7 +1,7 @@
 #include "modes/champ/champ_state.hpp"
 
-#include "modes/common/championship_start.hpp"
-#include "platform/log/log.hpp"
+#include "rules/championship_start.hpp"
+#include "log/log.hpp"
 #include "shell/app_context.hpp"
 
 namespace dh::champ {
@@ -26,7 +26,7 @@ Championship readChampionship(const Profile& profile) {
 void repairDraw(AppContext& ctx, Profile& profile, Championship& c, std::span<const int> heat1Order) {
   if (c.track < 1 || c.track > kEventCount || isValidDraw(c.heats, c.car)) return;
   const std::string broken = profile.text(keys::kChampHeats);
-  const std::string draw = modes::heatDraw(ctx, c.car, heat1Order);
+  const std::string draw = rules::heatDraw(ctx, c.car, heat1Order);
   log::warn("champ", keys::kChampHeats.name, " \"", broken, "\" is not a draw of the twelve cars with car ",
             c.car, " first; drawn again: \"", draw, "\"");
   profile.set(keys::kChampHeats, draw);
@@ -51,7 +51,7 @@ std::optional<EventOutcome> completeEvent(AppContext& ctx, std::span<const int> 
     profile.set(keys::kChampPoints, c.points[i] + out.awarded[i], car);
   }
 
-  profile.set(keys::kChampHeats, modes::heatDraw(ctx, c.car));
+  profile.set(keys::kChampHeats, rules::heatDraw(ctx, c.car));
   profile.set(keys::kChampTrack, c.track + 1);
   profile.set(keys::kChampSession, kDrivenSession);
   return out;

@@ -1,7 +1,7 @@
 #pragma once
 // The championship as the player profile holds it, and the two moments after its start that
 // change it: the end of each event and the final payout. (The start, written when a car is
-// confirmed, is modes::writeChampionshipStart in modes/common/championship_start.hpp.)
+// confirmed, is rules::writeChampionshipStart in rules/championship_start.hpp.)
 //
 // Keys: "ChampMode" (set up; enables resuming), "ChampCarType" (class code), "ChampCar"
 // (the player's car index), "ChampTrack" (current event 1..10, 11 when all are run),

@@ -7,10 +7,10 @@
 
 #include "modes/champ/champ_layout.hpp"
 #include "modes/champ/champ_state.hpp"
-#include "modes/champ/text_box.hpp"
-#include "modes/common/class_codes.hpp"
-#include "modes/common/coin_countup.hpp"
-#include "modes/common/place_words.hpp"
+#include "shell/widgets/text_box.hpp"
+#include "rules/class_codes.hpp"
+#include "shell/widgets/coin_countup.hpp"
+#include "rules/place_words.hpp"
 #include "shell/app_context.hpp"
 #include "shell/furniture.hpp"
 
@@ -40,23 +40,23 @@ class ChampFinal : public Scene {
     coins_->update(coinsBefore);
 
     stage.newImage(view, "images/complete.png", 210, 50, kCompleteBanner.x, kCompleteBanner.y);
-    stage.newImage(view, modes::cupImage(rank), 50, 50, kFinalCup.x, kFinalCup.y);
+    stage.newImage(view, rules::cupImage(rank), 50, 50, kFinalCup.x, kFinalCup.y);
     stage.newImage(view, "images/carbgc2.png", 64, 40, kFinalCar.x, kFinalCar.y);
-    stage.newImage(view, modes::carImage(championship.classCode, championship.car), 60, 36, kFinalCar.x,
+    stage.newImage(view, rules::carImage(championship.classCode, championship.car), 60, 36, kFinalCar.x,
                    kFinalCar.y);
 
     stage.newImage(view, "images/carbg2.png", kFinalPanelWidth, kFinalPanelHeight, kFinalPanel.x,
                    kFinalPanel.y);
     if (paid) {
-      payout_ = std::make_unique<modes::RewardLine>(
-          ctx, view, modes::placeWord(rank) + " Place Payout:", *paid, kFinalPayoutLine);
-      countUp_ = std::make_unique<modes::CoinCountUp>(
-          ctx, *coins_, coinsBefore, std::vector<modes::RewardLine*>{payout_.get()},
-          modes::CoinCountUp::Options{.beepChannel = kFinalBeepChannel});
+      payout_ = std::make_unique<widgets::RewardLine>(
+          ctx, view, rules::placeWord(rank) + " Place Payout:", *paid, kFinalPayoutLine);
+      countUp_ = std::make_unique<widgets::CoinCountUp>(
+          ctx, *coins_, coinsBefore, std::vector<widgets::RewardLine*>{payout_.get()},
+          widgets::CoinCountUp::Options{.beepChannel = kFinalBeepChannel});
       countUp_->start();
     } else {
-      champ::textBox(stage, view,
-                     "The championship is complete! you placed " + modes::placeWord(rank) + ". " +
+      widgets::textBox(stage, view,
+                     "The championship is complete! you placed " + rules::placeWord(rank) + ". " +
                          champ::finalMessage(rank, championship.classCode),
                      {.centre = kFinalPanel,
                       .width = kClosingTextWidth,
@@ -79,8 +79,8 @@ class ChampFinal : public Scene {
   }
 
   std::unique_ptr<furniture::CoinPanel> coins_;
-  std::unique_ptr<modes::RewardLine> payout_;
-  std::unique_ptr<modes::CoinCountUp> countUp_;
+  std::unique_ptr<widgets::RewardLine> payout_;
+  std::unique_ptr<widgets::CoinCountUp> countUp_;
 };
 
 const SceneRegistration registration{"champfinal",

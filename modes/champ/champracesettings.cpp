@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "modes/champ/champ_layout.hpp"
-#include "modes/common/upgrade_purchase.hpp"
+#include "shell/widgets/upgrade_purchase.hpp"
 #include "shell/app_context.hpp"
 #include "shell/furniture.hpp"
 
@@ -20,7 +20,7 @@ class ChampRaceSettings : public Scene {
     furniture::background(ctx, view);
     furniture::title(ctx, view, "racesettings");
     coins_ = std::make_unique<furniture::CoinPanel>(ctx, view);
-    upgrades_ = std::make_unique<modes::UpgradeRows>(ctx, view, *coins_, kEngineRow);
+    upgrades_ = std::make_unique<widgets::UpgradeRows>(ctx, view, *coins_, kEngineRow);
     furniture::button(ctx, view, "butstartrace", furniture::kForwardPosition,
                       [this] { ctx.gotoScene("loading"); });
     furniture::backButton(ctx, view, [this] { back(); });
@@ -30,7 +30,7 @@ class ChampRaceSettings : public Scene {
   void back() { ctx.gotoScene("champstart"); }
 
   std::unique_ptr<furniture::CoinPanel> coins_;
-  std::unique_ptr<modes::UpgradeRows> upgrades_;
+  std::unique_ptr<widgets::UpgradeRows> upgrades_;
 };
 
 const SceneRegistration registration{"champracesettings",

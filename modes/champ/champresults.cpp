@@ -8,10 +8,10 @@
 
 #include "modes/champ/champ_layout.hpp"
 #include "modes/champ/champ_state.hpp"
-#include "modes/common/class_codes.hpp"
-#include "modes/common/coin_countup.hpp"
-#include "modes/common/place_words.hpp"
-#include "modes/common/race_rewards.hpp"
+#include "rules/class_codes.hpp"
+#include "shell/widgets/coin_countup.hpp"
+#include "rules/place_words.hpp"
+#include "rules/race_rewards.hpp"
 #include "shell/app_context.hpp"
 #include "shell/furniture.hpp"
 #include "shell/shared_functions.hpp"
@@ -22,7 +22,7 @@ namespace {
 
 using namespace champ::layout;
 
-using modes::cupImage;
+using rules::cupImage;
 
 class ChampResults : public Scene {
  public:
@@ -35,8 +35,8 @@ class ChampResults : public Scene {
     heat1_ = champ::parseNumbers(profile.text(keys::kSingleResult));
     champ::repairDraw(ctx, profile, championship, heat1_);
     const int difficulty = profile.whole(keys::kDifficulty);
-    modes::RaceReward reward =
-        modes::raceReward(order, championship.car, ctx.globals.NewBestLap.value_or(false), difficulty);
+    rules::RaceReward reward =
+        rules::raceReward(order, championship.car, ctx.globals.NewBestLap.value_or(false), difficulty);
     const double coinsBefore = profile.amount(keys::kCoins);
 
     // The event is complete once this screen is open: paid, scored, drawn again and moved
@@ -62,23 +62,23 @@ class ChampResults : public Scene {
     ctx.globals.backFunc = [this] { goOn(); };
 
     ctx.playSound(SharedSound::MenuMusic, 2);
-    countUp_ = std::make_unique<modes::CoinCountUp>(
-        ctx, *coins_, coinsBefore, std::vector<modes::RewardLine*>{payout_.get(), lap_.get(), bonus_.get()});
+    countUp_ = std::make_unique<widgets::CoinCountUp>(
+        ctx, *coins_, coinsBefore, std::vector<widgets::RewardLine*>{payout_.get(), lap_.get(), bonus_.get()});
     countUp_->start();
   }
 
  private:
-  void buildRewardLines(Group& view, const modes::RaceReward& reward, int difficulty) {
+  void buildRewardLines(Group& view, const rules::RaceReward& reward, int difficulty) {
     ctx.platform.stage.newImage(view, "images/carbg2.png", kRewardPanelWidth, kRewardPanelHeight,
                                 kRewardPanel.x, kRewardPanel.y);
     const auto at = [](size_t line) { return Point{kRewardPanel.x, kRewardLineY[line]}; };
     constexpr float inside = kRewardPanelWidth - 20;  // clear of the panel's frame
-    payout_ = std::make_unique<modes::RewardLine>(
-        ctx, view, modes::placeWord(reward.place) + " Place Payout:", reward.placePayout, at(0), inside);
-    lap_ = std::make_unique<modes::RewardLine>(ctx, view, "New Fastest Lap Bonus:", reward.fastestLapBonus,
+    payout_ = std::make_unique<widgets::RewardLine>(
+        ctx, view, rules::placeWord(reward.place) + " Place Payout:", reward.placePayout, at(0), inside);
+    lap_ = std::make_unique<widgets::RewardLine>(ctx, view, "New Fastest Lap Bonus:", reward.fastestLapBonus,
                                                at(1), inside);
-    bonus_ = std::make_unique<modes::RewardLine>(
-        ctx, view, "Difficulty: (" + modes::difficultyName(difficulty) + ") Bonus:", reward.difficultyBonus,
+    bonus_ = std::make_unique<widgets::RewardLine>(
+        ctx, view, "Difficulty: (" + rules::difficultyName(difficulty) + ") Bonus:", reward.difficultyBonus,
         at(2), inside);
   }
 
@@ -120,7 +120,7 @@ class ChampResults : public Scene {
                    kResultTileHeight, x, y);
     // A stray entry shows car 1 rather than a missing picture.
     const int shown = car >= 1 && car <= champ::kFieldSize ? car : 1;
-    stage.newImage(view, modes::carImage(code, shown), kResultCarWidth, kResultCarHeight, x, y);
+    stage.newImage(view, rules::carImage(code, shown), kResultCarWidth, kResultCarHeight, x, y);
   }
 
   void goOn() {
@@ -132,8 +132,8 @@ class ChampResults : public Scene {
   std::optional<champ::EventOutcome> outcome_;
   bool lastEvent_ = false;
   std::unique_ptr<furniture::CoinPanel> coins_;
-  std::unique_ptr<modes::RewardLine> payout_, lap_, bonus_;
-  std::unique_ptr<modes::CoinCountUp> countUp_;
+  std::unique_ptr<widgets::RewardLine> payout_, lap_, bonus_;
+  std::unique_ptr<widgets::CoinCountUp> countUp_;
 };
 
 const SceneRegistration registration{"champresults",

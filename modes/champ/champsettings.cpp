@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "modes/champ/champ_layout.hpp"
-#include "modes/common/laps_control.hpp"
+#include "shell/widgets/laps_control.hpp"
 #include "shell/app_context.hpp"
 #include "shell/furniture.hpp"
 
@@ -20,9 +20,9 @@ class ChampSettings : public Scene {
     furniture::background(ctx, view);
     furniture::title(ctx, view, "champsettings");
     coins_ = std::make_unique<furniture::CoinPanel>(ctx, view);
-    laps_ = std::make_unique<modes::LapsControl>(
+    laps_ = std::make_unique<widgets::LapsControl>(
         ctx, view,
-        modes::LapsControlDef{
+        widgets::LapsControlDef{
             .key = &keys::kNoLapsChamp2, .labelImage = "images/nolaps1.png", .centre = kLapsPanel});
     furniture::button(ctx, view, "butcontinue", furniture::kForwardPosition, [this] { begin(); });
     furniture::backButton(ctx, view, [this] { back(); });
@@ -39,7 +39,7 @@ class ChampSettings : public Scene {
   void back() { ctx.gotoScene("selectcar"); }
 
   std::unique_ptr<furniture::CoinPanel> coins_;
-  std::unique_ptr<modes::LapsControl> laps_;
+  std::unique_ptr<widgets::LapsControl> laps_;
 };
 
 const SceneRegistration registration{"champsettings",

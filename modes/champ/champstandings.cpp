@@ -5,7 +5,7 @@
 
 #include "modes/champ/champ_layout.hpp"
 #include "modes/champ/champ_state.hpp"
-#include "modes/common/class_codes.hpp"
+#include "rules/class_codes.hpp"
 #include "shell/app_context.hpp"
 #include "shell/furniture.hpp"
 
@@ -55,7 +55,7 @@ class ChampStandings : public Scene {
                   Anchor::Centre, color);
     stage.newImage(view, player ? "images/carbgc2.png" : "images/carbgc.png", kEventTileWidth,
                    kEventTileHeight, x, y);
-    stage.newImage(view, modes::carImage(classCode, car), kEventCarWidth, kEventCarHeight, x, y);
+    stage.newImage(view, rules::carImage(classCode, car), kEventCarWidth, kEventCarHeight, x, y);
   }
 
   void back() { ctx.gotoScene(complete_ ? "champfinal" : "champstart"); }

@@ -6,7 +6,7 @@
 
 #include "modes/champ/champ_layout.hpp"
 #include "modes/champ/champ_state.hpp"
-#include "modes/common/class_codes.hpp"
+#include "rules/class_codes.hpp"
 #include "shell/app_context.hpp"
 #include "shell/furniture.hpp"
 
@@ -64,7 +64,7 @@ class ChampStart : public Scene {
         const bool player = entry == 0;
         stage.newImage(view, player ? "images/carbgc2.png" : "images/carbgc.png", kEventTileWidth,
                        kEventTileHeight, x, y);
-        stage.newImage(view, modes::carImage(championship.classCode, championship.heats[entry]),
+        stage.newImage(view, rules::carImage(championship.classCode, championship.heats[entry]),
                        kEventCarWidth, kEventCarHeight, x, y);
       }
     }

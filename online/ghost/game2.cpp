@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "online/format/numbers.hpp"
+#include "formats/numbers.hpp"
 #include "online/ghost/ghost_recorder.hpp"
 #include "online/ghost/ghost_replay.hpp"
 #include "race/race_scene_base.hpp"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "online/format/recording.hpp"
-#include "platform/log/log.hpp"
+#include "formats/recording.hpp"
+#include "log/log.hpp"
 
 namespace dh::ghost {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "online/format/numbers.hpp"
-#include "online/format/recording.hpp"
+#include "formats/numbers.hpp"
+#include "formats/recording.hpp"
 
 namespace dh::ghost {
 

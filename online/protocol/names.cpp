@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "online/format/player_name.hpp"
+#include "formats/player_name.hpp"
 
 namespace dh::online {
 

@@ -15,7 +15,7 @@ inline constexpr std::int64_t kLargestIdentity = (std::int64_t{1} << 53) - 1;
 std::string stripName(std::string_view typed);
 
 // The name as the game sends it (and keeps it): stripped, then cleaned as the service wants
-// names (online/format/player_name.hpp): no invisible or control characters, normal form C,
+// names (formats/player_name.hpp): no invisible or control characters, normal form C,
 // spaces trimmed and collapsed, at most format::kMaxNameLength characters.
 std::string cleanTypedName(std::string_view typed);
 

@@ -1,7 +1,7 @@
 #include "online/protocol/race_service_client.hpp"
 
 #include "online/protocol/names.hpp"
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 
 namespace dh::online {
 namespace {

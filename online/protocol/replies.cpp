@@ -1,8 +1,8 @@
 #include "online/protocol/replies.hpp"
 
-#include "online/format/numbers.hpp"
-#include "online/format/recording.hpp"
-#include "online/format/split.hpp"
+#include "formats/numbers.hpp"
+#include "formats/recording.hpp"
+#include "formats/split.hpp"
 #include "online/protocol/names.hpp"
 
 namespace dh::online {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "online/format/race_list.hpp"
+#include "formats/race_list.hpp"
 
 namespace dh::online {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "online/format/base64.hpp"
-#include "online/format/numbers.hpp"
+#include "formats/base64.hpp"
+#include "formats/numbers.hpp"
 
 namespace dh::online {
 namespace {

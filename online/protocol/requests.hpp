@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "online/format/form.hpp"
+#include "formats/form.hpp"
 
 namespace dh::online {
 

@@ -3,7 +3,7 @@
 // + ".png", with the prefix by the class index (1 "midg", 2 "mod", 3 "late", any other "sprint").
 #include <string>
 
-#include "race/car_classes.hpp"
+#include "race/rules/car_classes.hpp"
 
 namespace dh::online {
 

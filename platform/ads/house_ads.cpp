@@ -1,6 +1,6 @@
 #include "platform/ads/house_ads.hpp"
 
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 #include "platform/native/widgets.hpp"
 
 namespace dh {

@@ -7,7 +7,7 @@
 #include "platform/audio/openal_output.hpp"
 #include "platform/audio/silent_output.hpp"
 #include "platform/audio/sound_decoder.hpp"
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 
 namespace dh {
 namespace {

@@ -8,7 +8,7 @@
 #include <map>
 
 #include "platform/audio/audio.hpp"
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 
 namespace dh {
 namespace {

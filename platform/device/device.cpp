@@ -1,6 +1,6 @@
 #include "platform/device/device.hpp"
 
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 
 namespace dh {
 

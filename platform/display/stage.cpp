@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 
 namespace dh {
 

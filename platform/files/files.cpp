@@ -9,7 +9,7 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 
 namespace dh {
 namespace {

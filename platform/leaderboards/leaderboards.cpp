@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 #include "platform/native/widgets.hpp"
 
 namespace dh {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <sstream>
 
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 #include "platform/native/widgets.hpp"
 
 namespace dh {

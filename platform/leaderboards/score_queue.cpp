@@ -4,7 +4,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 
 namespace dh {
 namespace {

@@ -9,7 +9,7 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 
 namespace dh {
 

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 
 namespace dh {
 

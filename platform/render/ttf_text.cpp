@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "platform/display/text_fit.hpp"
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 
 namespace dh {
 

@@ -3,7 +3,7 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 #include "platform/store/box_file.hpp"
 
 namespace dh {

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 #include "server/http/session.hpp"
 #include "server/limits/file_limit.hpp"
 

@@ -6,7 +6,7 @@
 #include <boost/asio/post.hpp>
 #include <cstdio>
 
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 
 namespace dh::server {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "online/format/form.hpp"
-#include "online/format/numbers.hpp"
+#include "formats/form.hpp"
+#include "formats/numbers.hpp"
 #include "race/data/track_data.hpp"
 #include "server/leaderboards/lap_floor.hpp"
 #include "server/service/replies.hpp"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "online/format/numbers.hpp"
+#include "formats/numbers.hpp"
 
 namespace dh::server {
 namespace {

@@ -3,7 +3,7 @@
 #include <iostream>
 #include <optional>
 
-#include "online/format/numbers.hpp"
+#include "formats/numbers.hpp"
 #include "server/operator/database_copy.hpp"
 #include "server/service/names.hpp"
 #include "server/store/store_factory.hpp"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "online/format/player_name.hpp"
+#include "formats/player_name.hpp"
 
 namespace dh::server {
 namespace {

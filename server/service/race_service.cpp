@@ -2,9 +2,9 @@
 
 #include <sys/random.h>
 
-#include "online/format/form.hpp"
-#include "online/format/numbers.hpp"
-#include "online/format/race_list.hpp"
+#include "formats/form.hpp"
+#include "formats/numbers.hpp"
+#include "formats/race_list.hpp"
 #include "server/service/names.hpp"
 #include "server/service/replies.hpp"
 #include "server/service/route_handler.hpp"

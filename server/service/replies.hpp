@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "online/format/form.hpp"
-#include "online/format/numbers.hpp"
+#include "formats/form.hpp"
+#include "formats/numbers.hpp"
 #include "server/service/race_service.hpp"
 
 namespace dh::server::replies {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "online/format/form.hpp"
-#include "online/format/recording.hpp"
+#include "formats/form.hpp"
+#include "formats/recording.hpp"
 #include "server/store/race_store.hpp"
 
 namespace dh::server {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "online/format/form.hpp"
+#include "formats/form.hpp"
 
 namespace dh::server::site {
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "online/format/recording.hpp"
+#include "formats/recording.hpp"
 #include "race/data/track_data.hpp"
 #include "server/verify/track_path_check.hpp"
 

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 #include "server/site/page_cache.hpp"
 
 namespace dh::server::site {

@@ -1,7 +1,7 @@
 #include "server/site/site_routes.hpp"
 
-#include "online/format/form.hpp"
-#include "online/format/numbers.hpp"
+#include "formats/form.hpp"
+#include "formats/numbers.hpp"
 #include "race/data/track_data.hpp"
 
 namespace dh::server {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/physics/physics_world.hpp"
-#include "race/driving_model.hpp"
+#include "race/rules/driving_model.hpp"
+#include "race/rules/world_scale.hpp"
 
 namespace dh::server {
 namespace {
@@ -17,7 +17,7 @@ double areaInSquareMetres(const std::array<race::CarPoint, 4>& outline) {
     const auto& b = outline[(i + 1) % outline.size()];
     twice += a.x * b.y - b.x * a.y;
   }
-  return std::abs(twice) / 2 / (physics::kUnitsPerMetre * physics::kUnitsPerMetre);
+  return std::abs(twice) / 2 / (race::kUnitsPerMetre * race::kUnitsPerMetre);
 }
 
 }  // namespace
@@ -30,9 +30,9 @@ CarLimits carLimits(int carType) {
                       (carClass.power + race::playerSpeed(kBestCar, kBestUpgrade));
   const double mass = race::kCarDensity * areaInSquareMetres(carClass.polygon);
   CarLimits limits;
-  limits.kick = push / mass * physics::kUnitsPerMetre;
+  limits.kick = push / mass * race::kUnitsPerMetre;
   limits.straightKick = limits.kick / race::playerHandling(kBestCar, kBestUpgrade);
-  limits.keep = 1 / (1 + physics::kStepSeconds * race::kCarLinearDamping);
+  limits.keep = 1 / (1 + race::kStepSeconds * race::kCarLinearDamping);
   limits.topSpeed = limits.kick * limits.keep / (1 - limits.keep);
   limits.turn = race::kMaxTurnRate;
   for (const race::CarPoint& p : carClass.polygon) {

@@ -1,5 +1,5 @@
 #pragma once
-// What a car of each class can do, from the race engine's own constants (race/car_classes.hpp,
+// What a car of each class can do, from the race engine's own constants (race/rules/car_classes.hpp,
 // the physics scale): how hard its engine pushes, how fast that makes it, how quickly it can
 // turn, and the body it occupies. The verification of an upload holds the recorded path to
 // these, so a change to a class in the race changes the service's limits with it.
@@ -7,7 +7,7 @@
 // The engine per frame: the push adds at most `kick` to the velocity, then the linear damping
 // multiplies it by `keep` (Box2D: 1 / (1 + step x damping)), then the car moves by velocity x
 // step. Speed therefore settles where kick x keep = speed x (1 - keep).
-#include "race/car_classes.hpp"
+#include "race/rules/car_classes.hpp"
 
 namespace dh::server {
 

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <numbers>
 
-#include "online/format/recording.hpp"
+#include "formats/recording.hpp"
 
 namespace dh::server {
 namespace {

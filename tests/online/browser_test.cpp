@@ -3,7 +3,7 @@
 // settings, and the failures with their alerts.
 #include <numeric>
 
-#include "online/format/split.hpp"
+#include "formats/split.hpp"
 #include "tests/online/online_fixture.hpp"
 
 namespace dh::testing {

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "build_settings.hpp"
-#include "online/format/split.hpp"
+#include "formats/split.hpp"
 #include "server/leaderboards/lap_floor.hpp"
 #include "tests/online/online_fixture.hpp"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "race/driving_model.hpp"
+#include "race/rules/driving_model.hpp"
 #include "race/lap_counter.hpp"
 #include "race/opponent_driver.hpp"
 #include "race/race_clock.hpp"

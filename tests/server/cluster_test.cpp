@@ -8,7 +8,7 @@
 #include <mutex>
 #include <thread>
 
-#include "online/format/race_list.hpp"
+#include "formats/race_list.hpp"
 #include "tests/server/support/http_client.hpp"
 #include "tests/server/support/nginx_process.hpp"
 #include "tests/server/support/race_maker.hpp"

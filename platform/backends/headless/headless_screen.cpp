@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 #include "platform/render/sdl_canvas.hpp"
 
 namespace dh {

@@ -1,6 +1,6 @@
 #include "platform/backends/sdl/game_pads.hpp"
 
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 
 namespace dh::sdl {
 namespace {

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 
 namespace dh::sdl {
 namespace {

@@ -13,7 +13,7 @@
 #include "platform/backends/sdl/key_names.hpp"
 #include "platform/backends/sdl/virtual_pad.hpp"
 #include "platform/backends/sdl/window_place.hpp"
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 #include "platform/render/sdl_canvas.hpp"
 
 namespace dh {

@@ -9,7 +9,7 @@
 #include <map>
 #include <memory>
 
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 #include "platform/net/http_client.hpp"
 
 namespace dh {

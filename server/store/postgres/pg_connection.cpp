@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 
 namespace dh::server {
 namespace {

@@ -11,7 +11,7 @@
 #include <chrono>
 #include <thread>
 
-#include "online/format/split.hpp"
+#include "formats/split.hpp"
 
 namespace dh::test {
 

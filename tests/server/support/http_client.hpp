@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "online/format/form.hpp"
+#include "formats/form.hpp"
 
 namespace dh::test {
 

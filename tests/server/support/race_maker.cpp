@@ -4,8 +4,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "online/format/base64.hpp"
-#include "online/format/numbers.hpp"
+#include "formats/base64.hpp"
+#include "formats/numbers.hpp"
 #include "race/autopilot.hpp"
 #include "race/data/track_data.hpp"
 

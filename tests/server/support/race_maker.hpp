@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "online/format/form.hpp"
-#include "online/format/recording.hpp"
+#include "formats/form.hpp"
+#include "formats/recording.hpp"
 
 namespace dh::test {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <map>
 
-#include "online/format/race_list.hpp"
+#include "formats/race_list.hpp"
 #include "tests/server/support/http_client.hpp"
 #include "tests/server/support/race_maker.hpp"
 #include "tests/server/support/server_process.hpp"

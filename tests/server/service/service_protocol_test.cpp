@@ -1,0 +1,107 @@
+// The whole round trip of the online mode against the real server.
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "formats/split.hpp"
+#include "tests/server/support/service_fixture.hpp"
+
+namespace dh::test {
+namespace {
+
+using ProtocolTest = ServiceTest;
+
+TEST_F(ProtocolTest, SignUpHandsOutRandomIdentitiesWithTheirDefaultNames) {
+  const auto first = signUp(client());
+  const auto second = signUp(client());
+  ASSERT_FALSE(first.id.empty());
+  for (const auto& who : {first, second}) {
+    const double id = std::stod(who.id);
+    EXPECT_GE(id, 4294967296.0);  // far from 1, 2, 3 ...
+    EXPECT_LT(id, 9007199254740992.0);
+    EXPECT_EQ(std::to_string(static_cast<long long>(id)), who.id);  // exact as a number
+    EXPECT_EQ(who.name, "Player" + std::to_string(static_cast<long long>(id) + 100));
+  }
+  EXPECT_NE(first.id, second.id);
+}
+
+TEST_F(ProtocolTest, SignUpNameUploadListSearchAndDownload) {
+  const auto ann = player("Ann Lee");
+  const auto race = makeRace({4, 1, 300});
+  const auto stored =
+      client().post("/marlok2/create.php", uploadForm(ann.id, 4, race.recording, race.timer, 1, 9, 4, 42));
+  ASSERT_EQ(stored.status, 200) << stored.body;
+
+  const auto list = raceList(4, 1);
+  ASSERT_EQ(list.entries.size(), 1u);
+  const auto& entry = list.entries[0];
+  EXPECT_EQ(entry.track, "4");
+  char timeText[16];
+  std::snprintf(timeText, sizeof timeText, "%.2f", race.timer);
+  EXPECT_EQ(entry.text, timeText);
+  EXPECT_EQ(entry.car, "9");
+  EXPECT_EQ(entry.recordingName, "race" + entry.raceId + ".txt");
+  EXPECT_EQ(entry.startSide, "2");  // recorded from slot 1: who downloads it starts from slot 2
+  EXPECT_EQ(entry.userName, "Ann Lee");
+  EXPECT_EQ(entry.total, "1");
+  EXPECT_EQ(entry.carType, "4");
+  EXPECT_EQ(entry.carNumber, "42");
+
+  for (const bool nextPagePath : {false, true}) {
+    const auto found = format::parseRaceList(search("ann lee", 1, nextPagePath));
+    ASSERT_EQ(found.entries.size(), 1u);
+    EXPECT_EQ(found.entries[0].raceId, entry.raceId);
+  }
+
+  const auto download = client().get("/marlok2/download.php?RaceID=" + entry.raceId);
+  EXPECT_EQ(download.status, 200);
+  EXPECT_EQ(download.body, race.recording);  // byte for byte
+  EXPECT_EQ(format::splitit(download.body, ',').back(), "/");
+}
+
+TEST_F(ProtocolTest, NothingFoundIsNan) {
+  const auto ann = player("Ann");
+  EXPECT_TRUE(raceList(2, 1).nothingFound);
+  EXPECT_EQ(search("Ann", 1), "NAN");  // a player without races
+  EXPECT_EQ(search("nobody", 1), "NAN");
+  EXPECT_EQ(search("", 1), "NAN");
+  ASSERT_EQ(upload(ann, 2).status, 200);
+  EXPECT_TRUE(raceList(2, 2).nothingFound);  // past the last page
+  const auto missing = client().get("/marlok2/download.php?RaceID=999999");
+  EXPECT_EQ(missing.body, "NAN");
+}
+
+TEST_F(ProtocolTest, HealthPathAnswers) {
+  const auto health = client().get("/health");
+  EXPECT_EQ(health.status, 200);
+  EXPECT_EQ(health.body, "ok");
+}
+
+TEST_F(ProtocolTest, LogsOneLinePerRequestWithoutIdentityOrRecording) {
+  const auto ann = player("Ann");
+  const auto race = makeRace({1, 1, 300});
+  ASSERT_EQ(client().post("/marlok2/create.php", uploadForm(ann.id, 1, race.recording, race.timer)).status,
+            200);
+  const auto log = server.log();
+  EXPECT_NE(log.find("POST /marlok2/signup.php 200 "), std::string::npos) << log;
+  EXPECT_NE(log.find("POST /marlok2/create.php 200 "), std::string::npos) << log;
+  EXPECT_EQ(log.find(ann.id), std::string::npos) << "identity in the log";
+  EXPECT_EQ(log.find(race.recording.substr(0, 40)), std::string::npos) << "recording in the log";
+  EXPECT_EQ(log.find("userid"), std::string::npos);
+}
+
+TEST_F(ProtocolTest, SigtermStopsCleanlyWithAClientStillConnected) {
+  // A keep-alive connection that stays open must not hold the shutdown up.
+  std::string answered;
+  std::thread idle([&] { answered = client().raw("GET /health HTTP/1.1\r\nHost: x\r\n\r\n", 5000); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(server.terminate(), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+  idle.join();
+  EXPECT_EQ(answered.rfind("HTTP/1.1 200", 0), 0u) << answered;
+  EXPECT_NE(server.log().find("stopped"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace dh::test

@@ -1,0 +1,183 @@
+// Every kind of race the game records, driven by the autopilot in the headless game and
+// uploaded to the real race service: every track, every class, with and without upgrades, from
+// both start slots (slot 2 races against the slot-1 race as its ghost). Each must be accepted.
+// The test prints, per class, the most each recording asked of the limits, the figures behind
+// the margins in server/README.md.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "formats/recording.hpp"
+#include "formats/split.hpp"
+#include "race/autopilot.hpp"
+#include "server/verify/car_limits.hpp"
+#include "server/verify/track_path_check.hpp"
+#include "tests/online/ghost/ghost_support.hpp"
+#include "tests/server/support/http_client.hpp"
+#include "tests/server/support/race_maker.hpp"
+#include "tests/server/support/server_process.hpp"
+
+using dh::AdFill;
+using dh::testing::HeadlessGame;
+namespace format = dh::format;
+namespace server = dh::server;
+
+namespace {
+
+struct Race {
+  int track, carType, car, upgrade, slot;
+};
+
+struct Recorded {
+  std::string recording;
+  double finalTime = 0;
+};
+
+// Drives one ghost race with the autopilot; slot 2 races `ghost` (a slot-1 recording).
+Recorded drive(const Race& race, const std::string& ghost) {
+  HeadlessGame game({.seed = 5, .ads = AdFill::None});
+  dh::ghosttest::ghostRaceSettings(game, race.track, race.slot == 1);
+  game.run("set MultiCar number " + std::to_string(race.car));
+  game.run("set MultiCarType number " + std::to_string(race.carType));
+  game.run("set EngineUpgrade number " + std::to_string(race.upgrade));
+  game.run("set TyreUpgrade number " + std::to_string(race.upgrade));
+  if (race.slot == 2) {
+    game.ctx().globals.OpGame = format::splitit(ghost, ',');
+    game.ctx().globals.SideID = 2;
+    game.ctx().globals.OtherCar = race.car;
+    game.ctx().globals.CarType = race.carType;
+  }
+  game.run("open game2");
+  game.run("autopilot on");
+  if (!dh::ghosttest::raceUntilLeft(game, 400)) return {};
+  const std::string time = game.run("global FinalTime");  // "number 83.45"
+  return {dh::ghosttest::readFile(game.dataDir() / "data.txt"), std::stod(time.substr(time.find(' ') + 1))};
+}
+
+struct Worst {
+  double fastest = 0, push = 0, turn = 0, tightest = 1e300, slowest = 0;
+  long after = 0;
+  void add(const server::PathReplay& r, double time) {
+    fastest = std::max(fastest, r.fastest);
+    push = std::max(push, r.hardestPush);
+    turn = std::max(turn, r.sharpestTurn);
+    tightest = std::min(tightest, r.tightest);
+    after = std::max(after, r.samplesAfterFinish);
+    slowest = std::max(slowest, time);
+  }
+};
+
+}  // namespace
+
+TEST(RealRaceSweep, EveryRaceTheGameRecordsIsAccepted) {
+  dh::test::ServerProcess service;
+  ASSERT_TRUE(service.start()) << service.log();
+  dh::test::HttpClient client(service.port());
+  Worst worst[5];
+  int accepted = 0;
+  for (int track = 1; track <= 10; ++track) {
+    // One player a track: the autopilot drives alike in alike cars (classes 2 and 3 are one car
+    // to the engine), and the service takes one player's path from another for a copy.
+    const dh::test::SignUp who = dh::test::signUp(client);
+    for (int carType = 1; carType <= 4; ++carType) {
+      for (const int upgrade : {0, 10}) {
+        // the best car with both upgrades, a car of the track's number without
+        const int car = upgrade ? 12 : track;
+        std::string slot1;
+        for (const int slot : {1, 2}) {
+          const Race race{track, carType, car, upgrade, slot};
+          const std::string what = "track " + std::to_string(track) + " class " + std::to_string(carType) +
+                                   " car " + std::to_string(car) + " upgrades " + std::to_string(upgrade) +
+                                   " slot " + std::to_string(slot);
+          const Recorded made = drive(race, slot1);
+          ASSERT_FALSE(made.recording.empty()) << what << ": the race did not finish";
+          if (slot == 1) slot1 = made.recording;
+          const auto parsed = format::parseRecording(made.recording, 4000);
+          ASSERT_TRUE(parsed.ok()) << what;
+          worst[carType].add(server::replayPath(track, slot, carType, parsed.samples), made.finalTime);
+
+          const auto reply = client.post(
+              "/marlok2/create.php",
+              dh::test::uploadForm(who.id, track, made.recording, made.finalTime, slot, car, carType, 7));
+          EXPECT_EQ(reply.status, 200) << what << ": " << reply.body;
+          accepted += reply.status == 200;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(accepted, 160);
+  std::printf("class  fastest/top  push  turn/frame  least room  samples after finish  slowest race\n");
+  for (int carType = 1; carType <= 4; ++carType) {
+    const Worst& w = worst[carType];
+    const server::CarLimits limits = server::carLimits(carType);
+    std::printf("%d      %.0f/%.0f      %.2f  %.2f        %.2f        %ld                    %.2f s\n",
+                carType, w.fastest, limits.topSpeed, w.push, w.turn, w.tightest, w.after, w.slowest);
+  }
+}
+
+// A rough driver on the race's own touch controls: it follows a line hard by a wall (or by the
+// infield) and knows nothing of how the car still turns after a release, so it scrapes and
+// knocks the walls all race long, as a careless player does.
+Recorded driveRough(int track, int carType, double lane) {
+  HeadlessGame game({.seed = 6, .ads = AdFill::None});
+  dh::ghosttest::ghostRaceSettings(game, track, true);
+  game.run("set MultiCar number 12");
+  game.run("set MultiCarType number " + std::to_string(carType));
+  game.run("set EngineUpgrade number 10");
+  game.run("set TyreUpgrade number 10");
+  game.run("open game2");
+  const dh::race::Autopilot pilot(track, lane);
+  std::optional<dh::ghosttest::Pose> last;
+  int held = 0;
+  for (int frame = 0; frame < 30 * 400 && game.scene() == "game2"; ++frame) {
+    game.run("frames 1");
+    const auto pose = dh::ghosttest::carPoses(game).player;
+    if (!pose) continue;
+    dh::race::AutopilotView view{pose->x, pose->y, pose->rotation};
+    if (last) {
+      view.vx = (pose->x - last->x) * 30;
+      view.vy = (pose->y - last->y) * 30;
+    }
+    last = pose;
+    const int want = pilot.steer(view);
+    if (want == held) continue;
+    if (held != 0) game.run(held < 0 ? "touch ended 100 200 21" : "touch ended 380 200 22");
+    if (want != 0) game.run(want < 0 ? "touch began 100 200 21" : "touch began 380 200 22");
+    held = want;
+  }
+  if (game.scene() == "game2") return {};
+  const std::string time = game.run("global FinalTime");
+  return {dh::ghosttest::readFile(game.dataDir() / "data.txt"), std::stod(time.substr(time.find(' ') + 1))};
+}
+
+TEST(RealRaceSweep, RacesThatKnockTheWallsAreAccepted) {
+  dh::test::ServerProcess service;
+  ASSERT_TRUE(service.start()) << service.log();
+  dh::test::HttpClient client(service.port());
+  Worst worst[5];
+  for (int track = 1; track <= 10; ++track) {
+    const dh::test::SignUp who = dh::test::signUp(client);
+    for (const int carType : {2, 4}) {
+      for (const double lane : {0.03, 0.97}) {
+        const std::string what = "track " + std::to_string(track) + " class " + std::to_string(carType) +
+                                 " lane " + std::to_string(lane);
+        const Recorded made = driveRough(track, carType, lane);
+        if (made.recording.empty()) continue;  // stuck for good: a race nobody uploads
+        const auto parsed = format::parseRecording(made.recording, 4000);
+        ASSERT_TRUE(parsed.ok()) << what;
+        worst[carType].add(server::replayPath(track, 1, carType, parsed.samples), made.finalTime);
+        const auto reply = client.post(
+            "/marlok2/create.php",
+            dh::test::uploadForm(who.id, track, made.recording, made.finalTime, 1, 12, carType, 7));
+        EXPECT_EQ(reply.status, 200) << what << ": " << reply.body;
+      }
+    }
+  }
+  for (const int carType : {2, 4}) {
+    const Worst& w = worst[carType];
+    std::printf("rough class %d: fastest %.0f  push %.2f  turn %.2f  least room %.2f  slowest %.2f s\n",
+                carType, w.fastest, w.push, w.turn, w.tightest, w.slowest);
+  }
+}
