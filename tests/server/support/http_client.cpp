@@ -11,8 +11,6 @@
 #include <chrono>
 #include <thread>
 
-#include "formats/split.hpp"
-
 namespace dh::test {
 
 namespace asio = boost::asio;
@@ -110,17 +108,6 @@ std::string HttpClient::raw(std::string_view bytes, int waitMs) const {
   } catch (const std::exception&) {
   }
   return received;
-}
-
-SignUp signUp(const HttpClient& client) {
-  const auto reply = client.post("/marlok2/signup.php", {{"userid", "0"}, {"game", "User"}});
-  const auto pieces = format::splitit(reply.body, ',');
-  if (reply.status != 200 || pieces.size() != 2) return {};
-  return {pieces[0], pieces[1]};
-}
-
-std::string changeName(const HttpClient& client, const std::string& id, const std::string& name) {
-  return client.post("/marlok2/updatename.php", {{"userid", id}, {"game", "User"}, {"username", name}}).body;
 }
 
 }  // namespace dh::test

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "formats/form.hpp"
+#include "formats/split.hpp"
 
 namespace dh::test {
 
@@ -40,12 +41,24 @@ class HttpClient {
   Headers headers_;
 };
 
-// The service's replies the tests read often.
+// The service's replies the tests read often, through the real server (HttpClient) or the
+// service in the test's process (InProcessClient) alike.
 struct SignUp {
   std::string id;  // as the service wrote it
   std::string name;
 };
-SignUp signUp(const HttpClient& client);
-std::string changeName(const HttpClient& client, const std::string& id, const std::string& name);
+
+template <class Client>
+SignUp signUp(const Client& client) {
+  const auto reply = client.post("/marlok2/signup.php", {{"userid", "0"}, {"game", "User"}});
+  const auto pieces = format::splitit(reply.body, ',');
+  if (reply.status != 200 || pieces.size() != 2) return {};
+  return {pieces[0], pieces[1]};
+}
+
+template <class Client>
+std::string changeName(const Client& client, const std::string& id, const std::string& name) {
+  return client.post("/marlok2/updatename.php", {{"userid", id}, {"game", "User"}, {"username", name}}).body;
+}
 
 }  // namespace dh::test
