@@ -21,7 +21,6 @@ bool waitForScene(HeadlessGame& game, const std::string& name, double maxMs) {
 // A whole single race the way a player goes: menu, car, track, settings, loading, the race
 // (driven by the autopilot), the interlude, the results and back to the menu.
 TEST(SingleRaceFlow, FromTheMenuThroughARaceAndBack) {
-  fillMissingScenes();
   GarageGame game([](Profile& p) {
     p.setNumber("Coins", 5000);
     p.setNumber("NoLapsSingle", 4);

@@ -12,7 +12,6 @@ const std::vector<std::string>& urls(HeadlessGame& game) {
 }
 
 TEST(Info, TheRateButtonShowsOnlyWithoutAdverts) {
-  fillMissingScenes();
   for (bool showAds : {false, true}) {
     SCOPED_TRACE(showAds);
     GarageGame game([&](Profile& p) { p.setFlag("ShowAds", showAds); });
@@ -26,7 +25,6 @@ TEST(Info, TheRateButtonShowsOnlyWithoutAdverts) {
 }
 
 TEST(Info, LinksAnswerAfter200MsAndBackAtOnce) {
-  fillMissingScenes();
   GarageGame game;
   game.run("open info");
   game.wait(100);  // the screen is fading in and takes no taps yet
@@ -51,7 +49,6 @@ TEST(Info, LinksAnswerAfter200MsAndBackAtOnce) {
 }
 
 TEST(More, TheBackKeyWorksAtOnceTheArrowAfter500Ms) {
-  fillMissingScenes();
   GarageGame game;
   game.run("open more");
   game.run("key back");
@@ -67,7 +64,6 @@ TEST(More, TheBackKeyWorksAtOnceTheArrowAfter500Ms) {
 }
 
 TEST(More, LeavingBringsTheBannerBackOnlyWithAdverts) {
-  fillMissingScenes();
   for (bool showAds : {false, true}) {
     SCOPED_TRACE(showAds);
     HeadlessGame game(
@@ -91,7 +87,6 @@ TEST(More, LeavingBringsTheBannerBackOnlyWithAdverts) {
 }
 
 TEST(More, ThePanelOpensThePageAndAFailedLoadLeavesTheErrorText) {
-  fillMissingScenes();
   GarageGame game;
   game.run("open more");
   game.wait(1000);

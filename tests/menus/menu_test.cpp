@@ -9,8 +9,6 @@
 namespace dh::testing {
 namespace {
 
-const std::vector<std::string> kMenuTargets = {"selectcar", "startchamp", "signup", "multi", "more", "info"};
-
 // A game that starts straight on the menu.
 HeadlessGameOptions menuFirst(std::function<void(Profile&)> more = {}) {
   return {.ads = AdFill::None, .seedProfile = [more](Profile& p) {
@@ -33,7 +31,6 @@ bool shows(HeadlessGame& game, const std::string& file, const std::string& at, c
 }
 
 TEST(Menu, SettingsToggleStoreAndSaveAtOnce) {
-  placeholderScenes(kMenuTargets);
   HeadlessGame game(menuFirst());
   ASSERT_EQ(game.scene(), "menu");
   EXPECT_NE(game.run("sounds").find("channel 2 audio/music.wav looping"), std::string::npos);
@@ -61,7 +58,6 @@ TEST(Menu, SettingsToggleStoreAndSaveAtOnce) {
 }
 
 TEST(Menu, DifficultyCameraAndControlsStepRoundThroughThree) {
-  placeholderScenes(kMenuTargets);
   struct Case {
     const char* key;
     const char* image;
@@ -98,7 +94,6 @@ TEST(Menu, DifficultyCameraAndControlsStepRoundThroughThree) {
 }
 
 TEST(Menu, SetsSlideWithTheirDelay) {
-  placeholderScenes(kMenuTargets);
   HeadlessGame game(menuFirst());
   game.run(tap(menu::kFrontSet[menu::kSingle]));  // single player
   game.wait(300);
@@ -116,7 +111,6 @@ TEST(Menu, SetsSlideWithTheirDelay) {
 }
 
 TEST(Menu, ButtonsSetTheModeAndOpenTheirScenes) {
-  placeholderScenes(kMenuTargets);
   struct Case {
     std::vector<std::string> taps;
     double userId;
@@ -151,7 +145,6 @@ TEST(Menu, ButtonsSetTheModeAndOpenTheirScenes) {
 }
 
 TEST(Menu, BackKeyAsksBeforeQuittingInEveryState) {
-  placeholderScenes(kMenuTargets);
   HeadlessGame game(menuFirst());
   game.run(tap(menu::kFrontSet[menu::kSettings]));  // the settings panel comes in
   game.wait(1000);
@@ -180,7 +173,6 @@ TEST(MenuLeaderboards, ScoreOfATrack) {
 }
 
 TEST(MenuLeaderboards, SignInSendsTheBestLapsThenTheButtonShowsTheBoards) {
-  placeholderScenes(kMenuTargets);
   // "BestLap1" is the trigger of the lap records, so it is there too, as after any earlier launch.
   HeadlessGame game(menuFirst([](Profile& p) {
     p.setNumber("BestLap1", 10000);
@@ -216,7 +208,6 @@ TEST(MenuLeaderboards, SignInSendsTheBestLapsThenTheButtonShowsTheBoards) {
 }
 
 TEST(MenuLeaderboards, FailedInitialisationLeavesTheButtonAskingForSignIn) {
-  placeholderScenes(kMenuTargets);
   HeadlessGame game({.ads = AdFill::None, .leaderboardsFail = true, .seedProfile = [](Profile& p) {
                        p.setFlag("ShowAds", false);
                      }});

@@ -19,7 +19,6 @@ float alpha(HeadlessGame& game, const std::string& name) {
 }
 
 TEST(SelectCar, EntryShowsTheChosenCarReadyInEveryMode) {
-  fillMissingScenes();
   struct Case {
     const char* gameType;
     const char* title;
@@ -53,7 +52,6 @@ TEST(SelectCar, EntryShowsTheChosenCarReadyInEveryMode) {
 }
 
 TEST(SelectCar, ArrowsStopAtBothEndsAndIgnoreTapsWhileMoving) {
-  fillMissingScenes();
   GarageGame game([](Profile& p) { p.setNumber("CurrentCar4", 1); });
   openWith(game, "selectcar", "Single");
   EXPECT_FLOAT_EQ(alpha(game, "butleft"), 0.5f);
@@ -87,7 +85,6 @@ TEST(SelectCar, ArrowsStopAtBothEndsAndIgnoreTapsWhileMoving) {
 }
 
 TEST(SelectCar, RatingBarsFollowTheShownCar) {
-  fillMissingScenes();
   GarageGame game([](Profile& p) { p.setNumber("CurrentCar4", 11); });
   openWith(game, "selectcar", "Shop");
   // The red fills are the last two rectangles of the ratings; car 11 is 90 / 85, car 12 95 / 95.
@@ -105,7 +102,6 @@ TEST(SelectCar, RatingBarsFollowTheShownCar) {
 }
 
 TEST(SelectCar, UnlockPaysTheExactPriceOrShowsTheAlert) {
-  fillMissingScenes();
   // Car 3 of the sprint cars: 5,000 + 3 x 3 x 3,000.
   const double price = 32000;
   struct Case {
@@ -155,7 +151,6 @@ TEST(SelectCar, UnlockPaysTheExactPriceOrShowsTheAlert) {
 }
 
 TEST(SelectCar, TheShopUnlocksButOffersNoContinue) {
-  fillMissingScenes();
   GarageGame game([](Profile& p) {
     p.setNumber("Coins", 50000);
     p.setNumber("CurrentCar4", 2);
@@ -174,7 +169,6 @@ TEST(SelectCar, TheShopUnlocksButOffersNoContinue) {
 }
 
 TEST(SelectCar, ButtonsFadingOutNeverActOnTheWrongCar) {
-  fillMissingScenes();
   GarageGame game([](Profile& p) {
     p.setNumber("Coins", 100000);
     p.setNumber("CurrentCar4", 2);
@@ -200,7 +194,6 @@ TEST(SelectCar, ButtonsFadingOutNeverActOnTheWrongCar) {
 }
 
 TEST(SelectCar, ContinueAndBackLeadByGameType) {
-  fillMissingScenes();
   struct Case {
     const char* gameType;
     const char* continueTo;
@@ -245,7 +238,6 @@ TEST(SelectCar, ContinueAndBackLeadByGameType) {
 }
 
 TEST(SelectCar, AChampionshipStartsFromTheConfirmedCar) {
-  fillMissingScenes();
   GarageGame game([](Profile& p) {
     p.setNumber("CarNumber", 7);
     p.setNumber("CurrentCar4", 5);
@@ -300,7 +292,6 @@ namespace dh::testing {
 namespace {
 
 TEST(SelectCar, AStoredCarThatIsLockedIsOfferedForUnlockNotForTheRace) {
-  fillMissingScenes();
   // Only an unlocked car is ever stored as chosen; a profile edited by hand may say otherwise.
   GarageGame game([](Profile& p) { p.setNumber("CurrentCar4", 5); });
   openWith(game, "selectcar", "Single");

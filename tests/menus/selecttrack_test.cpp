@@ -9,7 +9,6 @@ constexpr const char* kLeft = "tap 38 160";
 constexpr const char* kRight = "tap 442 160";
 
 TEST(SelectTrack, TheStripCentresTheStoredTrackAndStopsAtTheEnds) {
-  fillMissingScenes();
   GarageGame game([](Profile& p) { p.setNumber("TrackID", 10); });
   openWith(game, "selecttrack", "Single");
   for (int n = 1; n <= 10; ++n) {
@@ -45,7 +44,6 @@ TEST(SelectTrack, TheStripCentresTheStoredTrackAndStopsAtTheEnds) {
 }
 
 TEST(SelectTrack, ContinueStoresTheTrackAndBackStoresNothing) {
-  fillMissingScenes();
   struct Case {
     const char* gameType;
     const char* continueTo;

@@ -19,7 +19,6 @@ float alpha(HeadlessGame& game, const std::string& name) {
 }
 
 TEST(RaceSettings, LapsStepWithinThreeToThirtyAndStoreAtEachTap) {
-  fillMissingScenes();
   struct Case {
     int stored;
     const char* tap;
@@ -45,7 +44,6 @@ TEST(RaceSettings, LapsStepWithinThreeToThirtyAndStoreAtEachTap) {
 }
 
 TEST(RaceSettings, EntryClearsUpgradesAndEachSellsOncePerVisit) {
-  fillMissingScenes();
   GarageGame game([](Profile& p) {
     p.setNumber("Coins", 10000);
     p.setNumber("EngineUpgrade", 10);
@@ -93,7 +91,6 @@ TEST(RaceSettings, EntryClearsUpgradesAndEachSellsOncePerVisit) {
 }
 
 TEST(RaceSettings, TooFewCoinsShowsTheAlertAndChangesNothing) {
-  fillMissingScenes();
   // With exactly 5,000 one upgrade can be bought; the other then shows the alert.
   for (const char* first : {kBuyEngine, kBuyTyre}) {
     SCOPED_TRACE(first);
@@ -116,7 +113,6 @@ TEST(RaceSettings, TooFewCoinsShowsTheAlertAndChangesNothing) {
 }
 
 TEST(RaceSettings, StartRaceLoadsTheRaceAndBackReturnsToTheTracks) {
-  fillMissingScenes();
   GarageGame game;
   openWith(game, "racesettings", "Single");
   game.run(kTapForward);

@@ -21,6 +21,7 @@ std::unique_ptr<HeadlessGame> afterRace(const RaceOutcome& o) {
   auto game = std::make_unique<GarageGame>([&](Profile& p) {
     p.setNumber("Coins", kCoinsBefore);
     p.setText("singleresult", o.result);
+    p.setText("UnpaidRace", "results");  // as the race leaves it at the finish
     p.setNumber("Difficulty", o.difficulty);
     p.setNumber("CurrentCar4", o.classCode == std::string("") ? o.playerCar : 1);
     p.setNumber("CurrentCar3", o.classCode == std::string("b") ? o.playerCar : 1);
@@ -36,7 +37,6 @@ bool beeping(HeadlessGame& game) {
 }
 
 TEST(Results, PaysByPlaceDifficultyAndLapOnEntryAndCountsToTheStoredTotal) {
-  fillMissingScenes();
   struct Case {
     RaceOutcome outcome;
     const char* placeLabel;
@@ -78,7 +78,6 @@ TEST(Results, PaysByPlaceDifficultyAndLapOnEntryAndCountsToTheStoredTotal) {
 }
 
 TEST(Results, EmptyLinesTakeOneFrameEach) {
-  fillMissingScenes();
   // Fourth on Easy without a lap record: five frames of payout and one for each empty line.
   auto game = afterRace({"3,12,5,7", 1, false});
   game->run("frames 5");
@@ -92,7 +91,6 @@ TEST(Results, EmptyLinesTakeOneFrameEach) {
 }
 
 TEST(Results, AnOddDifficultyBonusAddsItsLastFiftyWithTheLastHundred) {
-  fillMissingScenes();
   // Second on Medium: 1,500 then 0 then 750.
   auto game = afterRace({"3,7,12,5", 2, false});
   game->run("frames 15");  // the payout line
@@ -112,7 +110,6 @@ TEST(Results, AnOddDifficultyBonusAddsItsLastFiftyWithTheLastHundred) {
 }
 
 TEST(Results, BackDuringTheCountKeepsThePaymentAndStopsTheBeep) {
-  fillMissingScenes();
   for (const std::string leave : {kTapBack, std::string("key back")}) {
     SCOPED_TRACE(leave);
     // First on Hard with a lap record: 6,000 in all.
@@ -134,7 +131,6 @@ TEST(Results, BackDuringTheCountKeepsThePaymentAndStopsTheBeep) {
 }
 
 TEST(Results, TheFinishingOrderShowsEachCarWithItsCup) {
-  fillMissingScenes();
   auto game = afterRace({"3,12.0,5,1", 1, false, "b", 12});
   const std::string objects = game->run("objects");
   const char* rows[] = {"images/late3.png", "images/late12.png", "images/late5.png", "images/late1.png"};

@@ -17,13 +17,13 @@ struct Case {
 };
 
 std::unique_ptr<HeadlessGame> afterGhostRace(const Case& c) {
-  onlinePlaceholders();
   auto g = std::make_unique<HeadlessGame>(HeadlessGameOptions{
       .ads = AdFill::None, .seedProfile = [](Profile& p) { p.setFlag("ShowAds", false); }});
   // Set after start-up, which writes the defaults of the groups whose trigger keys are absent.
   Profile p = g->profile();
   p.setNumber("Coins", 500);
   p.setText("multiresult", c.multiresult);
+  p.setText("UnpaidRace", "multiresults");  // as the ghost race leaves it at the finish
   p.setNumber("TrackID", 6);
   p.setNumber("TotalTime6", c.lastUpload);
   p.setNumber("MultiCarType", 4);
@@ -104,7 +104,6 @@ TEST(OnlineRaceSettings, StartButtonAndBackFollowTheRace) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.back);
-    onlinePlaceholders();
     HeadlessGame g({.ads = AdFill::None, .seedProfile = [](Profile& p) { p.setFlag("ShowAds", false); }});
     g.profile().setNumber("Coins", 6000);
     g.profile().setNumber("EngineUpgrade", 10);  // bought on an earlier visit, never raced

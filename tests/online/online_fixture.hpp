@@ -13,18 +13,12 @@
 
 namespace dh::testing {
 
-// The scenes of other areas the online screens lead to.
-inline void onlinePlaceholders() {
-  placeholderScenes({"selectcar", "selecttrack", "loading2", "game2"});
-}
-
 class OnlineTest : public dh::test::ServiceTest {
  protected:
   std::string serverUrl() const { return "http://127.0.0.1:" + std::to_string(server.port()); }
 
   // A game that starts on the menu (no adverts), with the profile seeded as a past launch left it.
   std::unique_ptr<HeadlessGame> game(std::function<void(Profile&)> seed = {}, bool liveServer = true) {
-    onlinePlaceholders();
     return std::make_unique<HeadlessGame>(
         HeadlessGameOptions{.ads = AdFill::None,
                             .serverUrl = liveServer ? serverUrl() : "http://127.0.0.1:9",

@@ -26,7 +26,6 @@ TEST(OnlineScreens, BackKeyAndTitles) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.scene);
-    onlinePlaceholders();
     HeadlessGame g({.ads = AdFill::None, .seedProfile = [](Profile& p) {
                       p.setFlag("ShowAds", false);
                       p.setNumber("UserID", 57);

@@ -22,7 +22,6 @@ class OverTls : public OnlineTest {
   }
 
   std::unique_ptr<HeadlessGame> gameOverTls(bool trustsTheCertificate) {
-    onlinePlaceholders();
     return std::make_unique<HeadlessGame>(HeadlessGameOptions{
         .ads = AdFill::None,
         .serverUrl = front->url(),

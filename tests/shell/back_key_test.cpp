@@ -53,7 +53,6 @@ TEST(BackKey, AnOpenDialogTakesItAndNothingBeneathActs) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    fillMissingScenes();
     GarageGame game;
     if (c.seed) c.seed(game);
     for (const auto& step : c.open) ASSERT_EQ(game.run(step), "ok");

@@ -45,7 +45,6 @@ TEST(DeviceKeys, BackFuncMayReplaceItself) {
 }
 
 TEST(NativeDialogs, ActivityIndicatorTakesTouchesButNotTheBackKey) {
-  placeholderScenes({"menu"});
   HeadlessGame game({.ads = AdFill::None, .seedProfile = [](Profile& p) { p.setFlag("ShowAds", false); }});
   int taps = 0, backs = 0;
   Image* target =
@@ -63,7 +62,6 @@ TEST(NativeDialogs, ActivityIndicatorTakesTouchesButNotTheBackKey) {
 }
 
 TEST(NativeDialogs, AlertsAreModalAndQueue) {
-  placeholderScenes({"menu"});
   HeadlessGame game({.ads = AdFill::None, .seedProfile = [](Profile& p) { p.setFlag("ShowAds", false); }});
   int taps = 0;
   std::vector<int> answers;
@@ -87,7 +85,6 @@ TEST(NativeDialogs, AlertsAreModalAndQueue) {
 }
 
 TEST(NativeDialogs, TextFieldTakesTypedTextAndSubmit) {
-  placeholderScenes({"menu"});
   HeadlessGame game({.ads = AdFill::None, .seedProfile = [](Profile& p) { p.setFlag("ShowAds", false); }});
   std::vector<std::string> events;
   auto* field =
@@ -125,7 +122,6 @@ TEST(NativeDialogs, TextFieldTakesTypedTextAndSubmit) {
 }
 
 TEST(Display, MissingImageLogsOneLineNamingItAndDrawsNothing) {
-  placeholderScenes({"menu"});
   HeadlessGame game({.ads = AdFill::None, .seedProfile = [](Profile& p) { p.setFlag("ShowAds", false); }});
   ::testing::internal::CaptureStderr();
   Stage& stage = game.platform().stage;

@@ -25,7 +25,6 @@ TEST(FadeIn, QuickTapsOnContinueOpenOnlyTheNextScreen) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.gaps));
-    fillMissingScenes();
     GarageGame game;
     openWith(game, "selectcar", "Single");
     ASSERT_EQ(game.run(kForward), "ok");

@@ -40,7 +40,6 @@ TEST(HandEdited, TheMenuShowsTheNearestValidSetting) {
 TEST(HandEdited, CoinsThatAreNotANumberBuyNothing) {
   for (const char* coins : {"number nan", "text lots", "boolean true", "number -inf"}) {
     SCOPED_TRACE(coins);
-    fillMissingScenes();
     GarageGame game;
     game.run(std::string("set Coins ") + coins);
     game.run("set CurrentCar4 number 2");
@@ -55,7 +54,6 @@ TEST(HandEdited, CoinsThatAreNotANumberBuyNothing) {
 
 // The championship screens and the race read "ChampTrack" the same way: one track, raced once.
 TEST(HandEdited, AFractionalChampTrackIsOneTrackEverywhere) {
-  placeholderScenes({"champracesettings"});
   GarageGame game;
   for (const char* set : {"set ChampMode boolean true", "set ChampCar number 5", "set ChampCarType text \"\"",
                           "set ChampHeats text 5,1,2,3,4,6,7,8,9,10,11,12", "set ChampTrack number 2.6",

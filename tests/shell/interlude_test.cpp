@@ -28,7 +28,6 @@ class Interlude : public ::testing::TestWithParam<InterludeCase> {};
 
 TEST_P(Interlude, GoesOnByItselfAtItsTime) {
   const InterludeCase& c = GetParam();
-  placeholderScenes({"menu", "results"});
   HeadlessGame game({.ads = c.fill, .seedProfile = [&](Profile& p) { p.setFlag("ShowAds", c.showAds); }});
   if (!c.first) {
     // A later interlude: the first has run and the race sent us on to "results".
@@ -63,7 +62,6 @@ INSTANTIATE_TEST_SUITE_P(Timings, Interlude,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(InterludeAdvert, ContinueAppearsHalfASecondAfterTheCheckAndGoesOnWhenTapped) {
-  placeholderScenes({"menu"});
   HeadlessGame game({.ads = AdFill::Fill});
   game.wait(3000);
   EXPECT_TRUE(game.platform().ads.interstitialShown());  // requested 3000 ms after opening
@@ -89,7 +87,6 @@ TEST(InterludeAdvert, ContinueAppearsHalfASecondAfterTheCheckAndGoesOnWhenTapped
 }
 
 TEST(InterludeAdvert, HiddenContinueTakesNoTap) {
-  placeholderScenes({"menu"});
   HeadlessGame game({.ads = AdFill::None});
   game.wait(1000);
   game.run("tap 240 160");
@@ -97,7 +94,6 @@ TEST(InterludeAdvert, HiddenContinueTakesNoTap) {
 }
 
 TEST(ShellScenes, BackKeyDoesNothingOnTheInterludeAndLoadingScreens) {
-  placeholderScenes({"menu", "game", "game2"});
   for (const char* scene : {"ad", "loading", "loading2"}) {
     HeadlessGame game({.ads = AdFill::None});
     game.run(std::string("open ") + scene);
@@ -109,7 +105,6 @@ TEST(ShellScenes, BackKeyDoesNothingOnTheInterludeAndLoadingScreens) {
 }
 
 TEST(ShellScenes, LoadingScreensShowTheLayoutAndOpenTheRaceAfterTwoSeconds) {
-  placeholderScenes({"menu", "game", "game2"});
   struct Case {
     const char* scene;
     double butConfig;
@@ -117,8 +112,10 @@ TEST(ShellScenes, LoadingScreensShowTheLayoutAndOpenTheRaceAfterTwoSeconds) {
     const char* race;
   };
   const Case cases[] = {{"loading", 1, "images/loading.png", "game"},
-                        {"loading", 3, "images/loading2.png", "game"},
-                        {"loading2", 2, "images/loading2.png", "game2"}};
+                        {"loading", 2, "images/loading2.png", "game"},
+                        {"loading", 3, "images/loading3.png", "game"},
+                        {"loading2", 2, "images/loading2.png", "game2"},
+                        {"loading2", 3, "images/loading3.png", "game2"}};
   for (const auto& c : cases) {
     HeadlessGame game({.ads = AdFill::None, .seedProfile = [&](Profile& p) {
                          p.setNumber("ButConfig", c.butConfig);

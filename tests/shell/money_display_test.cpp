@@ -46,6 +46,7 @@ TEST(MoneyDisplay, EveryBalanceShowsWholeAndGroupedInsideThePanel) {
   GarageGame game([](Profile& p) {
     p.set(keys::kCoins, keys::kMostCoins - 100);
     p.set(keys::kSingleResult, "1,2,3,4");
+    p.set(keys::kUnpaidRace, "results");
   });
   game.run("set-global CarTyper text \"\"");
   game.run("open results");
@@ -57,7 +58,6 @@ TEST(MoneyDisplay, EveryBalanceShowsWholeAndGroupedInsideThePanel) {
 }
 
 TEST(MoneyDisplay, TheChampionshipRewardLinesFitTheirPanel) {
-  placeholderScenes({"champstart", "champfinal"});
   for (int difficulty : {1, 2, 3}) {
     GarageGame game([&](Profile& p) {
       p.set(keys::kDifficulty, difficulty);
@@ -84,7 +84,6 @@ TEST(MoneyDisplay, TheChampionshipRewardLinesFitTheirPanel) {
 }
 
 TEST(MoneyDisplay, AResultOfTwelveStaysOnTheScreen) {
-  placeholderScenes({"menu"});
   for (const char* result : {"7,3,12,5", "1,2,3,4,5,6,7,8,9,10,11,12"}) {
     SCOPED_TRACE(result);
     GarageGame game([&](Profile& p) { p.set(keys::kSingleResult, result); });

@@ -88,7 +88,6 @@ TEST(StartUp, LosingATriggerKeyRewritesOnlyItsGroup) {
 }
 
 TEST(StartUp, WithoutAdvertsTheMenuComesFirstAndTheInterstitialStillLoads) {
-  placeholderScenes({"menu"});
   HeadlessGame game({.seedProfile = [](Profile& p) { p.setFlag("ShowAds", false); }});
   EXPECT_EQ(game.scene(), "menu");
   EXPECT_EQ(game.run("global ShowInter"), "boolean false");

@@ -10,12 +10,6 @@
 
 namespace dh::testing {
 
-// Every scene the garage's buttons lead to that may not be built yet.
-inline void fillMissingScenes() {
-  placeholderScenes({"startchamp", "champsettings", "champstart", "champracesettings", "multi",
-                     "multiracesettings", "signup", "game", "game2"});
-}
-
 // A game without adverts that starts on the menu, its profile then seeded by `seed` (after
 // start-up, so no start-up default overwrites what the test sets).
 class GarageGame : public HeadlessGame {

@@ -54,26 +54,3 @@ std::string HeadlessGame::run(const std::string& command) {
 }
 
 }  // namespace dh::testing
-
-namespace dh::testing {
-namespace {
-class BlankScene : public Scene {
- public:
-  using Scene::Scene;
-  void create(Group&) override {
-    ctx.globals.backFunc = [] {};
-  }
-};
-}  // namespace
-
-std::vector<std::string> placeholderScenes(const std::vector<std::string>& names) {
-  std::vector<std::string> filled;
-  for (const auto& n : names) {
-    if (findScene(n)) continue;
-    registerScene(
-        n, [](AppContext& c) { return std::make_unique<BlankScene>(c); }, false);
-    filled.push_back(n);
-  }
-  return filled;
-}
-}  // namespace dh::testing

@@ -52,9 +52,3 @@ class HeadlessGame {
 };
 
 }  // namespace dh::testing
-
-namespace dh::testing {
-// Gives each of these names a blank scene unless the game has a scene of that name, so a test
-// can follow a button to a screen that is not built yet. Returns the names it filled in.
-std::vector<std::string> placeholderScenes(const std::vector<std::string>& names);
-}  // namespace dh::testing

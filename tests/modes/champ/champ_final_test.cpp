@@ -36,7 +36,6 @@ std::array<int, 12> pointsForRank(int car, int rank) {
 }
 
 TEST(ChampFinal, PaysOnceForTheRankAndThenShowsTheClosingWords) {
-  placeholderScenes(kChampNeighbours);
   const std::string again = "Give it another go to see if you can win the championship!";
   struct Case {
     int car;
@@ -84,7 +83,6 @@ TEST(ChampFinal, PaysOnceForTheRankAndThenShowsTheClosingWords) {
 }
 
 TEST(ChampFinal, LeavingDuringTheCountKeepsThePayoutAndStopsTheBeep) {
-  placeholderScenes(kChampNeighbours);
   struct Case {
     std::string action;
     const char* scene;
@@ -102,7 +100,6 @@ TEST(ChampFinal, LeavingDuringTheCountKeepsThePayoutAndStopsTheBeep) {
 }
 
 TEST(ChampFinal, StandingsAndBackShowTheClosingWordsAndPayNothingMore) {
-  placeholderScenes(kChampNeighbours);
   HeadlessGame game(champGame({.car = 5, .track = 11, .points = pointsForRank(5, 4), .coins = 0}));
   openScene(game, "champfinal");
   game.run(kTapForward);
@@ -118,7 +115,6 @@ TEST(ChampFinal, StandingsAndBackShowTheClosingWordsAndPayNothingMore) {
 }
 
 TEST(ChampStandings, RanksByPointsThenByIndexDownEachColumn) {
-  placeholderScenes(kChampNeighbours);
   // Car 9 (the player's) level with car 4, car 12 level with car 1.
   const std::array<int, 12> points{10, 2, 30, 21, 0, 5, 15, 7, 21, 3, 1, 10};
   HeadlessGame game(champGame({.car = 9, .track = 6, .points = points}));
@@ -141,7 +137,6 @@ TEST(ChampStandings, RanksByPointsThenByIndexDownEachColumn) {
 }
 
 TEST(ChampStandings, BackReturnsToTheEventOrTheFinal) {
-  placeholderScenes(kChampNeighbours);
   struct Case {
     int track;
     std::string action;

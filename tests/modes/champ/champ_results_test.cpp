@@ -30,9 +30,11 @@ int carIn(const std::string& file) {  // "images/sprint11.png" -> 11
   return std::stoi(file.substr(digits));
 }
 
-// Opens the results the way the race leaves them: the finishing order stored, the lap flag set.
+// Opens the results the way the race leaves them: the finishing order stored, the lap flag set,
+// the race marked unpaid.
 void finishRace(HeadlessGame& game, const std::string& result, bool newBestLap, bool letFadeEnd = true) {
   game.run("set singleresult text " + result);
+  game.run("set UnpaidRace text champresults");
   game.run(std::string("set-global NewBestLap boolean ") + (newBestLap ? "true" : "false"));
   game.run("open champresults");
   game.run("frames 1");
@@ -40,7 +42,6 @@ void finishRace(HeadlessGame& game, const std::string& result, bool newBestLap, 
 }
 
 TEST(ChampResults, PaysTheHeatLikeASingleRaceAndScoresItsPlaces) {
-  placeholderScenes(kChampNeighbours);
   struct Case {
     const char* result;
     int difficulty;
@@ -85,7 +86,6 @@ TEST(ChampResults, PaysTheHeatLikeASingleRaceAndScoresItsPlaces) {
 }
 
 TEST(ChampResults, ShowsTheThreeHeatsAndScoresTheSimulatedOnesAsShown) {
-  placeholderScenes(kChampNeighbours);
   for (unsigned seed = 1; seed <= 4; ++seed) {
     HeadlessGame game(champGame({.track = 2, .heats = "5,1,2,3,4,6,7,8,9,10,11,12"}, seed));
     finishRace(game, "2,5,1,3", false);
@@ -119,7 +119,6 @@ TEST(ChampResults, ShowsTheThreeHeatsAndScoresTheSimulatedOnesAsShown) {
 }
 
 TEST(ChampResults, ContinueDuringTheCountKeepsThePaymentAndStopsTheBeep) {
-  placeholderScenes(kChampNeighbours);
   for (const std::string leave : {kTapBack, std::string("key back")}) {
     HeadlessGame game(champGame({.track = 3, .coins = 0}));
     game.run("set Difficulty number 3");
@@ -135,7 +134,6 @@ TEST(ChampResults, ContinueDuringTheCountKeepsThePaymentAndStopsTheBeep) {
 }
 
 TEST(ChampResults, TheTenthEventLeadsToTheFinal) {
-  placeholderScenes(kChampNeighbours);
   struct Case {
     int track;
     const char* scene;
@@ -152,7 +150,6 @@ TEST(ChampResults, TheTenthEventLeadsToTheFinal) {
 }
 
 TEST(ChampResults, WithoutACurrentEventNothingIsPaidOrScored) {
-  placeholderScenes(kChampNeighbours);
   // A complete championship: nothing to score.
   HeadlessGame game(champGame({.track = 11, .coins = 300}));
   finishRace(game, "5,1,2,3", true);
@@ -166,7 +163,6 @@ TEST(ChampResults, WithoutACurrentEventNothingIsPaidOrScored) {
 // (with its log line), keeping the cars of the heat already raced: the race is paid and
 // scored, and the championship moves on.
 TEST(ChampResults, ABrokenDrawIsDrawnAgainAndTheEventCounts) {
-  placeholderScenes(kChampNeighbours);
   for (const char* heats : {"1,2,3", "", "5,5,5,5,5,5,5,5,5,5,5,5", "5,1,2,3,4,6,7,8,9,10,11,99", "x"}) {
     SCOPED_TRACE(heats);
     LogCapture log;
@@ -187,7 +183,6 @@ TEST(ChampResults, ABrokenDrawIsDrawnAgainAndTheEventCounts) {
 
 // The whole road of one event with the real race scene and its autopilot at the wheel.
 TEST(ChampResults, AnEventRunsFromTheEventScreenThroughTheRaceBackToTheNextEvent) {
-  placeholderScenes(kChampNeighbours);
   HeadlessGame game(champGame({.track = 1, .coins = 0, .laps = 3}, 21));
   game.run("set-global GameType text Champ");
   openScene(game, "champstart");

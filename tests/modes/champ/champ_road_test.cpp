@@ -21,7 +21,6 @@ void startFromTheMenu(HeadlessGame& game, bool confirmOverwrite) {
 }
 
 TEST(ChampRoad, ANewChampionshipFromTheMenuToItsFirstEvent) {
-  placeholderScenes(kChampNeighbours);
   HeadlessGame game(champGame({.running = false, .coins = 0}));
   game.run("set CurrentCar4 number 2");
   game.run("set CarNumber number 7");
@@ -44,7 +43,6 @@ TEST(ChampRoad, ANewChampionshipFromTheMenuToItsFirstEvent) {
 }
 
 TEST(ChampRoad, ARunningChampionshipIsReplacedOnlyWhenACarIsConfirmed) {
-  placeholderScenes(kChampNeighbours);
   HeadlessGame game(champGame({.track = 6, .points = {9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9}, .paidOut = true}));
   // Backing out of the car selection keeps the running championship.
   startFromTheMenu(game, true);

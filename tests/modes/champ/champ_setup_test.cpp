@@ -12,7 +12,6 @@ const std::string kOverwriteAlert =
     "start a new championship?\" \"Yes\" \"Cancel\"";
 
 TEST(StartChamp, FirstStartHasNothingToResumeAndAsksNothing) {
-  placeholderScenes(kChampNeighbours);
   HeadlessGame game(champGame({.running = false}));
   openScene(game, "startchamp");
   ASSERT_EQ(game.scene(), "startchamp");
@@ -32,7 +31,6 @@ TEST(StartChamp, FirstStartHasNothingToResumeAndAsksNothing) {
 }
 
 TEST(StartChamp, NewChampionshipAsksBeforeReplacingTheRunningOne) {
-  placeholderScenes(kChampNeighbours);
   HeadlessGame game(champGame({.track = 4, .points = {3, 0, 6}}));
   openScene(game, "startchamp");
   EXPECT_FLOAT_EQ(imagesNamed(game, "images/butchamp2.png").at(0).alpha, 1);
@@ -60,7 +58,6 @@ TEST(StartChamp, NewChampionshipAsksBeforeReplacingTheRunningOne) {
 }
 
 TEST(StartChamp, ContinueResumesTheEventOrTheFinalAndBackLeavesForTheMenu) {
-  placeholderScenes(kChampNeighbours);
   struct Case {
     int track;
     const char* scene;
@@ -89,7 +86,6 @@ TEST(StartChamp, ContinueResumesTheEventOrTheFinalAndBackLeavesForTheMenu) {
 }
 
 TEST(ChampSettings, LapsStepAndStoreAtOnceAndContinueSetsTheChampionshipUp) {
-  placeholderScenes(kChampNeighbours);
   HeadlessGame game(champGame({.running = false, .laps = 29}));
   openScene(game, "champsettings");
   ASSERT_EQ(game.scene(), "champsettings");
@@ -119,7 +115,6 @@ TEST(ChampSettings, LapsStepAndStoreAtOnceAndContinueSetsTheChampionshipUp) {
 }
 
 TEST(ChampSettings, ANewChampionshipKeepsTheLapsOfTheLastOne) {
-  placeholderScenes(kChampNeighbours);
   HeadlessGame game(champGame({.track = 7, .laps = 12}));
   // What the car selection writes when a car is confirmed for a new championship.
   rules::writeChampionshipStart(game.ctx(), 9, "");
@@ -134,7 +129,6 @@ TEST(ChampSettings, ANewChampionshipKeepsTheLapsOfTheLastOne) {
 
 // The heat draw of the event screen: heat k holds entries 4k-3..4k, two columns of two.
 TEST(ChampStart, ShowsTheEventsTrackAndItsHeatDraw) {
-  placeholderScenes(kChampNeighbours);
   struct Case {
     int track;
     int car;
@@ -176,7 +170,6 @@ TEST(ChampStart, ShowsTheEventsTrackAndItsHeatDraw) {
 }
 
 TEST(ChampStart, LeadsToTheRaceSettingsTheStandingsAndTheMenuAndWritesNothing) {
-  placeholderScenes(kChampNeighbours);
   struct Case {
     std::string action;
     const char* scene;
@@ -196,7 +189,6 @@ TEST(ChampStart, LeadsToTheRaceSettingsTheStandingsAndTheMenuAndWritesNothing) {
 }
 
 TEST(ChampRaceSettings, UpgradesAreClearedOnEntryAndBackKeepsTheCoinsSpent) {
-  placeholderScenes(kChampNeighbours);
   HeadlessGame game(champGame({.coins = 7000}));
   game.run("set EngineUpgrade number 10");
   openScene(game, "champstart");

@@ -13,9 +13,6 @@
 
 namespace dh::testing {
 
-// Scenes the championship screens lead to that may not be built yet.
-inline const std::vector<std::string> kChampNeighbours = {"selectcar", "menu", "loading", "game"};
-
 struct ChampSeed {
   bool running = true;
   int car = 5;
