@@ -27,7 +27,7 @@ class LeaderboardsTestOf : public ServiceFixture<Server> {
     format::Form form{
         {"track", std::to_string(track)}, {"top", std::to_string(top)}, {"around", std::to_string(around)}};
     if (!user.empty()) form.push_back({"userid", user});
-    const auto reply = this->client().post("/leaderboards/board.php", form);
+    const auto reply = this->client().send(protocol::kBoard, form);
     EXPECT_EQ(reply.status, 200) << reply.body;
     auto pieces = format::splitit(reply.body, '/');
     Board read;

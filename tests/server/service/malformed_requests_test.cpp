@@ -40,7 +40,7 @@ TEST_F(RobustnessTest, MalformedRequestsGetOneLineErrors) {
     EXPECT_EQ(reply.body.rfind("error: ", 0), 0u) << c.what << ": " << reply.body;
     EXPECT_EQ(reply.body.find('\n'), std::string::npos) << c.what;
   }
-  EXPECT_EQ(client().get("/health").status, 200);
+  EXPECT_EQ(client().send(protocol::kHealth, {}).status, 200);
 }
 
 }  // namespace

@@ -73,6 +73,11 @@ HttpReply HttpClient::post(std::string_view path, const format::Form& fields) co
   return exchange("POST", path, format::formEncode(fields));
 }
 
+HttpReply HttpClient::send(const protocol::Request& request, const format::Form& fields) const {
+  if (request.method == protocol::Method::Post) return post(request.path, fields);
+  return get(std::string(request.path) + (fields.empty() ? "" : "?" + format::formEncode(fields)));
+}
+
 HttpReply HttpClient::postRaw(std::string_view path, std::string body) const {
   return exchange("POST", path, std::move(body));
 }
@@ -108,6 +113,27 @@ std::string HttpClient::raw(std::string_view bytes, int waitMs) const {
   } catch (const std::exception&) {
   }
   return received;
+}
+
+format::Form signUpFields() {
+  using namespace protocol::signup;
+  return {field(kUserId, "0"), fixed(kGame)};
+}
+
+format::Form changeNameFields(const std::string& id, const std::string& name) {
+  using namespace protocol::namechange;
+  return {field(kUserId, id), fixed(kGame), field(kUserName, name)};
+}
+
+format::Form raceListFields(int track, int page) {
+  using namespace protocol::racelist;
+  return {fixed(kCarType), field(kCurrentTrack, std::to_string(track)), fixed(kNumLaps),
+          field(kPage, std::to_string(page))};
+}
+
+format::Form searchFields(const std::string& name, int page) {
+  using namespace protocol::search;
+  return {field(kUserName, name), fixed(kNumLaps), field(kPage, std::to_string(page)), fixed(kRefresh)};
 }
 
 }  // namespace dh::test

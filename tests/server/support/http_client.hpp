@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "formats/form.hpp"
+#include "formats/protocol.hpp"
 #include "formats/split.hpp"
 
 namespace dh::test {
@@ -27,6 +28,9 @@ class HttpClient {
       : port_(port), source_(std::move(source)), headers_(std::move(headers)) {}
 
   HttpReply post(std::string_view path, const format::Form& fields) const;
+  // A request as the protocol declares it: its method and path, the form as its body (a POST)
+  // or its query (a GET).
+  HttpReply send(const protocol::Request& request, const format::Form& fields) const;
   HttpReply postRaw(std::string_view path, std::string body) const;
   HttpReply get(std::string_view target,
                 const std::vector<std::pair<std::string, std::string>>& headers = {}) const;
@@ -41,6 +45,12 @@ class HttpClient {
   Headers headers_;
 };
 
+// The forms of the declared requests as the game fills them.
+format::Form signUpFields();
+format::Form changeNameFields(const std::string& id, const std::string& name);
+format::Form raceListFields(int track, int page);
+format::Form searchFields(const std::string& name, int page);
+
 // The service's replies the tests read often, through the real server (HttpClient) or the
 // service in the test's process (InProcessClient) alike.
 struct SignUp {
@@ -50,7 +60,7 @@ struct SignUp {
 
 template <class Client>
 SignUp signUp(const Client& client) {
-  const auto reply = client.post("/marlok2/signup.php", {{"userid", "0"}, {"game", "User"}});
+  const auto reply = client.send(protocol::kSignUp, signUpFields());
   const auto pieces = format::splitit(reply.body, ',');
   if (reply.status != 200 || pieces.size() != 2) return {};
   return {pieces[0], pieces[1]};
@@ -58,7 +68,17 @@ SignUp signUp(const Client& client) {
 
 template <class Client>
 std::string changeName(const Client& client, const std::string& id, const std::string& name) {
-  return client.post("/marlok2/updatename.php", {{"userid", id}, {"game", "User"}, {"username", name}}).body;
+  return client.send(protocol::kChangeName, changeNameFields(id, name)).body;
+}
+
+template <class Client>
+HttpReply raceListPage(const Client& client, int track, int page) {
+  return client.send(protocol::kRaceList, raceListFields(track, page));
+}
+
+template <class Client>
+HttpReply download(const Client& client, const std::string& raceId) {
+  return client.send(protocol::kDownload, {field(protocol::download::kRaceId, raceId)});
 }
 
 }  // namespace dh::test

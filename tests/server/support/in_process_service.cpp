@@ -69,6 +69,11 @@ HttpReply InProcessClient::post(std::string_view path, const format::Form& field
   return exchange("POST", path, format::formEncode(fields), {});
 }
 
+HttpReply InProcessClient::send(const protocol::Request& request, const format::Form& fields) const {
+  if (request.method == protocol::Method::Post) return post(request.path, fields);
+  return get(std::string(request.path) + (fields.empty() ? "" : "?" + format::formEncode(fields)));
+}
+
 HttpReply InProcessClient::postRaw(std::string_view path, std::string body) const {
   return exchange("POST", path, body, {});
 }

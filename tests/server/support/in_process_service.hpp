@@ -58,6 +58,8 @@ class InProcessClient {
   explicit InProcessClient(const InProcessService& service) : service_(service) {}
 
   HttpReply post(std::string_view path, const format::Form& fields) const;
+  // A request as the protocol declares it, as HttpClient::send sends it.
+  HttpReply send(const protocol::Request& request, const format::Form& fields) const;
   HttpReply postRaw(std::string_view path, std::string body) const;
   HttpReply get(std::string_view target, const Headers& headers = {}) const;
 
