@@ -58,7 +58,7 @@ ServiceReply LeaderboardRoutes::submit(std::string_view body) {
   const auto track = user ? wholeField(*form, "track", 1, trackdata::kTrackCount, failure) : std::nullopt;
   const auto lap = track ? wholeField(*form, "lap", 1, kLongestLapMs, failure) : std::nullopt;
   if (!lap) return failure;
-  if (!submits_.take(*user)) return error(429, "too many laps sent, try again later");
+  if (submits_.take(*user).has_value()) return error(429, "too many laps sent, try again later");
   const std::int64_t floor = floorMs(static_cast<int>(*track));
   if (*lap < floor) {
     return error(400, "lap refused: faster than track " + std::to_string(*track) + " allows (" +
