@@ -60,7 +60,7 @@ class Upload : public OnlineScene {
 
     setBusy(true);
     ctx.platform.device.setKeepAwake(true);
-    uploadBinary(ctx.platform.files, kRecordingFile, service(), std::move(fields),
+    uploadBinary(ctx.platform.files, protocol::kRecordingFile, service(), std::move(fields),
                  whileShown([this, track, finalTime](const UploadOutcome& outcome) {
                    setBusy(false);
                    ctx.platform.device.setKeepAwake(false);

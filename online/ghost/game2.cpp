@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "formats/numbers.hpp"
+#include "formats/protocol.hpp"
 #include "online/ghost/ghost_recorder.hpp"
 #include "online/ghost/ghost_replay.hpp"
 #include "race/race_scene_base.hpp"
@@ -18,8 +19,6 @@ namespace dh::ghost {
 namespace {
 
 using race::RaceWorld;
-
-constexpr const char* kRecordingFile = "data.txt";
 
 // A whole number from a global, or the fallback when it is unset, not whole or out of range.
 int wholeGlobal(std::optional<double> value, int lo, int hi, int fallback) {
@@ -54,7 +53,7 @@ class GhostRaceScene : public race::RaceSceneBase {
     setup.ghost = ghost;
     buildRace(screen, s, setup);
 
-    if (const auto file = ctx.platform.files.pathFor(kRecordingFile, Folder::Documents)) {
+    if (const auto file = ctx.platform.files.pathFor(protocol::kRecordingFile, Folder::Documents)) {
       recorder_.open(*file, race().position(race().player()));
     }
     const race::OpponentCar& car = race().opponents()[0];

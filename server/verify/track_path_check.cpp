@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "formats/protocol.hpp"
 #include "race/data/track_data.hpp"
 #include "server/verify/car_limits.hpp"
 #include "server/verify/path_print.hpp"
@@ -58,7 +59,7 @@ class LapCount {
       next_ = (next_ + 1) % kSensors;
       if (replay.clockStart) replay.crossings.push_back({at, x + (nx - x) * along, y + (ny - y) * along});
       if (id == 0) replay.lineCrossings.push_back(at);
-      if (id == 0 && ++counted_ > kRaceLaps) replay.finish = at;
+      if (id == 0 && ++counted_ > protocol::kRaceLaps) replay.finish = at;
     }
     replay.laps = std::max(0, counted_ - 1);
   }
@@ -292,7 +293,7 @@ std::optional<std::string> TrackPathCheck::refuse(const RaceUpload& upload,
         replay.sharpestTurn, replay.sharpestTurnSample, limits.turn);
   }
   if (!replay.finish) {
-    return "the path does not complete " + std::to_string(kRaceLaps) +
+    return "the path does not complete " + std::to_string(protocol::kRaceLaps) +
            " laps through the checkpoints in order (" + std::to_string(replay.laps) + " counted)";
   }
   if (replay.samplesAfterFinish > kMaxSamplesAfterFinish) {
