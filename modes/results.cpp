@@ -4,14 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.hpp"
 #include "rules/class_codes.hpp"
-#include "shell/widgets/coin_countup.hpp"
 #include "rules/place_words.hpp"
 #include "rules/race_rewards.hpp"
 #include "shell/app_context.hpp"
 #include "shell/furniture.hpp"
 #include "shell/shared_functions.hpp"
 #include "shell/unpaid_race.hpp"
+#include "shell/widgets/coin_countup.hpp"
 
 namespace dh {
 namespace {

@@ -1,6 +1,9 @@
 #include "online/account_screen.hpp"
 
 #include "online/protocol/names.hpp"
+#include "platform/platform.hpp"
+#include "platform/store/key_value_store.hpp"
+#include "shell/profile.hpp"
 
 namespace dh::online {
 

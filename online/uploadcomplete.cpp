@@ -2,11 +2,14 @@
 // new best lap in a race of one's own) and lets the player challenge friends to beat it.
 #include <memory>
 
-#include "shell/widgets/coin_countup.hpp"
 #include "online/challenge.hpp"
 #include "online/multiresults.hpp"
+#include "platform/platform.hpp"
+#include "platform/store/key_value_store.hpp"
 #include "shell/app_context.hpp"
 #include "shell/furniture.hpp"
+#include "shell/profile.hpp"
+#include "shell/widgets/coin_countup.hpp"
 
 namespace dh::online {
 namespace {

@@ -10,8 +10,12 @@
 #include "formats/numbers.hpp"
 #include "online/ghost/ghost_recorder.hpp"
 #include "online/ghost/ghost_replay.hpp"
+#include "platform/files/files.hpp"
+#include "platform/platform.hpp"
+#include "platform/store/key_value_store.hpp"
 #include "race/race_scene_base.hpp"
 #include "shell/app_context.hpp"
+#include "shell/profile.hpp"
 
 namespace dh::ghost {
 namespace {
@@ -112,7 +116,7 @@ class GhostRaceScene : public race::RaceSceneBase {
     p.set(keys::kMultiResult, resultText());
     storeBestLap(p);
     p.save();
-    ctx.platform.audio->stopAll();
+    ctx.platform.audio.stopAll();
     removeStuff();
     recorder_.close();
     ctx.globals.SceneToGo = creating_ ? "upload" : "multiresults";
