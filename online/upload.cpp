@@ -11,6 +11,7 @@
 #include "platform/store/key_value_store.hpp"
 #include "shell/furniture.hpp"
 #include "shell/profile.hpp"
+#include "shell/unpaid_race.hpp"
 
 namespace dh::online {
 namespace {
@@ -63,7 +64,7 @@ class Upload : public OnlineScene {
 
     setBusy(true);
     ctx.platform.device.setKeepAwake(true);
-    uploadBinary(ctx.platform.files, kRecordingFile, service(), std::move(fields),
+    uploadBinary(ctx.platform.files, protocol::kRecordingFile, service(), std::move(fields),
                  whileShown([this, track, finalTime](const UploadOutcome& outcome) {
                    setBusy(false);
                    ctx.platform.device.setKeepAwake(false);
@@ -73,8 +74,12 @@ class Upload : public OnlineScene {
                      leave("uploaderror");
                      return;
                    }
+                   // The service keeps the race now: the upload is owed from this save on.
+                   const Globals& g = ctx.globals;
                    Profile p = ctx.profile();
                    p.set(keys::kTotalTime, finalTime, track);
+                   markUnpaid(p, {"uploadcomplete", g.CarTyper, g.NewBestLap.value_or(false),
+                                  g.CreateRace.value_or(false)});
                    p.save();
                    leave("uploadcomplete");
                  }));

@@ -11,14 +11,19 @@
 namespace dh {
 namespace {
 
+// The picture of the race controls in the player's layout ("ButConfig" 1 to 3): the touch
+// halves, the pedals under the left hand or the steering under the left hand.
+const char* picture(int layout) {
+  return layout <= 1 ? "images/loading.png" : layout == 2 ? "images/loading2.png" : "images/loading3.png";
+}
+
 class LoadingScreen : public Scene {
  public:
   LoadingScreen(AppContext& c, std::string raceScene) : Scene(c), raceScene_(std::move(raceScene)) {}
 
   void create(Group& view) override {
     furniture::background(ctx, view);
-    const bool firstLayout = ctx.profile().whole(keys::kButConfig) <= 1;
-    ctx.platform.stage.newImage(view, firstLayout ? "images/loading.png" : "images/loading2.png", 300, 150,
+    ctx.platform.stage.newImage(view, picture(ctx.profile().whole(keys::kButConfig)), 300, 150,
                                 kContentWidth / 2, kContentHeight / 2);
     ctx.globals.backFunc = [] {};
     after(2000, [this] {

@@ -113,8 +113,10 @@ TEST(ShellScenes, LoadingScreensShowTheLayoutAndOpenTheRaceAfterTwoSeconds) {
     const char* race;
   };
   const Case cases[] = {{"loading", 1, "images/loading.png", "game"},
-                        {"loading", 3, "images/loading2.png", "game"},
-                        {"loading2", 2, "images/loading2.png", "game2"}};
+                        {"loading", 2, "images/loading2.png", "game"},
+                        {"loading", 3, "images/loading3.png", "game"},
+                        {"loading2", 2, "images/loading2.png", "game2"},
+                        {"loading2", 3, "images/loading3.png", "game2"}};
   for (const auto& c : cases) {
     HeadlessGame game({.ads = AdFill::None, .seedProfile = [&](Profile& p) {
                          p.setNumber("ButConfig", c.butConfig);

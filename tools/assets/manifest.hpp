@@ -234,6 +234,7 @@ inline constexpr std::array kImages{
     ImageSpec{"images/startfinish.png", 15, 250, Look::StartFinish},
     ImageSpec{"images/loading.png", 300, 150, Look::ControlsPicture, Role::None, Icon::None, "1"},
     ImageSpec{"images/loading2.png", 300, 150, Look::ControlsPicture, Role::None, Icon::None, "2"},
+    ImageSpec{"images/loading3.png", 300, 150, Look::ControlsPicture, Role::None, Icon::None, "3"},
 
     // Garage.
     ImageSpec{"images/carbg2.png", 210, 140, Look::Panel},

@@ -65,14 +65,16 @@ std::vector<Vec2> laneRing(const trackdata::TrackGeometry& g, double lane) {
   return out;
 }
 
-// A tileable grain: specks of light and dark, `density` of the pixels, as a repeating pattern.
-cairo_pattern_t* grainPattern(std::uint32_t seed, double density, double strength) {
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 250, 250);
+// A tileable grain: specks of light and dark, `density` of the pixels, as a pattern repeating
+// every 250 units; drawn at `scale` pixels to a unit, so the specks stay one pixel wide.
+cairo_pattern_t* grainPattern(std::uint32_t seed, double density, double strength, int scale) {
+  const int size = 250 * scale;
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
   auto* data = cairo_image_surface_get_data(s);
   const int stride = cairo_image_surface_get_stride(s);
-  for (int y = 0; y < 250; ++y) {
+  for (int y = 0; y < size; ++y) {
     auto* row = reinterpret_cast<std::uint32_t*>(data + y * stride);
-    for (int x = 0; x < 250; ++x) {
+    for (int x = 0; x < size; ++x) {
       const double n = noise(x, y, seed);
       std::uint32_t px = 0;
       if (n < density) {
@@ -87,13 +89,16 @@ cairo_pattern_t* grainPattern(std::uint32_t seed, double density, double strengt
   cairo_surface_mark_dirty(s);
   cairo_pattern_t* p = cairo_pattern_create_for_surface(s);
   cairo_pattern_set_extend(p, CAIRO_EXTEND_REPEAT);
+  cairo_matrix_t m;
+  cairo_matrix_init_scale(&m, scale, scale);
+  cairo_pattern_set_matrix(p, &m);
   cairo_surface_destroy(s);
   return p;
 }
 
 // Mown grass: broad light and dark bands with grain, repeating every 500 units.
 void paintGrassArea(cairo_t* cr, const TrackStyle& st, double x0, double y0, double w, double h,
-                    double originX, double originY) {
+                    double originX, double originY, int scale) {
   setRgb(cr, st.grass);
   cairo_rectangle(cr, x0, y0, w, h);
   cairo_fill(cr);
@@ -102,9 +107,10 @@ void paintGrassArea(cairo_t* cr, const TrackStyle& st, double x0, double y0, dou
     cairo_rectangle(cr, band, y0, 50, h);
     cairo_fill(cr);
   }
-  cairo_pattern_t* grain = grainPattern(11, 0.22, 0.18);
+  cairo_pattern_t* grain = grainPattern(11, 0.22, 0.18, scale);
   cairo_matrix_t m;
-  cairo_matrix_init_translate(&m, -originX, -originY);
+  cairo_pattern_get_matrix(grain, &m);
+  cairo_matrix_translate(&m, -originX, -originY);
   cairo_pattern_set_matrix(grain, &m);
   cairo_set_source(cr, grain);
   cairo_rectangle(cr, x0, y0, w, h);
@@ -112,7 +118,7 @@ void paintGrassArea(cairo_t* cr, const TrackStyle& st, double x0, double y0, dou
   cairo_pattern_destroy(grain);
 }
 
-void dirtSurface(cairo_t* cr, const trackdata::TrackGeometry& g, const TrackStyle& st, int track) {
+void dirtSurface(cairo_t* cr, const trackdata::TrackGeometry& g, const TrackStyle& st, int track, int scale) {
   cairo_save(cr);
   ringPath(cr, g.outer);
   ringPath(cr, g.island);
@@ -161,7 +167,7 @@ void dirtSurface(cairo_t* cr, const trackdata::TrackGeometry& g, const TrackStyl
     cairo_stroke(cr);
   }
   // grain over everything of the dirt
-  cairo_pattern_t* grain = grainPattern(100 + static_cast<std::uint32_t>(track), 0.35, 0.16);
+  cairo_pattern_t* grain = grainPattern(100 + static_cast<std::uint32_t>(track), 0.35, 0.16, scale);
   cairo_set_source(cr, grain);
   cairo_paint(cr);
   cairo_pattern_destroy(grain);
@@ -369,24 +375,26 @@ void startFinish(cairo_t* cr, const trackdata::TrackGeometry& g, int track) {
 
 }  // namespace
 
-cairo_surface_t* paintGrass(int track) {
+cairo_surface_t* paintGrass(int track, int scale) {
   const TrackStyle& st = kStyles[track - 1];
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kGrassTile, kGrassTile);
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kGrassTile * scale, kGrassTile * scale);
   cairo_t* cr = cairo_create(s);
-  paintGrassArea(cr, st, 0, 0, kGrassTile, kGrassTile, 0, 0);
+  cairo_scale(cr, scale, scale);
+  paintGrassArea(cr, st, 0, 0, kGrassTile, kGrassTile, 0, 0, scale);
   cairo_destroy(cr);
   return s;
 }
 
-cairo_surface_t* paintWorld(int track) {
+cairo_surface_t* paintWorld(int track, int scale) {
   const TrackStyle& st = kStyles[track - 1];
   const trackdata::TrackGeometry& g = trackdata::geometry(track);
-  cairo_surface_t* s =
-      cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(kW), static_cast<int>(kH));
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(kW) * scale,
+                                                  static_cast<int>(kH) * scale);
   cairo_t* cr = cairo_create(s);
+  cairo_scale(cr, scale, scale);
   // grass tiles around the world start 2 units in from a multiple of 500: line the bands up
-  paintGrassArea(cr, st, 0, 0, kW, kH, 2, 2);
-  dirtSurface(cr, g, st, track);
+  paintGrassArea(cr, st, 0, 0, kW, kH, 2, 2, scale);
+  dirtSurface(cr, g, st, track, scale);
   outerWall(cr, g, st);
   infieldArt(cr, g, st, track);
   islandEdge(cr, g, st);

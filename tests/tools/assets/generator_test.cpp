@@ -182,6 +182,22 @@ TEST_F(GeneratorTest, EveryPictureShowsSomething) {
   }
 }
 
+TEST_F(GeneratorTest, EachControlsLayoutHasAPictureOfItsOwn) {
+  // the loading screens and the settings panel's Controls button show the player's layout
+  const std::array<std::array<const char*, 3>, 3> sets{{
+      {"images/loading.png", "images/loading2.png", "images/loading3.png"},
+      {"images/butcontrols1.png", "images/butcontrols2.png", "images/butcontrols3.png"},
+      {"images/butcontrolskeys1.png", "images/butcontrolskeys2.png", "images/butcontrolskeys3.png"},
+  }};
+  for (const auto& names : sets) {
+    std::array<Pixels, 3> layouts;
+    for (std::size_t i = 0; i < names.size(); ++i)
+      ASSERT_TRUE(loadPixels(first() / names[i], layouts[i])) << names[i];
+    for (std::size_t i = 0; i < names.size(); ++i)
+      EXPECT_NE(layouts[i].argb, layouts[(i + 1) % 3].argb) << names[i] << " and " << names[(i + 1) % 3];
+  }
+}
+
 TEST_F(GeneratorTest, TransparentPicturesHaveSeeThroughCorners) {
   // Buttons, titles and cars sit on other pictures: their corners must let the backdrop show.
   for (const ImageFile& f : allImages()) {

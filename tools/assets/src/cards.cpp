@@ -96,13 +96,14 @@ void drawTextCard(cairo_t* cr, const ImageFile& f) {
 
 void drawControlsPicture(cairo_t* cr, const ImageFile& f) {
   const double w = f.width, h = f.height;
-  const bool touchHalves = f.caption == "1";
+  const int layout = f.caption == "3" ? 3 : f.caption == "2" ? 2 : 1;
+  const bool touchHalves = layout == 1;
   card(cr, w, h, colours::kPanelEdge);
   drawText(cr, "LOADING RACE...", w / 2, 16, 14, {hex(0xfff6c8), hex(0xffb020), colours::kInk, 1.3, 1.0});
 
   // A small picture of the phone screen, 480 x 320 scaled down, with the controls on it.
   const double sx = 12, sy = 32, sw = 162, sh = 108;
-  drawLayoutPicture(cr, sx, sy, sw, sh, touchHalves ? 1 : 2, false);
+  drawLayoutPicture(cr, sx, sy, sw, sh, layout, false);
 
   // How to drive, beside the picture.
   const double tx = sx + sw + 12 + (w - sx - sw - 12) / 2 - 6;
@@ -116,11 +117,14 @@ void drawControlsPicture(cairo_t* cr, const ImageFile& f) {
     drawText(cr, "THROTTLE", tx, 108, 12, head);
     drawText(cr, "Always on", tx, 124, 9, body);
   } else {
+    // layout 2 has the pedals under the left hand, layout 3 the steering
+    const bool pedalsLeft = layout == 2;
     drawText(cr, "LEFT HAND", tx, 48, 12, head);
-    drawText(cr, "Brake and gas", tx, 64, 9, body);
+    drawText(cr, pedalsLeft ? "Brake and gas" : "Steer left", tx, 64, 9, body);
+    if (!pedalsLeft) drawText(cr, "and right", tx, 76, 9, body);
     drawText(cr, "RIGHT HAND", tx, 90, 12, head);
-    drawText(cr, "Steer left", tx, 106, 9, body);
-    drawText(cr, "and right", tx, 118, 9, body);
+    drawText(cr, pedalsLeft ? "Steer left" : "Brake and gas", tx, 106, 9, body);
+    if (pedalsLeft) drawText(cr, "and right", tx, 118, 9, body);
   }
 }
 

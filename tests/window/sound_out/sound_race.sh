@@ -1,0 +1,49 @@
+#!/bin/sh
+# The game in a real window under a virtual X display with its sound going to OpenAL Soft's
+# wave-file device, played with key presses: into a race, the throttle held from the countdown
+# until the car meets the wall at the end of the straight, then steering taps in the bend. The
+# recording is then checked by sound_out_check.
+#   sound_race.sh GAME CHECKER ASSET_DIR DATA_DIR    (run under xvfb-run)
+set -eu
+game=$1
+checker=$2
+assets=$3
+data=$4
+rm -rf "$data"
+mkdir -p "$data"
+log=$data/log
+recording=$data/sound.wav
+# one channel at the rate the game's sounds are made at, so that a sound played at its own
+# pitch reaches the file sample for sample
+cat >"$data/alsoft.conf" <<CONF
+[general]
+channels = mono
+frequency = 22050
+[wave]
+file = $recording
+CONF
+printf 'set ShowAds boolean false\nset ButConfig number 3\nquit\n' |
+  "$game" --headless --data-dir "$data" >/dev/null 2>&1
+ALSOFT_DRIVERS=wave ALSOFT_CONF="$data/alsoft.conf" \
+  "$game" --data-dir "$data" --assets "$assets" --seed 4 --run-for 200000 2>"$log" &
+pid=$!
+trap 'kill $pid 2>/dev/null || true' EXIT
+
+. "$(dirname "$0")/../key_play.sh"
+keys_into_a_race
+sleep 1
+xdotool keydown Up         # the throttle, held through the countdown: the green light is 5 s in
+sleep 6.6
+xdotool keyup Up
+for tap in 1 2 3 4 5 6; do # steering in the bend: each new touch of a steering control skids
+  xdotool keydown Left
+  sleep 0.4
+  xdotool keyup Left
+  sleep 0.3
+done
+sleep 1
+kill -TERM $pid            # SDL turns it into a quit: the device closes and the file is complete
+wait "$pid" || true
+trap - EXIT
+cat "$log"
+"$checker" "$recording" "$assets"
