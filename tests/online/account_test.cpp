@@ -1,6 +1,7 @@
 // The online account end to end: the sign-up screen gets an identity from the real service,
 // names are changed, taken and emptied, and failures give their alerts.
 #include "online/account_screen.hpp"
+#include "platform/native/native.hpp"
 #include "tests/online/online_fixture.hpp"
 #include "tests/support/taps.hpp"
 

@@ -5,6 +5,8 @@
 
 #include "formats/split.hpp"
 #include "online/searchrace.hpp"
+#include "platform/device/device.hpp"
+#include "platform/native/native.hpp"
 #include "tests/online/online_fixture.hpp"
 #include "tests/support/taps.hpp"
 

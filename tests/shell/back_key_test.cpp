@@ -4,6 +4,10 @@
 
 #include "menus/menu_layout.hpp"
 #include "modes/champ/champ_layout.hpp"
+#include "platform/device/device.hpp"
+#include "platform/leaderboards/leaderboards.hpp"
+#include "platform/motion/frame_clock.hpp"
+#include "platform/native/native.hpp"
 #include "tests/support/garage_game.hpp"
 
 namespace dh::testing {
