@@ -12,6 +12,7 @@
 #include "platform/backends/web/browser_asset_parts.hpp"
 #include "platform/backends/web/browser_page.hpp"
 #include "platform/backends/web/browser_storage.hpp"
+#include "platform/files/asset_parts.hpp"
 
 namespace {
 

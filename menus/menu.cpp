@@ -6,8 +6,17 @@
 #include "build_settings.hpp"
 #include "menus/leaderboard_scores.hpp"
 #include "menus/menu_layout.hpp"
+#include "platform/device/device.hpp"
+#include "platform/files/asset_parts.hpp"
+#include "platform/leaderboards/leaderboards.hpp"
+#include "platform/leaderboards/local_leaderboards.hpp"
+#include "platform/motion/transitions.hpp"
+#include "platform/native/native.hpp"
+#include "platform/platform.hpp"
+#include "platform/store/key_value_store.hpp"
 #include "shell/app_context.hpp"
 #include "shell/furniture.hpp"
+#include "shell/profile.hpp"
 
 namespace dh {
 namespace {
@@ -202,7 +211,7 @@ class Menu : public Scene {
   // --- settings -------------------------------------------------------------------------
   void startMusic() {
     // Coming back to the menu lets the music play on rather than start it over.
-    const ChannelState music = ctx.platform.audio->channel(2);
+    const ChannelState music = ctx.platform.audio.channel(2);
     if (music.playing && music.file.find("music") != std::string::npos) return;
     // A build that fetches the music late (the browser) starts it once it is in.
     if (ctx.platform.assetParts.need(std::string(
@@ -212,7 +221,7 @@ class Menu : public Scene {
       });
       return;
     }
-    ctx.sounds.play(*ctx.platform.audio, SharedSound::MenuMusic, 2);
+    ctx.sounds.play(ctx.platform.audio, SharedSound::MenuMusic, 2);
   }
 
   void toggleSound() {
@@ -220,7 +229,7 @@ class Menu : public Scene {
     if (soundOn_) {
       soundOff_->alpha = 1;
       soundOn_ = false;
-      ctx.platform.audio->stopAll();
+      ctx.platform.audio.stopAll();
     } else {
       soundOff_->alpha = 0;
       soundOn_ = true;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "log/log.hpp"
+#include "platform/platform.hpp"
 #include "race/race_scene_base.hpp"
 #include "race/race_view.hpp"
 #include "shell/app_context.hpp"
@@ -48,7 +49,7 @@ class RaceScene : public RaceSceneBase {
   }
 
   void endRace() override {
-    ctx.platform.audio->stopAll();
+    ctx.platform.audio.stopAll();
     removeStuff();
     ctx.globals.SceneToGo = settings().championship ? "champresults" : "results";
     ctx.gotoScene("ad");

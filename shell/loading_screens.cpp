@@ -2,9 +2,15 @@
 // a picture of how the race is controlled, then the race two seconds later, whatever the
 // player does, or once the race's late parts (its track's art and cars, AssetParts) are in
 // when they take longer. A part that cannot be fetched (no connection) asks to try again.
+#include "platform/audio/audio.hpp"
+#include "platform/files/asset_parts.hpp"
+#include "platform/native/native.hpp"
+#include "platform/platform.hpp"
+#include "platform/store/key_value_store.hpp"
 #include "shell/adverts.hpp"
 #include "shell/app_context.hpp"
 #include "shell/furniture.hpp"
+#include "shell/profile.hpp"
 
 namespace dh {
 namespace {
@@ -47,7 +53,7 @@ class LoadingScreen : public Scene {
                                       });
         return;
       case PartState::Ready:
-        ctx.platform.audio->stopAll();
+        ctx.platform.audio.stopAll();
         HideAds(ctx);
         ctx.gotoScene(raceScene_);
     }

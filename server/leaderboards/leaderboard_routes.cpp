@@ -51,7 +51,7 @@ ServiceReply LeaderboardRoutes::submit(std::string_view body) {
   const auto track = user ? requireWhole(*form, kTrack, failure) : std::nullopt;
   const auto lap = track ? requireWhole(*form, kLap, failure) : std::nullopt;
   if (!lap) return failure;
-  if (!submits_.take(*user)) return error(429, "too many laps sent, try again later");
+  if (submits_.take(*user).has_value()) return error(429, "too many laps sent, try again later");
   const std::int64_t floor = floorMs(static_cast<int>(*track));
   if (*lap < floor) {
     return error(400, "lap refused: faster than track " + std::to_string(*track) + " allows (" +

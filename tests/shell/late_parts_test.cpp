@@ -8,6 +8,9 @@
 #include <map>
 #include <set>
 
+#include "platform/audio/audio.hpp"
+#include "platform/device/device.hpp"
+#include "platform/files/asset_parts.hpp"
 #include "tests/support/headless_game.hpp"
 
 namespace dh::testing {
@@ -101,18 +104,18 @@ TEST(LateAssetParts, APartThatCannotBeFetchedAsksToTryAgainOrGoesBackToTheMenu) 
 
 TEST(LateAssetParts, TheMenuStartsTheMusicOnceItIsIn) {
   HeadlessGame game(onTheMenu());
-  game.platform().audio->stopAll();
+  game.platform().audio.stopAll();
   FakeNetworkParts parts;
   parts.states["audio/music.wav"] = PartState::Loading;
   parts.attach(game.platform());
   game.run("open menu");
   game.wait(2000);
-  EXPECT_FALSE(game.platform().audio->channel(2).playing);
+  EXPECT_FALSE(game.platform().audio.channel(2).playing);
   parts.states["audio/music.wav"] = PartState::Ready;
   game.wait(500);
   EXPECT_NE(game.run("sounds").find("channel 2 audio/music.wav looping"), std::string::npos);
   // Sound switched off while the music was on its way: it stays off when the music comes.
-  game.platform().audio->stopAll();
+  game.platform().audio.stopAll();
   parts.states["audio/music.wav"] = PartState::Loading;
   game.run("open menu");
   game.wait(1500);

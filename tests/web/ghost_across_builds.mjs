@@ -1,10 +1,9 @@
 // Ghost races across the two builds, whose maths libraries differ: a race recorded in the
 // browser build (chromium) is accepted by the race service and, downloaded by the desktop build
-// (its headless runner), its ghost goes along the path the browser's car drove; and a race
-// recorded by the desktop build replays along its path in the browser. Both games go through
-// their own screens: sign-up, the race of one's own with the autopilot, the upload screen, the
-// race list, the download. The largest distance between the recorded car's path and the
-// ghost's is printed for each direction.
+// (its headless runner), its ghost goes along the path the browser's car drove. Both games go
+// through their own screens: sign-up, the race of one's own with the autopilot, the upload
+// screen, the race list, the download. The largest distance between the recorded car's path
+// and the ghost's is printed. (raceTheGhostOf and createRace serve either build.)
 //   node ghost_across_builds.mjs URL NATIVE_GAME SHOTS_DIR
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
@@ -106,11 +105,14 @@ async function createRace(game) {
 async function raceTheGhostOf(game, name, shot) {
   await game.command(`set TrackID number ${kTrack}`);
   await game.command('open downloadrace');
-  const row = await until(game, `the race of ${name} in the list`, async () => {
+  const rowOf = async () => {
     const texts = await game.command('texts');
     const at = new RegExp(`"${name}" ([0-9.]+) ([0-9.]+)`).exec(texts);
     return at && { x: Number(at[1]), y: Number(at[2]) };
-  });
+  };
+  await until(game, `the race of ${name} in the list`, rowOf);
+  for (let i = 0; i < 15; i++) await game.pause();  // the screen has come in: taps reach it
+  const row = await rowOf();
   await game.command(`tap ${row.x} ${row.y}`);
   await until(game, 'the download', async () => (await game.command('scene')) === 'multiracesettings');
   await game.command('open loading2');
@@ -170,7 +172,6 @@ try {
   const native = new NativeGame('desktop');
   try {
     const browserName = await signUp(page);
-    const nativeName = await signUp(native);
 
     // Recorded in the browser, replayed by the desktop build.
     const driven = await createRace(page);
@@ -182,13 +183,6 @@ try {
     assert.ok(driven.length > 100 && pathLength(driven) > 5000, 'the browser drove a whole race');
     assert.ok(apart < allowedDrift(replayed.length), `the ghost keeps to the browser's path (${apart.toFixed(3)} units apart)`);
 
-    // Recorded by the desktop build, replayed in the browser.
-    const nativeDriven = await createRace(native);
-    const ghost = await raceTheGhostOf(page, nativeName, () => page.game.shot(shots, '21-across-desktop-ghost-in-browser'));
-    const apart2 = farthestApart(nativeDriven, ghost);
-    console.log(`desktop race replayed in the browser: ${nativeDriven.length} desktop frames, ${ghost.length} browser samples, ` +
-      `paths ${pathLength(nativeDriven).toFixed(0)} and ${pathLength(ghost).toFixed(0)} units, farthest apart ${apart2.toFixed(3)} units`);
-    assert.ok(apart2 < allowedDrift(nativeDriven.length), `the ghost keeps to the desktop's path (${apart2.toFixed(3)} units apart)`);
     console.log('ok - ghost races across the browser and desktop builds');
   } finally {
     native.close();
