@@ -141,8 +141,9 @@ class OnlineUploadPaidOnce : public OnlineTest {
 TEST_F(OnlineUploadPaidOnce, KilledAtEveryFrameFromTheRequestToTheUploadComplete) {
   const std::vector<std::string> serverArgs = {"--server", serverUrl()};
   Stretch s;
+  const auto referenceDir = freshDataDir("online-upload-reference");
   {
-    const auto dir = freshDataDir("online-upload-reference");
+    const auto& dir = referenceDir;
     const auto setup = raceJustRun(dir, "Reference");
     HeadlessGame game({.seed = kSeed, .ads = AdFill::None, .serverUrl = serverUrl()}, dir);
     ASSERT_TRUE(game.platform().files.pathFor("data.txt", Folder::Documents) == dir / "data.txt")
@@ -161,6 +162,7 @@ TEST_F(OnlineUploadPaidOnce, KilledAtEveryFrameFromTheRequestToTheUploadComplete
     game.wait(3000);
     EXPECT_EQ(game.profile().number("Coins", 0), kCoinsBefore + s.amount) << "never twice";
   }
+  std::filesystem::remove_all(referenceDir);
 
   for (int frame = std::max(0, s.from - 2); frame <= s.paid + 1; ++frame) {
     SCOPED_TRACE("killed after frame " + std::to_string(frame) + " (answer " + std::to_string(s.from) +
