@@ -220,17 +220,12 @@ ServiceReply RaceService::upload(std::string_view body) {
 
 ServiceReply RaceService::raceList(std::string_view body) {
   ServiceReply failure;
-  const auto form = readForm(body, failure);
-  if (!form) return failure;
-  using namespace protocol::racelist;
-  const auto carType = requireWhole(*form, kCarType, failure);
-  const auto track = carType ? requireWhole(*form, kCurrentTrack, failure) : std::nullopt;
-  const auto laps = track ? requireWhole(*form, kNumLaps, failure) : std::nullopt;
-  const auto page = laps ? requireWhole(*form, kPage, failure) : std::nullopt;
-  if (!page) return failure;
-  const auto races =
-      store_.racesOnTrack(static_cast<int>(*track), static_cast<long>((*page - 1) * format::kRacesPerPage),
-                          format::kRacesPerPage);
+  // The class and the laps must be good numbers, but every race is listed (see server/README.md).
+  const auto asked = replies::readWholes(body, protocol::racelist::kFields, failure);
+  if (!asked) return failure;
+  const auto [carType, track, laps, page] = *asked;
+  const auto races = store_.racesOnTrack(
+      static_cast<int>(track), static_cast<long>((page - 1) * format::kRacesPerPage), format::kRacesPerPage);
   if (!races) return storageFailed();
   return reply(kOk, listReply(*races));
 }
