@@ -46,7 +46,7 @@ ServiceReply LeaderboardRoutes::submit(std::string_view body) {
   const auto asked = replies::readWholes(body, protocol::submitlap::kFields, failure);
   if (!asked) return failure;
   const auto [user, track, lap] = *asked;
-  if (!submits_.take(user)) return error(429, "too many laps sent, try again later");
+  if (submits_.take(user).has_value()) return error(429, "too many laps sent, try again later");
   const std::int64_t floor = floorMs(static_cast<int>(track));
   if (lap < floor) {
     return error(400, "lap refused: faster than track " + std::to_string(track) + " allows (" +

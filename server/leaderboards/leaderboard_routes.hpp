@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "server/leaderboards/leaderboard_store.hpp"
-#include "server/leaderboards/token_buckets.hpp"
+#include "server/limits/token_buckets.hpp"
 #include "server/service/route_handler.hpp"
 
 namespace dh::server {
@@ -23,6 +23,7 @@ class LeaderboardRoutes final : public RouteHandler {
   // A player may send ten laps at once (every track after a first sign-up), then one a second.
   static constexpr double kSubmitBurst = 20;
   static constexpr auto kSubmitRefill = std::chrono::seconds(1);
+  static constexpr std::size_t kMostPlayersLimited = 65'536;
 
   std::int64_t floorMs(int track) const { return floors_[static_cast<std::size_t>(track - 1)]; }
 
@@ -31,7 +32,9 @@ class LeaderboardRoutes final : public RouteHandler {
   ServiceReply board(std::string_view body);
 
   LeaderboardStore& store_;
-  TokenBuckets submits_{kSubmitBurst, kSubmitRefill};
+  TokenBuckets<std::int64_t> submits_{
+      {BucketRule{kSubmitBurst, 1 / std::chrono::duration<double>(kSubmitRefill).count()}},
+      kMostPlayersLimited};
   std::array<std::int64_t, 10> floors_{};
 };
 
