@@ -8,12 +8,19 @@
 #include <ctime>
 #include <map>
 
+#include "log/log.hpp"
 #include "platform/backends/sdl/frame_times.hpp"
 #include "platform/backends/sdl/game_pads.hpp"
 #include "platform/backends/sdl/key_names.hpp"
 #include "platform/backends/sdl/virtual_pad.hpp"
 #include "platform/backends/sdl/window_place.hpp"
-#include "log/log.hpp"
+#include "platform/device/device.hpp"
+#include "platform/display/node.hpp"
+#include "platform/display/shapes.hpp"
+#include "platform/display/stage.hpp"
+#include "platform/files/files.hpp"
+#include "platform/input/input.hpp"
+#include "platform/motion/frame_clock.hpp"
 #include "platform/render/sdl_canvas.hpp"
 
 namespace dh {
