@@ -1,9 +1,10 @@
 // Ghost races across the two builds, whose maths libraries differ: a race recorded in the
 // browser build (chromium) is accepted by the race service and, downloaded by the desktop build
-// (its headless runner), its ghost goes along the path the browser's car drove. Both games go
-// through their own screens: sign-up, the race of one's own with the autopilot, the upload
-// screen, the race list, the download. The largest distance between the recorded car's path
-// and the ghost's is printed. (raceTheGhostOf and createRace serve either build.)
+// (its headless runner), its ghost goes along the path the browser's car drove; and a race
+// recorded by the desktop build replays along its path in the browser. Both games go through
+// their own screens: sign-up, the race of one's own with the autopilot, the upload screen, the
+// race list, the download. The largest distance between the recorded car's path and the
+// ghost's is printed for each direction.
 //   node ghost_across_builds.mjs URL NATIVE_GAME SHOTS_DIR
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
@@ -15,7 +16,9 @@ import { GamePage, launchChromium, sleep } from './browser.mjs';
 
 const [url, nativeGame, shots] = process.argv.slice(2);
 fs.mkdirSync(shots, { recursive: true });
-const kTrack = 3;
+// Each build records on a track of its own: the service refuses a second race along a path it
+// already has, and the autopilot drives the same path in both builds.
+const kBrowserTrack = 3, kDesktopTrack = 5;
 
 // The desktop build's game without a window: runner commands on its standard input, one
 // answer line each, on its virtual clock (each `frames 1` is one step of the race).
@@ -76,10 +79,10 @@ async function signUp(game) {
   return JSON.parse((await game.command('get UserName')).slice('text '.length));
 }
 
-// A race of one's own on kTrack with the autopilot, uploaded through the game's upload screen;
+// A race of one's own on `track` with the autopilot, uploaded through the game's upload screen;
 // the path its car drove, sampled at every step (every few on the browser's clock).
-async function createRace(game) {
-  await game.command(`set TrackID number ${kTrack}`);
+async function createRace(game, track) {
+  await game.command(`set TrackID number ${track}`);
   await game.command('set-global CreateRace boolean true');
   await game.command('set-global GameType text "multi"');
   await game.command('open loading2');
@@ -100,10 +103,10 @@ async function createRace(game) {
   return driven;
 }
 
-// The race of `name` from the race list, raced with the player's car standing still so the
+// The race of `name` from the race list of `track`, raced with the player's car standing still so the
 // ghost's whole race is seen; the ghost's path until it has stood still for three seconds.
-async function raceTheGhostOf(game, name, shot) {
-  await game.command(`set TrackID number ${kTrack}`);
+async function raceTheGhostOf(game, name, track, shot) {
+  await game.command(`set TrackID number ${track}`);
   await game.command('open downloadrace');
   const rowOf = async () => {
     const texts = await game.command('texts');
@@ -169,23 +172,34 @@ const { browser } = await launchChromium();
 let failed = 0;
 try {
   const page = new BrowserGame(await GamePage.open(browser, url));
+  // One desktop game replays the browser's race, another (a player of its own) records one.
   const native = new NativeGame('desktop');
+  const nativeRecorder = new NativeGame('desktop recorder');
   try {
     const browserName = await signUp(page);
+    const nativeName = await signUp(nativeRecorder);
 
     // Recorded in the browser, replayed by the desktop build.
-    const driven = await createRace(page);
+    const driven = await createRace(page, kBrowserTrack);
     await page.game.shot(shots, '20-across-recorded-in-browser');
-    const replayed = await raceTheGhostOf(native, browserName);
+    const replayed = await raceTheGhostOf(native, browserName, kBrowserTrack);
     const apart = farthestApart(driven, replayed);
     console.log(`browser race replayed by the desktop build: ${driven.length} browser samples, ${replayed.length} desktop frames, ` +
       `paths ${pathLength(driven).toFixed(0)} and ${pathLength(replayed).toFixed(0)} units, farthest apart ${apart.toFixed(3)} units`);
     assert.ok(driven.length > 100 && pathLength(driven) > 5000, 'the browser drove a whole race');
     assert.ok(apart < allowedDrift(replayed.length), `the ghost keeps to the browser's path (${apart.toFixed(3)} units apart)`);
 
+    // Recorded by the desktop build, replayed in the browser.
+    const nativeDriven = await createRace(nativeRecorder, kDesktopTrack);
+    const ghost = await raceTheGhostOf(page, nativeName, kDesktopTrack, () => page.game.shot(shots, '21-across-desktop-ghost-in-browser'));
+    const apart2 = farthestApart(nativeDriven, ghost);
+    console.log(`desktop race replayed in the browser: ${nativeDriven.length} desktop frames, ${ghost.length} browser samples, ` +
+      `paths ${pathLength(nativeDriven).toFixed(0)} and ${pathLength(ghost).toFixed(0)} units, farthest apart ${apart2.toFixed(3)} units`);
+    assert.ok(apart2 < allowedDrift(nativeDriven.length), `the ghost keeps to the desktop's path (${apart2.toFixed(3)} units apart)`);
     console.log('ok - ghost races across the browser and desktop builds');
   } finally {
     native.close();
+    nativeRecorder.close();
   }
 } catch (error) {
   failed++;
