@@ -12,6 +12,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Color;
 
 namespace dh {
 
@@ -50,13 +51,14 @@ class SdlCanvas : public Canvas {
   struct Loaded {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
-    float density = 1;  // texture pixels per picture pixel
-    bool opaque = false;     // every pixel fully covers what lies below
-    bool blending = true;    // the blend mode the texture is set to now
+    float density = 1;     // texture pixels per picture pixel
+    bool opaque = false;   // every pixel fully covers what lies below
+    bool blending = true;  // the blend mode the texture is set to now
   };
   Loaded& image(const std::string& file);
   void quad(Loaded* tex, float u0, float v0, float u1, float v1, float x0, float y0, float x1, float y1,
             const Affine& t, Color c);
+  bool uprightCopy(Loaded* tex, float u0, float v0, float u1, float v1, const Point* p, const SDL_Color& col);
   bool outsideTarget(const Point* points, int count) const;
 
   SDL_Renderer* renderer_;
