@@ -16,12 +16,19 @@ SdlCanvas::SdlCanvas(SDL_Renderer* renderer, std::filesystem::path assetDir, Ttf
     : renderer_(renderer), assetDir_(std::move(assetDir)), fonts_(fonts) {}
 
 SdlCanvas::~SdlCanvas() {
+  stretched_.reset();
   setPictureDensity(1);
   for (auto& [k, v] : texts_)
     if (v.texture) SDL_DestroyTexture(v.texture);
 }
 
+void SdlCanvas::keepStretchedCopies(bool keep) {
+  if (!keep) stretched_.reset();
+  if (keep && !stretched_) stretched_ = std::make_unique<StretchedCopies>(renderer_);
+}
+
 void SdlCanvas::setPictureDensity(int density) {
+  if (stretched_) stretched_->clear();
   for (auto& [k, v] : images_)
     if (v.texture) SDL_DestroyTexture(v.texture);
   images_.clear();
@@ -63,6 +70,7 @@ bool looksHidden(float alpha) {
 }  // namespace
 
 void SdlCanvas::beginFrame() {
+  if (stretched_) stretched_->nextFrame();
   if (SDL_GetRendererOutputSize(renderer_, &targetW_, &targetH_) != 0) targetW_ = targetH_ = 0;
 }
 
@@ -151,9 +159,27 @@ bool SdlCanvas::uprightCopy(Loaded* tex, float u0, float v0, float u1, float v1,
       std::abs(x1 - static_cast<float>(from.x + from.w)) > kTexel ||
       std::abs(y1 - static_cast<float>(from.y + from.h)) > kTexel || from.w <= 0 || from.h <= 0)
     return false;
-  SDL_SetTextureColorMod(tex->texture, col.r, col.g, col.b);
-  SDL_SetTextureAlphaMod(tex->texture, col.a);
-  SDL_RenderCopyF(renderer_, tex->texture, &from, &to);
+  SDL_Texture* texture = tex->texture;
+  const SDL_Rect* part = &from;
+  SDL_FRect place = to;
+  // a size that rounds up to whole pixels: neighbouring tiles overlap by a pixel at most, and
+  // never leave a gap
+  const int w = static_cast<int>(std::ceil(to.w - 0.01f)), h = static_cast<int>(std::ceil(to.h - 0.01f));
+  if (stretched_ && (w != from.w || h != from.h)) {
+    if (SDL_Texture* ready = stretched_->copy(tex->texture, from, w, h)) {
+      SDL_SetTextureBlendMode(ready, tex->blending ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+      texture = ready, part = nullptr;
+      place.w = static_cast<float>(w), place.h = static_cast<float>(h);
+    }
+  }
+  SDL_SetTextureColorMod(texture, col.r, col.g, col.b);
+  SDL_SetTextureAlphaMod(texture, col.a);
+  SDL_RenderCopyF(renderer_, texture, part, &place);
+  if (texture != tex->texture) {
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    return true;
+  }
   // the copy took the tint with it; triangles of the same picture take theirs from vertices
   SDL_SetTextureColorMod(tex->texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(tex->texture, 255);
@@ -248,6 +274,7 @@ void SdlCanvas::drawText(const std::string& text, const TextStyle& style, float 
 
 void SdlCanvas::trimTextCache() {
   if (texts_.size() < 512) return;
+  if (stretched_) stretched_->clear();  // copies of texts go with them
   for (auto& [k, v] : texts_)
     if (v.texture) SDL_DestroyTexture(v.texture);
   texts_.clear();

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <ctime>
 #include <map>
+#include <string_view>
 
 #include "log/log.hpp"
 #include "platform/backends/sdl/frame_times.hpp"
@@ -315,6 +316,8 @@ bool WindowBackend::open(int width, int height) {
   log::info("window", "renderer ", SDL_GetRendererInfo(m.renderer, &info) == 0 ? info.name : "?",
             m.vsync ? " with vsync" : " without vsync", choice.note.empty() ? "" : ": ", choice.note);
   m.canvas = std::make_unique<SdlCanvas>(m.renderer, m.platform.stage.assetDir(), m.platform.fonts);
+  m.canvas->keepStretchedCopies(!m.vsync && SDL_GetRendererInfo(m.renderer, &info) == 0 &&
+                                std::string_view(info.name) == "software");
   m.layout();
   m.pads.start(m.platform.files.folder(Folder::Documents));
   m.platform.device.setUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
