@@ -52,31 +52,35 @@ std::string base64Encode(std::string_view bytes) {
 
 std::optional<std::string> base64Decode(std::string_view text) {
   if (text.size() % 4 != 0) return std::nullopt;
-  std::string out;
-  out.reserve(text.size() / 4 * 3);
-  for (std::size_t i = 0; i < text.size(); i += 4) {
-    const bool last = i + 4 == text.size();
-    int fill = 0;
-    if (last && text[i + 3] == '=') fill = (text[i + 2] == '=') ? 2 : 1;
+  if (text.empty()) return std::string();
+  const int fill = text.back() != '=' ? 0 : text[text.size() - 2] == '=' ? 2 : 1;
+  // Written in place into a string of its final size: an upload's recording is some 20 kB.
+  std::string out(text.size() / 4 * 3 - static_cast<std::size_t>(fill), '\0');
+  char* to = out.data();
+  const std::size_t whole = text.size() - (fill ? 4 : 0);
+  for (std::size_t i = 0; i < whole; i += 4) {
+    const int a = kDecode[static_cast<unsigned char>(text[i])],
+              b = kDecode[static_cast<unsigned char>(text[i + 1])],
+              c = kDecode[static_cast<unsigned char>(text[i + 2])],
+              d = kDecode[static_cast<unsigned char>(text[i + 3])];
+    if ((a | b | c | d) < 0) return std::nullopt;
+    const auto group = static_cast<std::uint32_t>(a << 18 | b << 12 | c << 6 | d);
+    *to++ = static_cast<char>(group >> 16);
+    *to++ = static_cast<char>(group >> 8);
+    *to++ = static_cast<char>(group);
+  }
+  if (fill) {
+    const std::string_view last = text.substr(whole);
     std::uint32_t group = 0;
-    for (int k = 0; k < 4; ++k) {
-      group <<= 6;
-      if (k >= 4 - fill) continue;
-      const int value = kDecode[static_cast<unsigned char>(text[i + k])];
+    for (int k = 0; k < 4 - fill; ++k) {
+      const int value = kDecode[static_cast<unsigned char>(last[static_cast<std::size_t>(k)])];
       if (value < 0) return std::nullopt;
-      group |= static_cast<std::uint32_t>(value);
+      group |= static_cast<std::uint32_t>(value) << (18 - 6 * k);
     }
-    out += static_cast<char>((group >> 16) & 0xFF);
-    if (fill == 2) {
-      if ((group & 0xFFFF) != 0) return std::nullopt;
-      break;
-    }
-    out += static_cast<char>((group >> 8) & 0xFF);
-    if (fill == 1) {
-      if ((group & 0xFF) != 0) return std::nullopt;
-      break;
-    }
-    out += static_cast<char>(group & 0xFF);
+    // the bits past the last byte must be clear: one text for one byte string
+    if ((group & (fill == 2 ? 0xFFFFu : 0xFFu)) != 0) return std::nullopt;
+    *to++ = static_cast<char>(group >> 16);
+    if (fill == 1) *to++ = static_cast<char>(group >> 8);
   }
   return out;
 }

@@ -27,6 +27,33 @@ bool hasDecimalShape(std::string_view text, bool allowFraction) {
   return i > fracStart && i == text.size();
 }
 
+// A plain decimal of at most 15 digits, read without strtod: its digits make a whole number
+// below 2^53 and its fraction at most 15 places, both exact doubles, so one division by a power
+// of ten (exact up to 10^22) is correctly rounded, the very value strtod gives. nullopt for any
+// other text (a longer one, or not a plain decimal), which the caller reads the slow way.
+std::optional<double> quickDecimal(std::string_view text) {
+  static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  constexpr int kMostDigits = 15;
+  std::size_t i = 0;
+  const bool negative = i < text.size() && text[i] == '-';
+  if (negative) ++i;
+  std::uint64_t whole = 0;
+  int digits = 0, places = 0;
+  const std::size_t intStart = i;
+  for (; i < text.size() && isDigit(text[i]); ++i, ++digits) whole = whole * 10 + (text[i] - '0');
+  if (i == intStart) return std::nullopt;
+  if (i < text.size()) {
+    if (text[i] != '.') return std::nullopt;
+    const std::size_t fracStart = ++i;
+    for (; i < text.size() && isDigit(text[i]); ++i, ++digits, ++places) whole = whole * 10 + (text[i] - '0');
+    if (i == fracStart || i != text.size()) return std::nullopt;
+  }
+  if (digits > kMostDigits) return std::nullopt;
+  const double magnitude = static_cast<double>(whole) / kPowersOfTen[places];
+  return negative ? -magnitude : magnitude;
+}
+
 // The decimal conversions are written on the C library's correctly rounded printf and strtod
 // rather than the floating-point std::to_chars and std::from_chars, which the browser build's
 // C++ library lacks: both builds must write and read exactly the same texts.
@@ -105,7 +132,9 @@ std::string formatNumber(double value) {
 }
 
 std::optional<double> parseDecimal(std::string_view text) {
-  if (text.size() > 64 || !hasDecimalShape(text, true)) return std::nullopt;
+  if (text.size() > 64) return std::nullopt;
+  if (const auto quick = quickDecimal(text)) return quick;
+  if (!hasDecimalShape(text, true)) return std::nullopt;
   // The shape check leaves strtod nothing of its own to read (no spaces, signs, exponents,
   // hexadecimal or words), so it reads the plain decimal, correctly rounded.
   char copy[72];

@@ -5,12 +5,10 @@
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
+#include "formats/protocol.hpp"
+
 namespace dh::format {
 namespace {
-
-bool quoteOrSeparator(char32_t c) {
-  return c == ',' || c == '/' || c == '\'' || c == '"';
-}
 
 // The text in normal form C with its white space trimmed and collapsed; the input is well-formed.
 icu::UnicodeString normalised(const icu::UnicodeString& text) {
@@ -52,7 +50,7 @@ bool wellFormed(std::string_view text) {
 
 bool forbiddenInName(char32_t c) {
   const auto code = static_cast<UChar32>(c);
-  if (quoteOrSeparator(c)) return true;
+  if (protocol::separatorOrQuote(c)) return true;
   switch (u_charType(code)) {
     case U_CONTROL_CHAR:
     case U_FORMAT_CHAR:

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "formats/player_name.hpp"
+#include "formats/protocol.hpp"
 
 namespace dh::format {
 namespace {
@@ -100,7 +101,7 @@ std::string normalised(const std::string& text) {
 }  // namespace
 
 bool forbiddenInName(char32_t c) {
-  if (c == ',' || c == '/' || c == '\'' || c == '"') return true;
+  if (protocol::separatorOrQuote(c)) return true;
   if (c > 0x10FFFF) return true;
   return durnholtInvisibleOrUnknown(static_cast<int>(c)) != 0;
 }

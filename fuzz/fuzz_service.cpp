@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "formats/protocol.hpp"
 #include "server/service/race_service.hpp"
 #include "server/store/sqlite_store.hpp"
 #include "server/verify/track_path_check.hpp"
@@ -25,15 +26,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static dh::server::TrackPathCheck pathCheck;
   static CountingIdentities identities;
   static dh::server::RaceService service(store, pathCheck, identities);
-  static constexpr std::string_view kPaths[] = {"/marlok2/signup.php",           "/marlok2/updatename.php",
-                                                "/marlok2/create.php",           "/marlok2/getraces.php",
-                                                "/marlok2/searchraces2.php",     "/marlok2/searchraces.php",
-                                                "/marlok2/download.php?RaceID=", "/health"};
   if (size == 0) return 0;
-  const auto& path = kPaths[data[0] % std::size(kPaths)];
+  // Every declared request (the leaderboards' find no part attached here and answer 404).
+  const dh::protocol::Request& request = *dh::protocol::kRequests[data[0] % std::size(dh::protocol::kRequests)];
   const std::string_view body(reinterpret_cast<const char*>(data + 1), size - 1);
-  const bool isGet = path.find("download") != std::string_view::npos || path == "/health";
-  std::string target(path);
+  const bool isGet = request.method == dh::protocol::Method::Get;
+  std::string target(request.path);
+  // A GET carries the rest as its query, after its first field's name.
+  if (isGet && !request.fields.empty()) target += "?" + std::string(request.fields.front().name) + "=";
   if (isGet) target.append(body);
   const auto reply = service.handle({isGet ? "GET" : "POST", target, isGet ? std::string_view() : body});
   if (reply.status < 200 || reply.status > 599 || (reply.body.empty() && !reply.sharedBody)) std::abort();

@@ -1,17 +1,18 @@
 // The single race results "results": pays the race on entry (place, new fastest lap and
-// difficulty), shows the finishing order and counts the paid coins into the coin panel.
+// difficulty; once, against the mark the race left), shows the finishing order and counts the paid coins into
+// the coin panel.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "rules/class_codes.hpp"
-#include "shell/widgets/coin_countup.hpp"
 #include "rules/place_words.hpp"
 #include "rules/race_rewards.hpp"
 #include "shell/app_context.hpp"
 #include "shell/furniture.hpp"
 #include "shell/shared_functions.hpp"
 #include "shell/unpaid_race.hpp"
+#include "shell/widgets/coin_countup.hpp"
 
 namespace dh {
 namespace {
@@ -41,13 +42,14 @@ class Results : public Scene {
     const int playerCar = profile.whole(keys::kCurrentCar, cls.index);
     const std::vector<std::string> order = splitit(profile.text(keys::kSingleResult), ",");
     const int difficulty = profile.whole(keys::kDifficulty);
-    const rules::RaceReward reward =
+    rules::RaceReward reward =
         rules::raceReward(order, playerCar, ctx.globals.NewBestLap.value_or(false), difficulty);
 
     // Paid and saved before anything counts: leaving at any moment keeps the whole payment.
+    // Opened again, the screen shows the race and pays nothing.
     const double coinsBefore = profile.amount(keys::kCoins);
-    profile.set(keys::kCoins, keys::plusCoins(coinsBefore, reward.total()));
-    markPaid(profile);
+    if (!payUnpaidRace(profile, "results", reward.total()))
+      reward.placePayout = reward.fastestLapBonus = reward.difficultyBonus = 0;
     profile.save();
 
     Stage& stage = ctx.platform.stage;
@@ -64,7 +66,7 @@ class Results : public Scene {
     payout_ = std::make_unique<widgets::RewardLine>(
         ctx, view, rules::placeWord(reward.place) + " Place Payout:", reward.placePayout, lineAt(0));
     lap_ = std::make_unique<widgets::RewardLine>(ctx, view, "New Fastest Lap Bonus:", reward.fastestLapBonus,
-                                               lineAt(1));
+                                                 lineAt(1));
     bonus_ = std::make_unique<widgets::RewardLine>(
         ctx, view, "Difficulty: (" + rules::difficultyName(difficulty) + ") Bonus:", reward.difficultyBonus,
         lineAt(2));
@@ -87,7 +89,8 @@ class Results : public Scene {
 
     ctx.playSound(SharedSound::MenuMusic, 2);
     countUp_ = std::make_unique<widgets::CoinCountUp>(
-        ctx, *coins_, coinsBefore, std::vector<widgets::RewardLine*>{payout_.get(), lap_.get(), bonus_.get()});
+        ctx, *coins_, coinsBefore,
+        std::vector<widgets::RewardLine*>{payout_.get(), lap_.get(), bonus_.get()});
     countUp_->start();
   }
 

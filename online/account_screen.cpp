@@ -1,5 +1,6 @@
 #include "online/account_screen.hpp"
 
+#include "formats/protocol.hpp"
 #include "online/protocol/names.hpp"
 
 namespace dh::online {
@@ -67,7 +68,7 @@ void AccountScreen::enter() {
         // player has already left; the screen itself only acts while it is shown.
         if (answer == NameChange::Accepted) {
           Profile profile = c.profile();
-          profile.set(keys::kUserName, stripped.empty() ? defaultName(id) : stripped);
+          profile.set(keys::kUserName, stripped.empty() ? protocol::defaultName(id) : stripped);
           profile.save();
         }
         if (life.expired() || !onScreen()) return;

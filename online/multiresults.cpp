@@ -1,6 +1,6 @@
 // The online results "multiresults", after a downloaded race: pays 2,000 for beating the ghost
-// and 2,000 for a new best lap, shows the order of the two cars, and offers the upload when the
-// race beat the player's last uploaded time on the track.
+// and 2,000 for a new best lap (once, against the mark the race left), shows the order of the two cars, and
+// offers the upload when the race beat the player's last uploaded time on the track.
 #include "online/multiresults.hpp"
 
 #include <memory>
@@ -11,6 +11,7 @@
 #include "shell/app_context.hpp"
 #include "shell/furniture.hpp"
 #include "shell/shared_functions.hpp"
+#include "shell/unpaid_race.hpp"
 
 namespace dh::online {
 
@@ -39,12 +40,13 @@ class MultiResults : public Scene {
 
     const std::vector<std::string> order = splitit(profile.text(keys::kMultiResult), ",");
     const int place = onlinePlace(order);
-    const double payout = place == 1 ? kOnlineWinPayout : 0;
-    const double bonus = g.NewBestLap.value_or(false) ? kOnlineFastestLap : 0;
+    double payout = place == 1 ? kOnlineWinPayout : 0;
+    double bonus = g.NewBestLap.value_or(false) ? kOnlineFastestLap : 0;
 
     // Paid and saved before anything counts: leaving at any moment keeps the whole payment.
+    // Opened again, the screen shows the race and pays nothing.
     const double coinsBefore = profile.amount(keys::kCoins);
-    profile.set(keys::kCoins, keys::plusCoins(coinsBefore, payout + bonus));
+    if (!payUnpaidRace(profile, "multiresults", payout + bonus)) payout = bonus = 0;
     profile.save();
 
     Stage& stage = ctx.platform.stage;

@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "formats/race_list.hpp"
 #include "online/online_scene.hpp"
 
 namespace dh::online {
 
 namespace browser_layout {
-inline constexpr int kRows = 5;
+inline constexpr int kRows = format::kRacesPerPage;  // a row for each race of a page
 inline constexpr float kFirstRowY = 84, kRowStep = 40, kRowHeight = 35;
 inline constexpr float kRowLeft = 8, kCellGap = 3;
 inline constexpr float kTextCellWidth = 65, kCarCellWidth = 55;

@@ -7,6 +7,7 @@
 #include "online/online_scene.hpp"
 #include "online/protocol/names.hpp"
 #include "shell/furniture.hpp"
+#include "shell/unpaid_race.hpp"
 
 namespace dh::online {
 namespace {
@@ -59,7 +60,7 @@ class Upload : public OnlineScene {
 
     setBusy(true);
     ctx.platform.device.setKeepAwake(true);
-    uploadBinary(ctx.platform.files, kRecordingFile, service(), std::move(fields),
+    uploadBinary(ctx.platform.files, protocol::kRecordingFile, service(), std::move(fields),
                  whileShown([this, track, finalTime](const UploadOutcome& outcome) {
                    setBusy(false);
                    ctx.platform.device.setKeepAwake(false);
@@ -69,8 +70,12 @@ class Upload : public OnlineScene {
                      leave("uploaderror");
                      return;
                    }
+                   // The service keeps the race now: the upload is owed from this save on.
+                   const Globals& g = ctx.globals;
                    Profile p = ctx.profile();
                    p.set(keys::kTotalTime, finalTime, track);
+                   markUnpaid(p, {"uploadcomplete", g.CarTyper, g.NewBestLap.value_or(false),
+                                  g.CreateRace.value_or(false)});
                    p.save();
                    leave("uploadcomplete");
                  }));

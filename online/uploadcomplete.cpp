@@ -1,12 +1,14 @@
 // The upload complete screen "uploadcomplete": pays 2,000 for the upload (and 2,000 more for a
-// new best lap in a race of one's own) and lets the player challenge friends to beat it.
+// new best lap in a race of one's own), once, against the mark the service's answer left, and
+// lets the player challenge friends to beat it.
 #include <memory>
 
-#include "shell/widgets/coin_countup.hpp"
 #include "online/challenge.hpp"
 #include "online/multiresults.hpp"
 #include "shell/app_context.hpp"
 #include "shell/furniture.hpp"
+#include "shell/unpaid_race.hpp"
+#include "shell/widgets/coin_countup.hpp"
 
 namespace dh::online {
 namespace {
@@ -28,9 +30,11 @@ class UploadComplete : public Scene {
     const bool created = g.CreateRace.value_or(false);
     const int track = profile.whole(keys::kTrackID);
     if (g.FinalTime) profile.set(keys::kTotalTime, *g.FinalTime, track);
-    const double bonus = g.NewBestLap.value_or(false) && created ? kOnlineFastestLap : 0;
+    double payout = kUploadPayout;
+    double bonus = g.NewBestLap.value_or(false) && created ? kOnlineFastestLap : 0;
+    // Opened again, or after an upload already paid, the screen pays nothing.
     const double coinsBefore = profile.amount(keys::kCoins);
-    profile.set(keys::kCoins, keys::plusCoins(coinsBefore, kUploadPayout + bonus));
+    if (!payUnpaidRace(profile, "uploadcomplete", payout + bonus)) payout = bonus = 0;
     profile.save();
 
     Stage& stage = ctx.platform.stage;
@@ -46,12 +50,12 @@ class UploadComplete : public Scene {
       furniture::button(ctx, view, "butsms", kTextRight, [this] { challenge(ChallengeBy::TextMessage); });
 
     stage.newImage(view, "images/carbg2.png", kPanelWidth, kPanelHeight, kPanel.x, kPanel.y);
-    payout_ = std::make_unique<widgets::RewardLine>(ctx, view, "Upload Payout:", kUploadPayout,
-                                                  Point{kPanel.x, kFirstLabelY});
+    payout_ = std::make_unique<widgets::RewardLine>(ctx, view, "Upload Payout:", payout,
+                                                    Point{kPanel.x, kFirstLabelY});
     std::vector<widgets::RewardLine*> lines{payout_.get()};
     if (created) {
       lap_ = std::make_unique<widgets::RewardLine>(ctx, view, "New Fastest Lap Bonus:", bonus,
-                                                 Point{kPanel.x, kFirstLabelY + kLineSpacing});
+                                                   Point{kPanel.x, kFirstLabelY + kLineSpacing});
       lines.push_back(lap_.get());
     }
     furniture::backButton(ctx, view, [this] { back(); });

@@ -115,11 +115,14 @@ inline constexpr TextKey kSingleResult{.name = "singleresult", .fallback = ""};
 inline constexpr TextKey kMultiResult{.name = "multiresult", .fallback = ""};
 
 // --- beside those: a race the player finished and its results screen has not paid yet ------
-// (written at the finish, cleared by the payment in the same save; see shell/unpaid_race.hpp)
-inline constexpr std::array<std::string_view, 3> kPayingScreens{"", "results", "champresults"};
+// (written at the finish, or at the service's answer to an upload, and cleared by the payment
+// in the same save; see shell/unpaid_race.hpp)
+inline constexpr std::array<std::string_view, 5> kPayingScreens{"", "results", "champresults", "multiresults",
+                                                                "uploadcomplete"};
 inline constexpr TextKey kUnpaidRace{.name = "UnpaidRace", .fallback = "", .choices = kPayingScreens};
 inline constexpr TextKey kUnpaidClass{.name = "UnpaidClass", .fallback = "", .choices = kClassCodes};
 inline constexpr FlagKey kUnpaidBestLap{.name = "UnpaidBestLap", .fallback = false};
+inline constexpr FlagKey kUnpaidCreated{.name = "UnpaidCreated", .fallback = false};  // a race of one's own
 
 // A balance after a payment: never past the most coins a balance holds.
 constexpr double plusCoins(double balance, double paid) {

@@ -14,6 +14,7 @@
 #include <random>
 #include <string>
 
+#include "formats/protocol.hpp"
 #include "formats/recording.hpp"
 #include "server/store/postgres/pg_connection.hpp"
 #include "server/store/sqlite_store.hpp"
@@ -170,7 +171,7 @@ int main(int argc, char** argv) {
   long sampleRace = 0;
   for (long p = 0; p < players && stored < races; ++p) {
     const std::int64_t id = (std::int64_t(1) << 32) + p * 7919;
-    const std::string name = "Player" + std::to_string(100 + id);
+    const std::string name = dh::protocol::defaultName(id);
     sqlite3_bind_int64(user, 1, id);
     sqlite3_bind_text(user, 2, name.c_str(), -1, SQLITE_TRANSIENT);
     if (sqlite3_step(user) != SQLITE_DONE) return 1;

@@ -41,14 +41,10 @@ class ChampResults : public Scene {
 
     // The event is complete once this screen is open: paid, scored, drawn again and moved
     // on in one save, so leaving in any way (or the game closing) keeps all of it. Without a
-    // current event (nothing to score) nothing is paid either.
+    // current event (nothing to score), or opened again, nothing is paid either.
     outcome_ = champ::completeEvent(ctx, heat1_);
-    if (outcome_) {
-      profile.set(keys::kCoins, keys::plusCoins(coinsBefore, reward.total()));
-    } else {
+    if (!payUnpaidRace(profile, "champresults", outcome_ ? reward.total() : 0) || !outcome_)
       reward.placePayout = reward.fastestLapBonus = reward.difficultyBonus = 0;
-    }
-    markPaid(profile);
     profile.save();
     lastEvent_ = outcome_ ? outcome_->track == champ::kEventCount : championship.complete();
 

@@ -8,17 +8,17 @@
 #include <optional>
 
 #include "formats/numbers.hpp"
+#include "formats/protocol.hpp"
 #include "online/ghost/ghost_recorder.hpp"
 #include "online/ghost/ghost_replay.hpp"
 #include "race/race_scene_base.hpp"
 #include "shell/app_context.hpp"
+#include "shell/unpaid_race.hpp"
 
 namespace dh::ghost {
 namespace {
 
 using race::RaceWorld;
-
-constexpr const char* kRecordingFile = "data.txt";
 
 // A whole number from a global, or the fallback when it is unset, not whole or out of range.
 int wholeGlobal(std::optional<double> value, int lo, int hi, int fallback) {
@@ -53,7 +53,7 @@ class GhostRaceScene : public race::RaceSceneBase {
     setup.ghost = ghost;
     buildRace(screen, s, setup);
 
-    if (const auto file = ctx.platform.files.pathFor(kRecordingFile, Folder::Documents)) {
+    if (const auto file = ctx.platform.files.pathFor(protocol::kRecordingFile, Folder::Documents)) {
       recorder_.open(*file, race().position(race().player()));
     }
     const race::OpponentCar& car = race().opponents()[0];
@@ -107,10 +107,22 @@ class GhostRaceScene : public race::RaceSceneBase {
     return out;
   }
 
+  // The place is final at the player's finish: stored then, with the lap record and, after a
+  // downloaded race, the mark that its results have not paid yet, so closing the game before
+  // the results keeps the race. A race of one's own is paid by its upload.
+  void storeFinish() override {
+    Profile p = ctx.profile();
+    storeBestLap(p);
+    p.set(keys::kMultiResult, resultText());
+    if (!creating_)
+      markUnpaid(p, {"multiresults", ctx.globals.CarTyper, ctx.globals.NewBestLap.value_or(false), false});
+    p.save();
+  }
+
   void endRace() override {
+    // the ghost may have come in since the finish: the order shown names both cars
     Profile p = ctx.profile();
     p.set(keys::kMultiResult, resultText());
-    storeBestLap(p);
     p.save();
     ctx.platform.audio->stopAll();
     removeStuff();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "formats/player_name.hpp"
+#include "formats/protocol.hpp"
 
 namespace dh::online {
 
@@ -10,7 +11,7 @@ std::string stripName(std::string_view typed) {
   std::string out;
   out.reserve(typed.size());
   for (char c : typed) {
-    if (c == '\'' || c == ',' || c == '/' || c == '"') continue;
+    if (protocol::separatorOrQuote(static_cast<unsigned char>(c))) continue;
     out += c;
   }
   return out;
@@ -20,13 +21,10 @@ std::string cleanTypedName(std::string_view typed) {
   return format::cleanName(stripName(typed));
 }
 
-std::string defaultName(std::int64_t userId) {
-  return "Player" + std::to_string(100 + userId);
-}
-
 std::optional<std::int64_t> identityOf(double profileValue) {
   if (!std::isfinite(profileValue) || profileValue < 1 ||
-      profileValue > static_cast<double>(kLargestIdentity) || std::floor(profileValue) != profileValue)
+      profileValue > static_cast<double>(protocol::kLargestIdentity) ||
+      std::floor(profileValue) != profileValue)
     return std::nullopt;
   return static_cast<std::int64_t>(profileValue);
 }

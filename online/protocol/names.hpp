@@ -1,5 +1,6 @@
 #pragma once
-// The rules of the player's online name and identity on the game's side.
+// The rules of the player's online name and identity on the game's side (the default name
+// and the largest identity are the protocol's, formats/protocol.hpp).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -7,11 +8,8 @@
 
 namespace dh::online {
 
-// The largest identity a profile number holds exactly; the service hands out no larger one.
-inline constexpr std::int64_t kLargestIdentity = (std::int64_t{1} << 53) - 1;
-
-// Removes every "'", ",", "/" and double quote: "," and "/" separate the service's list
-// replies, so a name must never carry them. Nothing else changes.
+// Removes every "'", ",", "/" and double quote (protocol::kSeparatorsAndQuotes): "," and "/"
+// separate the service's list replies, so a name must never carry them. Nothing else changes.
 std::string stripName(std::string_view typed);
 
 // The name as the game sends it (and keeps it): stripped, then cleaned as the service wants
@@ -19,11 +17,8 @@ std::string stripName(std::string_view typed);
 // spaces trimmed and collapsed, at most format::kMaxNameLength characters.
 std::string cleanTypedName(std::string_view typed);
 
-// The name the service gives an accepted empty name: "Player" and 100 + the identity.
-std::string defaultName(std::int64_t userId);
-
 // The profile's "UserID" as a whole identity; nullopt unless it is a whole number from 1 to
-// kLargestIdentity (0 means the player has none).
+// protocol::kLargestIdentity (0 means the player has none).
 std::optional<std::int64_t> identityOf(double profileValue);
 
 // The identity as it may appear in a log line: only its last three digits. The identity is the

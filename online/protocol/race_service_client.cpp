@@ -1,7 +1,7 @@
 #include "online/protocol/race_service_client.hpp"
 
-#include "online/protocol/names.hpp"
 #include "log/log.hpp"
+#include "online/protocol/names.hpp"
 
 namespace dh::online {
 namespace {
@@ -18,14 +18,14 @@ void logFailure(std::string_view what, const HttpReply& reply) {
 
 }  // namespace
 
-RequestId RaceServiceClient::post(std::string_view path, const format::Form& form,
+RequestId RaceServiceClient::post(const protocol::Request& request, const format::Form& form,
                                   std::function<void(const HttpReply&)> onReply) {
-  return net_.postForm(serviceUrl(baseUrl_, path), format::formEncode(form), std::move(onReply));
+  return net_.postForm(serviceUrl(baseUrl_, request.path), format::formEncode(form), std::move(onReply));
 }
 
 RequestId RaceServiceClient::signUp(
     std::int64_t currentUserId, std::function<void(std::optional<SignUpReply>, const std::string&)> done) {
-  return post(paths::kSignUp, signUpForm(currentUserId), [done = std::move(done)](const HttpReply& r) {
+  return post(protocol::kSignUp, signUpForm(currentUserId), [done = std::move(done)](const HttpReply& r) {
     std::optional<SignUpReply> reply;
     if (!r.isError) reply = readSignUpReply(r.body);
     if (reply)
@@ -39,7 +39,7 @@ RequestId RaceServiceClient::signUp(
 
 RequestId RaceServiceClient::changeName(std::int64_t userId, const std::string& strippedName,
                                         std::function<void(NameChange, const std::string&)> done) {
-  return post(paths::kChangeName, changeNameForm(userId, strippedName),
+  return post(protocol::kChangeName, changeNameForm(userId, strippedName),
               [done = std::move(done)](const HttpReply& r) {
                 if (r.isError) {
                   logFailure("name change", r);
@@ -55,7 +55,7 @@ RequestId RaceServiceClient::changeName(std::int64_t userId, const std::string& 
 }
 
 RequestId RaceServiceClient::raceList(int track, long page, std::function<void(const ListReply&)> done) {
-  return post(paths::kRaceList, raceListForm(track, page), [done = std::move(done)](const HttpReply& r) {
+  return post(protocol::kRaceList, raceListForm(track, page), [done = std::move(done)](const HttpReply& r) {
     const ListReply reply = r.isError ? ListReply{} : readListReply(r.body);
     if (reply.outcome == ListOutcome::Malformed) logFailure("race list", r);
     done(reply);
@@ -64,8 +64,8 @@ RequestId RaceServiceClient::raceList(int track, long page, std::function<void(c
 
 RequestId RaceServiceClient::search(const std::string& strippedName, long page, bool paging, bool nextPage,
                                     std::function<void(const ListReply&)> done) {
-  const auto path = nextPage ? paths::kSearchNextPage : paths::kSearch;
-  return post(path, searchForm(strippedName, page, paging), [done = std::move(done)](const HttpReply& r) {
+  const auto& request = nextPage ? protocol::kSearchNextPage : protocol::kSearch;
+  return post(request, searchForm(strippedName, page, paging), [done = std::move(done)](const HttpReply& r) {
     const ListReply reply = r.isError ? ListReply{} : readListReply(r.body);
     if (reply.outcome == ListOutcome::Malformed) logFailure("search", r);
     done(reply);
@@ -84,7 +84,7 @@ RequestId RaceServiceClient::download(double raceId,
 
 RequestId RaceServiceClient::upload(const UploadFields& fields,
                                     std::function<void(const UploadOutcome&)> done) {
-  return post(paths::kUpload, uploadForm(fields), [done = std::move(done)](const HttpReply& r) {
+  return post(protocol::kUpload, uploadForm(fields), [done = std::move(done)](const HttpReply& r) {
     UploadOutcome outcome;
     outcome.stored = !r.isError && uploadStored(r.body);
     if (outcome.stored) {

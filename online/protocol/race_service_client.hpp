@@ -46,7 +46,7 @@ class RaceServiceClient {
   RequestId upload(const UploadFields& fields, std::function<void(const UploadOutcome&)> done);
 
  private:
-  RequestId post(std::string_view path, const format::Form& form,
+  RequestId post(const protocol::Request& request, const format::Form& form,
                  std::function<void(const HttpReply&)> onReply);
   HttpClient& net_;
   std::string baseUrl_;

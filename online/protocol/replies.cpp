@@ -1,6 +1,7 @@
 #include "online/protocol/replies.hpp"
 
 #include "formats/numbers.hpp"
+#include "formats/protocol.hpp"
 #include "formats/recording.hpp"
 #include "formats/split.hpp"
 #include "online/protocol/names.hpp"
@@ -8,20 +9,22 @@
 namespace dh::online {
 namespace {
 
-std::optional<int> wholeIn(std::string_view text, int lo, int hi) {
+// A list entry carries the race as it was uploaded: its values lie in the upload's ranges.
+std::optional<int> wholeIn(std::string_view text, const protocol::Field& uploaded) {
   const auto n = format::parseWhole(text);
-  if (!n || *n < lo || *n > hi) return std::nullopt;
+  if (!n || *n < uploaded.low || *n > uploaded.high) return std::nullopt;
   return static_cast<int>(*n);
 }
 
 std::optional<ListedRace> readEntry(const format::RaceListEntry& e) {
+  namespace upload = protocol::upload;
   const auto raceId = format::parseWhole(e.raceId);
-  const auto track = wholeIn(e.track, 1, 10);
-  const auto car = wholeIn(e.car, 1, 12);
-  const auto side = wholeIn(e.startSide, 1, 2);
+  const auto track = wholeIn(e.track, upload::kTrack);
+  const auto car = wholeIn(e.car, upload::kKart);
+  const auto side = wholeIn(e.startSide, upload::kStartSide);
   const auto total = format::parseWhole(e.total);
-  const auto carType = wholeIn(e.carType, 1, 4);
-  if (!raceId || *raceId < 0 || *raceId > kLargestIdentity || !track || !car || !side || !total ||
+  const auto carType = wholeIn(e.carType, upload::kCarType);
+  if (!raceId || *raceId < 0 || *raceId > protocol::kLargestIdentity || !track || !car || !side || !total ||
       *total < 1 || !carType)
     return std::nullopt;
   ListedRace race;
@@ -43,14 +46,14 @@ std::optional<SignUpReply> readSignUpReply(std::string_view body) {
   const auto pieces = format::splitit(body, ',');
   if (pieces.size() != 2 || pieces[1].empty()) return std::nullopt;
   const auto id = format::parseWhole(pieces[0]);
-  if (!id || *id < 1 || *id > kLargestIdentity) return std::nullopt;
+  if (!id || *id < 1 || *id > protocol::kLargestIdentity) return std::nullopt;
   // the proposed name is kept and shown like a typed one, so it is cleaned the same way
   std::string name = cleanTypedName(pieces[1]);
-  return SignUpReply{*id, name.empty() ? defaultName(*id) : std::move(name)};
+  return SignUpReply{*id, name.empty() ? protocol::defaultName(*id) : std::move(name)};
 }
 
 bool nameAccepted(std::string_view body) {
-  return body == "0";
+  return body == protocol::kNameAccepted;
 }
 
 ListReply readListReply(std::string_view body) {
@@ -77,7 +80,8 @@ std::optional<std::vector<std::string>> readDownloadReply(std::string_view body)
 }
 
 bool uploadStored(std::string_view body) {
-  return body == "ok" || body.starts_with("ok ");
+  const auto ok = protocol::kStored;
+  return body == ok || (body.starts_with(ok) && body.substr(ok.size()).starts_with(' '));
 }
 
 }  // namespace dh::online
@@ -85,7 +89,7 @@ bool uploadStored(std::string_view body) {
 namespace dh::online {
 namespace {
 
-constexpr std::string_view kRefusal = "error: ";
+using protocol::kRefusal;
 
 // Bytes of the UTF-8 sequence that starts with `lead` (1 for a stray continuation byte).
 std::size_t sequenceLength(unsigned char lead) {
@@ -121,8 +125,8 @@ std::optional<std::string> refusalReason(std::string_view body) {
 
 bool uploadMayPassLater(std::string_view body) {
   const auto reason = body.substr(std::min(body.size(), kRefusal.size()));
-  return body.starts_with(kRefusal) && !reason.starts_with("upload refused:") &&
-         !reason.starts_with("unknown identity");
+  return body.starts_with(kRefusal) && !reason.starts_with(protocol::kUploadRefused) &&
+         !reason.starts_with(protocol::kUnknownIdentity);
 }
 
 }  // namespace dh::online

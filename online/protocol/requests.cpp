@@ -22,48 +22,51 @@ std::string serviceUrl(std::string_view baseUrl, std::string_view path) {
 }
 
 format::Form signUpForm(std::int64_t userId) {
-  return {{"userid", whole(userId)}, {"game", "User"}};
+  using namespace protocol::signup;
+  return {field(kUserId, whole(userId)), fixed(kGame)};
 }
 
 format::Form changeNameForm(std::int64_t userId, std::string_view strippedName) {
-  return {{"userid", whole(userId)}, {"game", "User"}, {"username", std::string(strippedName)}};
+  using namespace protocol::namechange;
+  return {field(kUserId, whole(userId)), fixed(kGame), field(kUserName, std::string(strippedName))};
 }
 
 format::Form raceListForm(int track, long page) {
-  return {{"CarType", whole(kListCarType)},
-          {"CurrentTrack", whole(track)},
-          {"NumLaps", whole(kOnlineLaps)},
-          {"Page", whole(page)}};
+  using namespace protocol::racelist;
+  return {fixed(kCarType), field(kCurrentTrack, whole(track)), fixed(kNumLaps), field(kPage, whole(page))};
 }
 
 format::Form searchForm(std::string_view strippedName, long page, bool paging) {
-  format::Form form{{"UserName", std::string(strippedName)}};
-  if (paging) form.push_back({"NumLaps", whole(kOnlineLaps)});
-  form.push_back({"Page", whole(page)});
-  form.push_back({"refresh", "true"});
+  using namespace protocol::search;
+  format::Form form{field(kUserName, std::string(strippedName))};
+  if (paging) form.push_back(fixed(kNumLaps));
+  form.push_back(field(kPage, whole(page)));
+  form.push_back(fixed(kRefresh));
   return form;
 }
 
 format::Form uploadForm(const UploadFields& f) {
+  using namespace protocol::upload;
   // The race is replayed by whoever downloads it from the slot it was recorded from, so the
   // downloader is given the other one.
   const int startSide = f.sideId == 1 ? 2 : 1;
-  return {{"image_file", format::base64Encode(f.recording)},
-          {"image_filename", std::string(kRecordingFile)},
-          {"game", "Race"},
-          {"userid", whole(f.userId)},
-          {"track", whole(f.track)},
-          {"numlaps", whole(kOnlineLaps)},
-          {"kart", format::formatNumber(f.car)},
-          {"timer", format::formatNumber(std::round(f.finalTime * 100) / 100)},
-          {"startside", whole(startSide)},
-          {"cartype", format::formatNumber(f.carType)},
-          {"carnumber", format::formatNumber(f.carNumber)}};
+  return {field(kImageFile, format::base64Encode(f.recording)),
+          fixed(kImageFilename),
+          fixed(kGame),
+          field(kUserId, whole(f.userId)),
+          field(kTrack, whole(f.track)),
+          fixed(kNumLaps),
+          field(kKart, format::formatNumber(f.car)),
+          field(kTimer, format::formatNumber(std::round(f.finalTime * 100) / 100)),
+          field(kStartSide, whole(startSide)),
+          field(kCarType, format::formatNumber(f.carType)),
+          field(kCarNumber, format::formatNumber(f.carNumber))};
 }
 
 std::string downloadUrl(std::string_view baseUrl, double raceId) {
-  return serviceUrl(baseUrl, paths::kDownload) + "?" +
-         format::formEncode({{"RaceID", format::formatNumber(raceId)}});
+  using namespace protocol::download;
+  return serviceUrl(baseUrl, protocol::kDownload.path) + "?" +
+         format::formEncode({field(kRaceId, format::formatNumber(raceId))});
 }
 
 }  // namespace dh::online

@@ -1,31 +1,14 @@
 #pragma once
-// What the game sends to the online race service: the paths under the server's base address
-// and the form of every request, fields in the order the service reads them.
+// What the game sends to the online race service: the form of every request, built from the
+// requests that formats/protocol.hpp declares (paths, fields in order, fixed values).
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "formats/form.hpp"
+#include "formats/protocol.hpp"
 
 namespace dh::online {
-
-namespace paths {
-inline constexpr std::string_view kSignUp = "/marlok2/signup.php";
-inline constexpr std::string_view kChangeName = "/marlok2/updatename.php";
-inline constexpr std::string_view kUpload = "/marlok2/create.php";
-inline constexpr std::string_view kRaceList = "/marlok2/getraces.php";
-inline constexpr std::string_view kSearch = "/marlok2/searchraces2.php";
-// Only the next-page request of the search goes here.
-inline constexpr std::string_view kSearchNextPage = "/marlok2/searchraces.php";
-inline constexpr std::string_view kDownload = "/marlok2/download.php";
-}  // namespace paths
-
-// Every online race is ten laps, and the list asks for sprint cars (the service lists every class).
-inline constexpr int kOnlineLaps = 10;
-inline constexpr int kListCarType = 4;
-
-// The file the ghost race records into, in the documents folder, and its name in the upload.
-inline constexpr std::string_view kRecordingFile = "data.txt";
 
 // Base address and path joined, without a doubled "/".
 std::string serviceUrl(std::string_view baseUrl, std::string_view path);

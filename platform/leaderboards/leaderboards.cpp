@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "formats/protocol.hpp"
 #include "log/log.hpp"
 #include "platform/native/widgets.hpp"
 
 namespace dh {
 namespace {
 
-constexpr std::string_view kSubmitPath = "/leaderboards/submit.php";
-constexpr std::string_view kBoardPath = "/leaderboards/board.php";
 constexpr int kTopRows = 5, kRowsAround = 3;  // at most 12 rows: they fit the panel
+static_assert(kTopRows <= protocol::board::kTop.high && kRowsAround <= protocol::board::kAround.high);
 
 constexpr float kCentreX = kContentWidth / 2;
 constexpr float kRowsTop = 98, kRowStep = 14.5f;
@@ -142,24 +142,26 @@ void Leaderboards::flush() {
       continue;
     }
     const int track = static_cast<int>(found - boards_.begin()) + 1;
-    const std::string body = "userid=" + std::to_string(who->userId) + "&track=" + std::to_string(track) +
-                             "&lap=" + wholeText(score);
+    using namespace protocol::submitlap;
+    const std::string body =
+        format::formEncode({field(kUserId, std::to_string(who->userId)), field(kTrack, std::to_string(track)),
+                            field(kLap, wholeText(score))});
     std::weak_ptr<char> alive = life_;
-    net_.postForm(
-        who->serverUrl + std::string(kSubmitPath), body, [this, alive, id, score](const HttpReply& reply) {
-          if (alive.expired()) return;
-          // Taken, or refused for good (a lap under the floor, an identity the service
-          // does not know); busy or unreachable: it waits for the next try.
-          if (!reply.isError && reply.status == 200)
-            queue_.settle(id, score, true);
-          else if (!reply.isError && (reply.status == 400 || reply.status == 403))
-            queue_.settle(id, score, false);
-          else
-            queue_.retryLater(id, score);
-          if (reply.isError || reply.status != 200)
-            log::info("leaderboards", "lap for ", id,
-                      " not taken: ", reply.isError ? reply.errorMessage : std::to_string(reply.status));
-        });
+    net_.postForm(who->serverUrl + std::string(protocol::kSubmitLap.path), body,
+                  [this, alive, id, score](const HttpReply& reply) {
+                    if (alive.expired()) return;
+                    // Taken, or refused for good (a lap under the floor, an identity the service
+                    // does not know); busy or unreachable: it waits for the next try.
+                    if (!reply.isError && reply.status == 200)
+                      queue_.settle(id, score, true);
+                    else if (!reply.isError && (reply.status == 400 || reply.status == 403))
+                      queue_.settle(id, score, false);
+                    else
+                      queue_.retryLater(id, score);
+                    if (reply.isError || reply.status != 200)
+                      log::info("leaderboards", "lap for ", id, " not taken: ",
+                                reply.isError ? reply.errorMessage : std::to_string(reply.status));
+                  });
   }
 }
 
@@ -180,20 +182,24 @@ void Leaderboards::showGlobal(int board) {
   local_.closeView();
   if (!who) return local_.showLeaderboards();
   global_ = std::make_unique<GlobalView>(*this, board);
-  const std::string body = "track=" + std::to_string(board + 1) + "&userid=" + std::to_string(who->userId) +
-                           "&top=" + std::to_string(kTopRows) + "&around=" + std::to_string(kRowsAround);
+  namespace asked = protocol::board;
+  const std::string body = format::formEncode(
+      {field(asked::kTrack, std::to_string(board + 1)), field(asked::kUserId, std::to_string(who->userId)),
+       field(asked::kTop, std::to_string(kTopRows)), field(asked::kAround, std::to_string(kRowsAround))});
   std::weak_ptr<char> alive = life_;
-  net_.postForm(who->serverUrl + std::string(kBoardPath), body, [this, alive, board](const HttpReply& reply) {
-    if (alive.expired() || !global_ || global_->board() != board) return;  // closed or moved on
-    const auto parsed = reply.isError || reply.status != 200 ? std::nullopt : parseGlobalBoard(reply.body);
-    if (!parsed) {
-      // The service cannot be reached: the boards on the device instead.
-      global_.reset();
-      local_.showLeaderboards();
-      return;
-    }
-    global_->show(*parsed);
-  });
+  net_.postForm(who->serverUrl + std::string(protocol::kBoard.path), body,
+                [this, alive, board](const HttpReply& reply) {
+                  if (alive.expired() || !global_ || global_->board() != board) return;  // closed or moved on
+                  const auto parsed =
+                      reply.isError || reply.status != 200 ? std::nullopt : parseGlobalBoard(reply.body);
+                  if (!parsed) {
+                    // The service cannot be reached: the boards on the device instead.
+                    global_.reset();
+                    local_.showLeaderboards();
+                    return;
+                  }
+                  global_->show(*parsed);
+                });
 }
 
 void Leaderboards::closeView() {

@@ -4,6 +4,7 @@
 
 #include "formats/form.hpp"
 #include "formats/numbers.hpp"
+#include "formats/protocol.hpp"
 #include "race/data/track_data.hpp"
 #include "server/leaderboards/lap_floor.hpp"
 #include "server/service/replies.hpp"
@@ -11,19 +12,10 @@
 namespace dh::server {
 namespace {
 
-using format::Form;
-
-constexpr std::int64_t kLargestIdentity = (std::int64_t(1) << 53) - 1;
-
 using replies::error;
+using replies::requireWhole;
 
-// A whole-number field in range; `fallback` when the field is absent, if there is one.
-std::optional<std::int64_t> wholeField(const Form& form, const char* name, std::int64_t low,
-                                       std::int64_t high, ServiceReply& failure,
-                                       std::optional<std::int64_t> fallback = std::nullopt) {
-  if (fallback && !format::findField(form, name)) return fallback;
-  return replies::requireWhole(form, name, low, high, failure);
-}
+static_assert(protocol::kTracks == trackdata::kTrackCount);
 
 std::string standingText(const Standing& standing, long total) {
   return std::to_string(standing.rank) + "," + std::to_string(total) + "," + std::to_string(standing.lapMs);
@@ -37,28 +29,29 @@ LeaderboardRoutes::LeaderboardRoutes(LeaderboardStore& store) : store_(store) {
 }
 
 bool LeaderboardRoutes::owns(std::string_view path) const {
-  return path == kSubmitPath || path == kBoardPath;
+  return path == protocol::kSubmitLap.path || path == protocol::kBoard.path;
 }
 
 Lane LeaderboardRoutes::lane(const ServiceRequest& request) const {
-  return request.target.starts_with(kSubmitPath) ? Lane::Writer : Lane::Reader;
+  return request.target.starts_with(protocol::kSubmitLap.path) ? Lane::Writer : Lane::Reader;
 }
 
 ServiceReply LeaderboardRoutes::handle(const ServiceRequest& request) {
   if (request.method != "POST") return error(405, "use POST");
   const std::string_view path = request.target.substr(0, request.target.find('?'));
-  return path == kSubmitPath ? submit(request.body) : board(request.body);
+  return path == protocol::kSubmitLap.path ? submit(request.body) : board(request.body);
 }
 
 ServiceReply LeaderboardRoutes::submit(std::string_view body) {
   ServiceReply failure;
   const auto form = replies::readForm(body, failure);
   if (!form) return failure;
-  const auto user = wholeField(*form, "userid", 1, kLargestIdentity, failure);
-  const auto track = user ? wholeField(*form, "track", 1, trackdata::kTrackCount, failure) : std::nullopt;
-  const auto lap = track ? wholeField(*form, "lap", 1, kLongestLapMs, failure) : std::nullopt;
+  using namespace protocol::submitlap;
+  const auto user = requireWhole(*form, kUserId, failure);
+  const auto track = user ? requireWhole(*form, kTrack, failure) : std::nullopt;
+  const auto lap = track ? requireWhole(*form, kLap, failure) : std::nullopt;
   if (!lap) return failure;
-  if (!submits_.take(*user)) return error(429, "too many laps sent, try again later");
+  if (submits_.take(*user).has_value()) return error(429, "too many laps sent, try again later");
   const std::int64_t floor = floorMs(static_cast<int>(*track));
   if (*lap < floor) {
     return error(400, "lap refused: faster than track " + std::to_string(*track) + " allows (" +
@@ -70,7 +63,7 @@ ServiceReply LeaderboardRoutes::submit(std::string_view body) {
     case LapSubmit::Outcome::NotBetter:
       return replies::text(200, standingText(result.standing, result.total));
     case LapSubmit::Outcome::UnknownUser:
-      return error(403, "unknown identity");
+      return error(403, std::string(protocol::kUnknownIdentity));
     case LapSubmit::Outcome::Failed:
       break;
   }
@@ -81,10 +74,11 @@ ServiceReply LeaderboardRoutes::board(std::string_view body) {
   ServiceReply failure;
   const auto form = replies::readForm(body, failure);
   if (!form) return failure;
-  const auto track = wholeField(*form, "track", 1, trackdata::kTrackCount, failure);
-  const auto user = track ? wholeField(*form, "userid", 0, kLargestIdentity, failure, 0) : std::nullopt;
-  const auto top = user ? wholeField(*form, "top", 0, kMostTopRows, failure, kMostTopRows) : std::nullopt;
-  const auto around = top ? wholeField(*form, "around", 0, kMostAround, failure, 5) : std::nullopt;
+  using namespace protocol::board;
+  const auto track = requireWhole(*form, kTrack, failure);
+  const auto user = track ? requireWhole(*form, kUserId, failure) : std::nullopt;
+  const auto top = user ? requireWhole(*form, kTop, failure) : std::nullopt;
+  const auto around = top ? requireWhole(*form, kAround, failure) : std::nullopt;
   if (!around) return failure;
   const int trackNumber = static_cast<int>(*track);
 

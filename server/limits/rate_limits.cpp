@@ -36,46 +36,28 @@ bool parseRateRule(std::string_view text, RateRules& rules) {
   return true;
 }
 
-RateLimiter::RateLimiter(RateRules rules, std::size_t maxAddresses)
-    : rules_(rules), maxAddresses_(std::max<std::size_t>(1, maxAddresses)) {}
+namespace {
 
-double RateLimiter::refilled(const Bucket& bucket, const RateRule& rule, Clock::time_point now) const {
-  const double perSecond = rule.burst / static_cast<double>(rule.period.count());
-  const double elapsed = std::chrono::duration<double>(now - bucket.updated).count();
-  return std::min<double>(rule.burst, bucket.tokens + elapsed * perSecond);
+std::array<BucketRule, kRateKinds> bucketRules(const RateRules& rules) {
+  std::array<BucketRule, kRateKinds> out;
+  for (std::size_t i = 0; i < kRateKinds; ++i) {
+    const RateRule& rule = rules.rules[i];
+    out[i] = {static_cast<double>(rule.burst),
+              rule.period.count() > 0 ? rule.burst / static_cast<double>(rule.period.count()) : 0};
+  }
+  return out;
 }
+
+}  // namespace
+
+RateLimiter::RateLimiter(RateRules rules, std::size_t maxAddresses)
+    : buckets_(bucketRules(rules), maxAddresses) {}
 
 std::optional<std::chrono::seconds> RateLimiter::take(RateKind kind, const ClientAddress& address,
                                                       Clock::time_point now) {
-  const RateRule& rule = rules_[kind];
-  if (rule.burst <= 0) return std::nullopt;
-  std::lock_guard lock(mutex_);
-  if (entries_.size() >= maxAddresses_ && !entries_.contains(address)) forgetRested(now);
-  auto [at, added] = entries_.try_emplace(address);
-  if (added) {
-    for (std::size_t i = 0; i < kRateKinds; ++i)
-      at->second.buckets[i] = {static_cast<double>(rules_.rules[i].burst), now};
-  }
-  Bucket& bucket = at->second.buckets[static_cast<std::size_t>(kind)];
-  bucket.tokens = refilled(bucket, rule, now);
-  bucket.updated = now;
-  if (bucket.tokens >= 1) {
-    bucket.tokens -= 1;
-    return std::nullopt;
-  }
-  const double perSecond = rule.burst / static_cast<double>(rule.period.count());
-  return std::chrono::seconds(static_cast<long>(std::ceil((1 - bucket.tokens) / perSecond)));
-}
-
-void RateLimiter::forgetRested(Clock::time_point now) {
-  std::erase_if(entries_, [&](const auto& entry) {
-    for (std::size_t i = 0; i < kRateKinds; ++i)
-      if (refilled(entry.second.buckets[i], rules_.rules[i], now) < rules_.rules[i].burst) return false;
-    return true;
-  });
-  // Still nearly full of busy addresses: some go (a forgotten address starts again with a full
-  // bucket, the price of a bounded table), a tenth at once so the scan above stays rare.
-  while (entries_.size() > maxAddresses_ - maxAddresses_ / 10 - 1) entries_.erase(entries_.begin());
+  const auto wait = buckets_.take(address, static_cast<std::size_t>(kind), now);
+  if (!wait) return std::nullopt;
+  return std::chrono::seconds(static_cast<long>(std::ceil(*wait)));
 }
 
 std::string RateLimiter::refusal(RateKind kind, std::chrono::seconds wait) {

@@ -5,13 +5,12 @@
 #include <array>
 #include <chrono>
 #include <cstddef>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "server/limits/client_address.hpp"
+#include "server/limits/token_buckets.hpp"
 
 namespace dh::server {
 
@@ -58,21 +57,7 @@ class RateLimiter {
   static std::string refusal(RateKind kind, std::chrono::seconds wait);
 
  private:
-  struct Bucket {
-    double tokens = 0;
-    Clock::time_point updated;
-  };
-  struct Entry {
-    std::array<Bucket, kRateKinds> buckets;
-  };
-  // Drops the addresses whose buckets are all full again: they hold nothing worth keeping.
-  void forgetRested(Clock::time_point now);
-  double refilled(const Bucket& bucket, const RateRule& rule, Clock::time_point now) const;
-
-  RateRules rules_;
-  std::size_t maxAddresses_;
-  std::mutex mutex_;
-  std::unordered_map<ClientAddress, Entry, ClientAddressHash> entries_;
+  TokenBuckets<ClientAddress, kRateKinds, ClientAddressHash> buckets_;
 };
 
 }  // namespace dh::server

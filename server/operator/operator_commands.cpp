@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "formats/numbers.hpp"
+#include "formats/protocol.hpp"
 #include "server/operator/database_copy.hpp"
 #include "server/service/names.hpp"
 #include "server/store/store_factory.hpp"
@@ -92,7 +93,7 @@ int admin(const CommandLine& line) {
       std::cerr << "durnholt-server: the name is refused: " << *fault << '\n';
       return kRefused;
     }
-    const std::string name = wanted.empty() ? defaultName(*id) : wanted;
+    const std::string name = wanted.empty() ? protocol::defaultName(*id) : wanted;
     switch (store.renameUser(*id, name, nameKey(name), nameSkeleton(name))) {
       case RenameResult::Accepted:
         std::cout << "player " << *id << " is now " << name << '\n';

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "formats/player_name.hpp"
+#include "formats/protocol.hpp"
 
 namespace dh::server {
 namespace {
@@ -14,6 +15,8 @@ namespace {
 // Kept as one constant so the text names the limit it checks.
 constexpr std::string_view kTooLong = "the name is longer than 24 characters";
 static_assert(format::kMaxNameLength == 24);
+constexpr std::string_view kSeparatorOrQuote = "the name holds one of , / ' \"";
+static_assert(protocol::kSeparatorsAndQuotes == ",/'\"");
 
 // Decodes one UTF-8 code point at `pos`, advancing it; nullopt on a malformed or overlong
 // sequence, a surrogate or a value above U+10FFFF.
@@ -81,16 +84,12 @@ char32_t toSmall(char32_t c) {
 
 }  // namespace
 
-std::string defaultName(UserId id) {
-  return "Player" + std::to_string(100 + id);
-}
-
 std::optional<std::string_view> nameFault(std::string_view name) {
   for (std::size_t pos = 0; pos < name.size();) {
     const auto c = decodeUtf8(name, pos);
     if (!c) return "the name is not UTF-8 text";
     if (*c < 0x20 || (*c >= 0x7F && *c < 0xA0)) return "the name holds a control character";
-    if (*c == ',' || *c == '/' || *c == '\'' || *c == '"') return "the name holds one of , / ' \"";
+    if (protocol::separatorOrQuote(*c)) return kSeparatorOrQuote;
     if (format::forbiddenInName(*c)) return "the name holds an invisible or unknown character";
   }
   if (format::nameLength(storedName(name)) > format::kMaxNameLength) return kTooLong;

@@ -1,5 +1,6 @@
 #pragma once
-// The service's rules for player names.
+// The service's rules for player names (the default name of an identity is the protocol's:
+// protocol::defaultName).
 #include <optional>
 #include <string>
 #include <string_view>
@@ -7,9 +8,6 @@
 #include "server/store/race_store.hpp"
 
 namespace dh::server {
-
-// The name the game shows for an identity that chose an empty name: "Player" and 100 + id.
-std::string defaultName(UserId id);
 
 // Why a name cannot be stored, or nullopt when it can. Names must be UTF-8 text without the
 // characters format::forbiddenInName lists (the game drops all of them before it sends a

@@ -4,6 +4,7 @@
 
 #include "formats/form.hpp"
 #include "formats/numbers.hpp"
+#include "formats/protocol.hpp"
 #include "formats/race_list.hpp"
 #include "server/service/names.hpp"
 #include "server/service/replies.hpp"
@@ -36,8 +37,9 @@ ServiceReply storageFailed() {
   return error(kServerError, "storage failed");
 }
 
-constexpr std::int64_t kLargestIdentity = (std::int64_t(1) << 53) - 1;
-constexpr std::int64_t kLargestPage = 1'000'000;
+std::string refusedUpload(const std::string& reason) {
+  return std::string(protocol::kUploadRefused) + " " + reason;
+}
 
 std::string listReply(const RacePage& page) {
   std::vector<format::RaceListEntry> entries;
@@ -55,7 +57,7 @@ std::string listReply(const RacePage& page) {
 
 UserId RandomIdentities::next() {
   constexpr std::uint64_t kLow = std::uint64_t(1) << 32;
-  constexpr std::uint64_t kSpan = (std::uint64_t(1) << 53) - kLow;
+  constexpr std::uint64_t kSpan = static_cast<std::uint64_t>(protocol::kLargestIdentity) + 1 - kLow;
   std::uint64_t bits = 0;
   while (getrandom(&bits, sizeof bits, 0) != static_cast<ssize_t>(sizeof bits)) {
   }
@@ -68,30 +70,66 @@ UserId RandomIdentities::next() {
   return static_cast<UserId>(kLow + bits % kSpan);
 }
 
+// The game's requests as formats/protocol.hpp declares them, each with its handler and where
+// it runs: writes wait for the disk, a prefix search reads every matching player's count, so
+// both run apart from the quick reads.
+struct RaceService::Route {
+  const protocol::Request& request;
+  ServiceReply (RaceService::*handler)(std::string_view);
+  Lane lane;
+};
+
+const RaceService::Route* RaceService::routeOf(std::string_view path) {
+  static constexpr Route kRoutes[] = {
+      {protocol::kSignUp, &RaceService::signUp, Lane::Writer},
+      {protocol::kChangeName, &RaceService::changeName, Lane::Writer},
+      {protocol::kUpload, &RaceService::upload, Lane::Writer},
+      {protocol::kRaceList, &RaceService::raceList, Lane::Inline},
+      {protocol::kSearch, &RaceService::search, Lane::Reader},
+      {protocol::kSearchNextPage, &RaceService::search, Lane::Reader},
+      {protocol::kDownload, &RaceService::download, Lane::Inline},
+      {protocol::kHealth, &RaceService::health, Lane::Inline},
+  };
+  for (const auto& route : kRoutes)
+    if (route.request.path == path) return &route;
+  return nullptr;
+}
+
+namespace {
+
+std::string_view pathOf(const ServiceRequest& request) {
+  return request.target.substr(0, request.target.find('?'));
+}
+
+bool methodIs(const ServiceRequest& request, protocol::Method method) {
+  return request.method == (method == protocol::Method::Get ? "GET" : "POST");
+}
+
+}  // namespace
+
 bool RaceService::writesToStore(const ServiceRequest& request) {
-  const std::string_view path = request.target.substr(0, request.target.find('?'));
-  return request.method == "POST" && (path == "/marlok2/signup.php" || path == "/marlok2/updatename.php" ||
-                                      path == "/marlok2/create.php");
+  const Route* route = routeOf(pathOf(request));
+  return route && route->lane == Lane::Writer && methodIs(request, route->request.method);
 }
 
 Lane RaceService::laneOf(const ServiceRequest& request) const {
-  const std::string_view path = request.target.substr(0, request.target.find('?'));
+  const std::string_view path = pathOf(request);
   for (const auto* handler : attached_)
     if (handler->owns(path)) return handler->lane(request);
-  if (writesToStore(request)) return Lane::Writer;
-  // A prefix search reads every matching player's count; it runs apart from the quick reads.
-  if (request.method == "POST" && (path == "/marlok2/searchraces2.php" || path == "/marlok2/searchraces.php"))
-    return Lane::Reader;
-  return Lane::Inline;
+  const Route* route = routeOf(path);
+  return route && methodIs(request, route->request.method) ? route->lane : Lane::Inline;
 }
 
 std::optional<RateKind> RaceService::rateKindOf(const ServiceRequest& request) {
-  const std::string_view path = request.target.substr(0, request.target.find('?'));
+  static constexpr std::pair<const protocol::Request*, RateKind> kLimited[] = {
+      {&protocol::kSignUp, RateKind::SignUp},
+      {&protocol::kChangeName, RateKind::NameChange},
+      {&protocol::kUpload, RateKind::Upload},
+      {&protocol::kSubmitLap, RateKind::Lap},
+  };
   if (request.method != "POST") return std::nullopt;
-  if (path == "/marlok2/signup.php") return RateKind::SignUp;
-  if (path == "/marlok2/updatename.php") return RateKind::NameChange;
-  if (path == "/marlok2/create.php") return RateKind::Upload;
-  if (path == "/leaderboards/submit.php") return RateKind::Lap;
+  for (const auto& [limited, kind] : kLimited)
+    if (pathOf(request) == limited->path) return kind;
   return std::nullopt;
 }
 
@@ -100,28 +138,11 @@ ServiceReply RaceService::handle(const ServiceRequest& request) {
   const std::string_view path = request.target.substr(0, question);
   const std::string_view query =
       question == std::string_view::npos ? std::string_view() : request.target.substr(question + 1);
-
-  using Handler = ServiceReply (RaceService::*)(std::string_view);
-  struct Route {
-    std::string_view path;
-    Handler handler;
-  };
-  static constexpr Route kPosts[] = {
-      {"/marlok2/signup.php", &RaceService::signUp},
-      {"/marlok2/updatename.php", &RaceService::changeName},
-      {"/marlok2/create.php", &RaceService::upload},
-      {"/marlok2/getraces.php", &RaceService::raceList},
-      {"/marlok2/searchraces2.php", &RaceService::search},
-      {"/marlok2/searchraces.php", &RaceService::search},
-  };
-  for (const auto& route : kPosts) {
-    if (path != route.path) continue;
-    if (request.method != "POST") return error(kMethodNotAllowed, "use POST");
-    return (this->*route.handler)(request.body);
-  }
-  if (path == "/marlok2/download.php" || path == kHealthPath) {
-    if (request.method != "GET") return error(kMethodNotAllowed, "use GET");
-    return path == kHealthPath ? health() : download(query);
+  if (const Route* route = routeOf(path)) {
+    const bool get = route->request.method == protocol::Method::Get;
+    if (!methodIs(request, route->request.method))
+      return error(kMethodNotAllowed, get ? "use GET" : "use POST");
+    return (this->*route->handler)(get ? query : request.body);
   }
   for (auto* handler : attached_)
     if (handler->owns(path)) return handler->handle(request);
@@ -132,12 +153,12 @@ ServiceReply RaceService::signUp(std::string_view body) {
   ServiceReply failure;
   const auto form = readForm(body, failure);
   if (!form) return failure;
-  if (!requireWhole(*form, "userid", 0, kLargestIdentity, failure) || !require(*form, "game", failure))
-    return failure;
+  using namespace protocol::signup;
+  if (!requireWhole(*form, kUserId, failure) || !require(*form, kGame, failure)) return failure;
   // A collision of two random identities (or with a name somebody chose) is rare; draw again.
   for (int attempt = 0; attempt < 8; ++attempt) {
     const UserId id = identities_.next();
-    const std::string name = defaultName(id);
+    const std::string name = protocol::defaultName(id);
     switch (store_.addUser(id, name, nameKey(name), nameSkeleton(name))) {
       case AddUserResult::Added:
         return reply(kOk, format::formatNumber(static_cast<double>(id)) + "," + name);
@@ -154,20 +175,21 @@ ServiceReply RaceService::changeName(std::string_view body) {
   ServiceReply failure;
   const auto form = readForm(body, failure);
   if (!form) return failure;
-  const auto user = requireWhole(*form, "userid", 0, kLargestIdentity, failure);
-  if (!user || !require(*form, "game", failure)) return failure;
-  const auto* wanted = require(*form, "username", failure);
+  using namespace protocol::namechange;
+  const auto user = requireWhole(*form, kUserId, failure);
+  if (!user || !require(*form, kGame, failure)) return failure;
+  const auto* wanted = require(*form, kUserName, failure);
   if (!wanted) return failure;
   if (const auto fault = nameFault(*wanted)) return error(kBadRequest, std::string(*fault));
   const std::string cleaned = storedName(*wanted);
-  const std::string name = cleaned.empty() ? defaultName(*user) : cleaned;
+  const std::string name = cleaned.empty() ? protocol::defaultName(*user) : cleaned;
   switch (store_.renameUser(*user, name, nameKey(name), nameSkeleton(name))) {
     case RenameResult::Accepted:
       return reply(kOk, "0");
     case RenameResult::Taken:
       return reply(kConflict, "taken: that name is already used", "name taken");
     case RenameResult::UnknownUser:
-      return error(kForbidden, "unknown identity");
+      return error(kForbidden, std::string(protocol::kUnknownIdentity));
     case RenameResult::Failed:
       break;
   }
@@ -179,17 +201,17 @@ ServiceReply RaceService::upload(std::string_view body) {
   const auto form = readForm(body, failure);
   if (!form) return failure;
   auto verdict = checkUpload(*form, pathCheck_);
-  if (!verdict.upload) return error(kBadRequest, "upload refused: " + verdict.reason);
+  if (!verdict.upload) return error(kBadRequest, refusedUpload(verdict.reason));
   const auto known = store_.userExists(verdict.upload->user);
   if (!known) return storageFailed();
-  if (!*known) return error(kForbidden, "unknown identity");
+  if (!*known) return error(kForbidden, std::string(protocol::kUnknownIdentity));
   const auto& race = *verdict.upload;
   const auto others = store_.printsNear(race.track, race.printKey, pathCheck_.printKeyTolerance(), race.user);
   if (!others) return storageFailed();
   for (const StoredPrint& other : *others) {
     if (pathCheck_.samePath(race.print, other.print))
       return error(kConflict,
-                   "upload refused: the path is race " + std::to_string(other.race) + " of another player");
+                   refusedUpload("the path is race " + std::to_string(other.race) + " of another player"));
   }
   const auto id = store_.putRace(*verdict.upload);
   if (!id) return storageFailed();
@@ -200,10 +222,11 @@ ServiceReply RaceService::raceList(std::string_view body) {
   ServiceReply failure;
   const auto form = readForm(body, failure);
   if (!form) return failure;
-  const auto carType = requireWhole(*form, "CarType", 1, 4, failure);
-  const auto track = carType ? requireWhole(*form, "CurrentTrack", 1, 10, failure) : std::nullopt;
-  const auto laps = track ? requireWhole(*form, "NumLaps", 1, 1000, failure) : std::nullopt;
-  const auto page = laps ? requireWhole(*form, "Page", 1, kLargestPage, failure) : std::nullopt;
+  using namespace protocol::racelist;
+  const auto carType = requireWhole(*form, kCarType, failure);
+  const auto track = carType ? requireWhole(*form, kCurrentTrack, failure) : std::nullopt;
+  const auto laps = track ? requireWhole(*form, kNumLaps, failure) : std::nullopt;
+  const auto page = laps ? requireWhole(*form, kPage, failure) : std::nullopt;
   if (!page) return failure;
   const auto races =
       store_.racesOnTrack(static_cast<int>(*track), static_cast<long>((*page - 1) * format::kRacesPerPage),
@@ -216,14 +239,12 @@ ServiceReply RaceService::search(std::string_view body) {
   ServiceReply failure;
   const auto form = readForm(body, failure);
   if (!form) return failure;
-  const auto* name = require(*form, "UserName", failure);
+  using namespace protocol::search;
+  const auto* name = require(*form, kUserName, failure);
   if (!name) return failure;
-  std::int64_t page = 1;
-  if (format::findField(*form, "Page")) {
-    const auto asked = requireWhole(*form, "Page", 1, kLargestPage, failure);
-    if (!asked) return failure;
-    page = *asked;
-  }
+  const auto asked = requireWhole(*form, kPage, failure);  // page 1 when not asked
+  if (!asked) return failure;
+  const std::int64_t page = *asked;
   // Names are stored trimmed and collapsed, and searched for the same way. An empty search
   // (or one of spaces alone) would match every name; it finds nothing instead.
   const std::string wanted = storedName(*name);
@@ -238,7 +259,7 @@ ServiceReply RaceService::download(std::string_view query) {
   ServiceReply failure;
   const auto form = readForm(query, failure);
   if (!form) return failure;
-  const auto id = requireWhole(*form, "RaceID", 0, INT64_MAX, failure);
+  const auto id = requireWhole(*form, protocol::download::kRaceId, failure);
   if (!id) return failure;
   auto recording = store_.recording(*id);
   if (!recording) return storageFailed();
@@ -248,7 +269,7 @@ ServiceReply RaceService::download(std::string_view query) {
   return found;
 }
 
-ServiceReply RaceService::health() {
+ServiceReply RaceService::health(std::string_view) {
   if (!store_.healthy()) return error(kUnavailable, "storage unavailable");
   return reply(kOk, "ok");
 }

@@ -76,16 +76,17 @@ class RaceService {
   // The per-address rate limit a request counts against, if any (sign-up, name change, upload).
   static std::optional<RateKind> rateKindOf(const ServiceRequest& request);
 
-  static constexpr std::string_view kHealthPath = "/health";
-
  private:
+  struct Route;
+  static const Route* routeOf(std::string_view path);
+
   ServiceReply signUp(std::string_view body);
   ServiceReply changeName(std::string_view body);
   ServiceReply upload(std::string_view body);
   ServiceReply raceList(std::string_view body);
   ServiceReply search(std::string_view body);
   ServiceReply download(std::string_view query);
-  ServiceReply health();
+  ServiceReply health(std::string_view);
 
   RaceStore& store_;
   const PathCheck& pathCheck_;

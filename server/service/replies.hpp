@@ -8,6 +8,7 @@
 
 #include "formats/form.hpp"
 #include "formats/numbers.hpp"
+#include "formats/protocol.hpp"
 #include "server/service/race_service.hpp"
 
 namespace dh::server::replies {
@@ -31,24 +32,28 @@ inline std::optional<format::Form> readForm(std::string_view body, ServiceReply&
   return form;
 }
 
-inline const std::string* require(const format::Form& form, const char* name, ServiceReply& failure) {
-  const auto* value = format::findField(form, name);
-  if (!value) failure = error(400, std::string("missing field ") + name);
+// A declared field's text, or nullptr with `failure` saying it is missing.
+inline const std::string* require(const format::Form& form, const protocol::Field& field,
+                                  ServiceReply& failure) {
+  const auto* value = format::findField(form, field.name);
+  if (!value) failure = error(400, "missing field " + std::string(field.name));
   return value;
 }
 
-// A whole number in [low, high], or nullopt with `failure` saying what is wrong with it.
-inline std::optional<std::int64_t> requireWhole(const format::Form& form, const char* name, std::int64_t low,
-                                                std::int64_t high, ServiceReply& failure) {
-  const auto* text = require(form, name, failure);
+// A declared whole-number field: a whole number in its range (its fallback when an optional
+// field is absent), or nullopt with `failure` saying what is wrong with it.
+inline std::optional<std::int64_t> requireWhole(const format::Form& form, const protocol::Field& field,
+                                                ServiceReply& failure) {
+  if (field.need == protocol::Need::Optional && !format::findField(form, field.name)) return field.fallback;
+  const auto* text = require(form, field, failure);
   if (!text) return std::nullopt;
   const auto value = format::parseWhole(*text);
   if (!value) {
-    failure = error(400, std::string(name) + " is not a whole number");
+    failure = error(400, std::string(field.name) + " is not a whole number");
     return std::nullopt;
   }
-  if (*value < low || *value > high) {
-    failure = error(400, std::string(name) + " is out of range");
+  if (*value < field.low || *value > field.high) {
+    failure = error(400, std::string(field.name) + " is out of range");
     return std::nullopt;
   }
   return value;

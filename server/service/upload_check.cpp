@@ -4,63 +4,85 @@
 
 #include "formats/base64.hpp"
 #include "formats/numbers.hpp"
+#include "formats/protocol.hpp"
+#include "race/data/track_data.hpp"
 
 namespace dh::server {
 namespace {
 
+namespace upload = protocol::upload;
+
+// Where each whole-number field of the upload goes, in the order the upload declares them.
 struct WholeField {
-  const char* name;
-  std::int64_t low;
-  std::int64_t high;
+  const protocol::Field& field;
   int RaceUpload::*target;
 };
 
 constexpr WholeField kWholeFields[] = {
-    {"track", 1, 10, &RaceUpload::track},    {"numlaps", kRaceLaps, kRaceLaps, &RaceUpload::laps},
-    {"kart", 1, 12, &RaceUpload::car},       {"startside", 1, 2, &RaceUpload::startSide},
-    {"cartype", 1, 4, &RaceUpload::carType}, {"carnumber", 1, 99, &RaceUpload::carNumber},
+    {upload::kTrack, &RaceUpload::track},     {upload::kNumLaps, &RaceUpload::laps},
+    {upload::kKart, &RaceUpload::car},        {upload::kStartSide, &RaceUpload::startSide},
+    {upload::kCarType, &RaceUpload::carType}, {upload::kCarNumber, &RaceUpload::carNumber},
 };
+
+// Every whole-number field the upload declares is read, in the declared order.
+constexpr bool everyWholeFieldRead() {
+  std::size_t next = 0;
+  for (const protocol::Field& declared : upload::kFields) {
+    if (declared.value != protocol::Value::Whole) continue;
+    if (next == std::size(kWholeFields) || kWholeFields[next].field.name != declared.name) return false;
+    ++next;
+  }
+  return next == std::size(kWholeFields);
+}
+static_assert(everyWholeFieldRead());
+
+// The game's counts and the protocol's ranges are one.
+static_assert(upload::kTrack.high == trackdata::kTrackCount);
 
 UploadVerdict refused(std::string reason) {
   return {std::nullopt, std::move(reason)};
 }
 
+UploadVerdict refused(const protocol::Field& field, std::string_view what) {
+  return refused(std::string(field.name) + " " + std::string(what));
+}
+
 }  // namespace
 
 UploadVerdict checkUpload(const format::Form& form, const PathCheck& pathCheck) {
-  for (const char* name : {"image_file", "image_filename", "game", "userid", "track", "numlaps", "kart",
-                           "timer", "startside", "cartype", "carnumber"}) {
-    if (!format::findField(form, name)) return refused(std::string("missing field ") + name);
+  for (const protocol::Field& field : upload::kFields) {
+    if (!format::findField(form, field.name)) return refused("missing field " + std::string(field.name));
   }
-  RaceUpload upload;
-  const auto user = format::parseWhole(*format::findField(form, "userid"));
-  if (!user || *user <= 0) return refused("userid is not an identity");
-  upload.user = *user;
-  for (const auto& field : kWholeFields) {
-    const auto value = format::parseWhole(*format::findField(form, field.name));
-    if (!value) return refused(std::string(field.name) + " is not a whole number");
-    if (*value < field.low || *value > field.high)
-      return refused(std::string(field.name) + " is out of range");
-    upload.*field.target = static_cast<int>(*value);
-  }
-  const auto timer = format::parseDecimal(*format::findField(form, "timer"));
-  if (!timer) return refused("timer is not a number");
-  const auto hundredths = static_cast<std::int64_t>(std::llround(*timer * 100.0));
-  if (*timer <= 0 || hundredths <= 0 || hundredths > kMaxTimerHundredths)
-    return refused("timer is out of range");
-  upload.timerHundredths = hundredths;
+  const auto valueOf = [&form](const protocol::Field& field) { return *format::findField(form, field.name); };
 
-  auto recording = format::base64Decode(*format::findField(form, "image_file"));
-  if (!recording) return refused("image_file is not Base64");
+  RaceUpload race;
+  const auto user = format::parseWhole(valueOf(upload::kUserId));
+  if (!user || *user < upload::kUserId.low) return refused(upload::kUserId, "is not an identity");
+  race.user = *user;
+  for (const auto& [field, target] : kWholeFields) {
+    const auto value = format::parseWhole(valueOf(field));
+    if (!value) return refused(field, "is not a whole number");
+    if (*value < field.low || *value > field.high) return refused(field, "is out of range");
+    race.*target = static_cast<int>(*value);
+  }
+  const auto seconds = format::parseDecimal(valueOf(upload::kTimer));
+  if (!seconds) return refused(upload::kTimer, "is not a number");
+  const auto hundredths = static_cast<std::int64_t>(std::llround(*seconds * 100.0));
+  if (*seconds <= 0 || hundredths < upload::kTimer.low || hundredths > upload::kTimer.high)
+    return refused(upload::kTimer, "is out of range");
+  race.timerHundredths = hundredths;
+
+  auto recording = format::base64Decode(valueOf(upload::kImageFile));
+  if (!recording) return refused(upload::kImageFile, "is not Base64");
   const auto parsed = format::parseRecording(*recording, kMaxSamples);
   if (!parsed.ok()) return refused(std::string(format::describe(parsed.error)));
   if (parsed.samples.empty()) return refused("the recording has no samples");
-  upload.recording = std::move(*recording);
+  race.recording = std::move(*recording);
   PathPrint print;
-  if (auto reason = pathCheck.refuse(upload, parsed.samples, &print)) return refused(std::move(*reason));
-  upload.printKey = print.key;
-  upload.print = std::move(print.bytes);
-  return {std::move(upload), {}};
+  if (auto reason = pathCheck.refuse(race, parsed.samples, &print)) return refused(std::move(*reason));
+  race.printKey = print.key;
+  race.print = std::move(print.bytes);
+  return {std::move(race), {}};
 }
 
 }  // namespace dh::server

@@ -11,8 +11,8 @@
 
 namespace dh::server {
 
-inline constexpr int kRaceLaps = 10;
-inline constexpr std::int64_t kMaxTimerHundredths = 300 * 100;
+// The fields, their ranges and the laps of a race are the protocol's (formats/protocol.hpp);
+// the length of a recording is the service's own limit.
 inline constexpr std::size_t kMaxSamples = 4000;
 
 // Decides whether a well-formed recording is a real race on its track. Kept apart so that the

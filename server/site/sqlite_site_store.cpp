@@ -1,5 +1,7 @@
 #include "server/site/sqlite_site_store.hpp"
 
+#include "server/store/race_summary_row.hpp"
+
 namespace dh::server {
 namespace {
 
@@ -17,17 +19,8 @@ std::optional<std::optional<RaceSummary>> SqliteSiteStore::race(RaceId id) {
   const int rc = select.bind(1, id).step();
   if (rc == SQLITE_DONE) return std::optional<RaceSummary>();
   if (rc != SQLITE_ROW) return std::nullopt;
-  RaceSummary race;
-  race.id = select.integer(0);
-  race.track = static_cast<int>(select.integer(1));
-  race.laps = static_cast<int>(select.integer(2));
-  race.timerHundredths = select.integer(3);
-  race.car = static_cast<int>(select.integer(4));
-  race.carType = static_cast<int>(select.integer(5));
-  race.carNumber = static_cast<int>(select.integer(6));
-  race.startSide = static_cast<int>(select.integer(7));
-  race.userName = select.text(8);
-  return std::optional<RaceSummary>(std::move(race));
+  return std::optional<RaceSummary>(raceSummaryFromRow([&](int column) { return select.integer(column); },
+                                                       [&](int column) { return select.text(column); }));
 }
 
 std::optional<std::optional<RaceId>> SqliteSiteStore::raceOf(std::string_view nameKey, int track) {

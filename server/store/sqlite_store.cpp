@@ -1,10 +1,11 @@
 #include "server/store/sqlite_store.hpp"
 
-#include <chrono>
 #include <vector>
 
+#include "server/store/race_summary_row.hpp"
 #include "server/store/sqlite_migrations.hpp"
 #include "server/store/sqlite_schema.hpp"
+#include "server/store/wall_clock.hpp"
 
 namespace dh::server {
 namespace {
@@ -50,23 +51,9 @@ constexpr const char* kDeleteUserLaps = "DELETE FROM best_laps WHERE user_id = ?
 constexpr const char* kDeleteUserRaces = "DELETE FROM races WHERE user_id = ?1";
 constexpr const char* kDeleteUser = "DELETE FROM users WHERE id = ?1";
 
-std::int64_t nowSeconds() {
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
-
 RaceSummary readSummary(const Statement& row) {
-  RaceSummary race;
-  race.id = row.integer(0);
-  race.track = static_cast<int>(row.integer(1));
-  race.laps = static_cast<int>(row.integer(2));
-  race.timerHundredths = row.integer(3);
-  race.car = static_cast<int>(row.integer(4));
-  race.carType = static_cast<int>(row.integer(5));
-  race.carNumber = static_cast<int>(row.integer(6));
-  race.startSide = static_cast<int>(row.integer(7));
-  race.userName = row.text(8);
-  return race;
+  return raceSummaryFromRow([&](int column) { return row.integer(column); },
+                            [&](int column) { return row.text(column); });
 }
 
 }  // namespace

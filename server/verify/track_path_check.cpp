@@ -5,9 +5,11 @@
 #include <cmath>
 #include <numbers>
 
+#include "formats/protocol.hpp"
 #include "race/data/track_data.hpp"
 #include "server/verify/car_limits.hpp"
 #include "server/verify/path_print.hpp"
+#include "server/verify/track_sensors.hpp"
 #include "server/verify/track_surface.hpp"
 
 namespace dh::server {
@@ -15,92 +17,36 @@ namespace {
 
 constexpr int kSensors = 8;  // 0 is the start/finish line, 1 to 7 the checkpoints
 
-// A sensor rectangle with its axes worked out once.
-struct Sensor {
-  trackdata::SensorRect rect;
-  double c = 1, s = 0;  // cosine and sine of its rotation
-  double radius = 0;    // half its diagonal
-};
-
-// Whether a stretch starting at (ax, ay) of length `stretch` stays out of reach of the sensor by
-// far (the usual case), cheaply: no body of `reach` (the car's half width and half length,
-// added) can touch it then.
-bool outOfReach(const Sensor& sensor, double ax, double ay, double stretch, double reach) {
-  const double far = sensor.radius + reach * std::numbers::sqrt2 + stretch;
-  const double ox = ax - sensor.rect.x, oy = ay - sensor.rect.y;
-  return ox * ox + oy * oy > far * far;
-}
-
-Sensor sensorOf(const trackdata::SensorRect& rect) {
-  const double angle = rect.rotation * std::numbers::pi / 180.0;
-  return {rect, std::cos(angle), std::sin(angle),
-          std::sqrt(rect.width * rect.width + rect.height * rect.height) / 2};
-}
-
 double length(double x, double y) {
   return std::sqrt(x * x + y * y);
-}
-
-// Parameter in [0, 1] where the segment from a to b first comes within reach of the rotated
-// rectangle (its box grown by the car's reach along each of its sides: the car's body touches it
-// there), or nullopt when it never does. `stretch` is the segment's length, `hc` and `hs` the
-// cosine and sine of the heading.
-std::optional<double> entryAlong(const Sensor& sensor, double ax, double ay, double bx, double by,
-                                 double stretch, const CarLimits& car, double hc, double hs) {
-  const trackdata::SensorRect& rect = sensor.rect;
-  if (outOfReach(sensor, ax, ay, stretch, car.halfWidth + car.halfLength)) return std::nullopt;
-  auto local = [&](double x, double y) {
-    const double dx = x - rect.x;
-    const double dy = y - rect.y;
-    return std::array<double, 2>{dx * sensor.c + dy * sensor.s, -dx * sensor.s + dy * sensor.c};
-  };
-  const auto a = local(ax, ay);
-  const auto b = local(bx, by);
-  // the heading turned into the sensor's frame: cos and sin of (heading - rotation)
-  const double along = std::abs(hc * sensor.c + hs * sensor.s),
-               across = std::abs(hs * sensor.c - hc * sensor.s);
-  const double half[2] = {rect.width / 2 + car.halfWidth * along + car.halfLength * across,
-                          rect.height / 2 + car.halfWidth * across + car.halfLength * along};
-  double enter = 0;
-  double leave = 1;
-  for (int axis = 0; axis < 2; ++axis) {
-    const double delta = b[axis] - a[axis];
-    if (std::abs(delta) < 1e-12) {
-      if (std::abs(a[axis]) > half[axis]) return std::nullopt;
-      continue;
-    }
-    double t0 = (-half[axis] - a[axis]) / delta;
-    double t1 = (half[axis] - a[axis]) / delta;
-    if (t0 > t1) std::swap(t0, t1);
-    enter = std::max(enter, t0);
-    leave = std::min(leave, t1);
-    if (enter > leave) return std::nullopt;
-  }
-  return enter;
 }
 
 // The line and the checkpoints in the race's order, touched and counted as the race counts them.
 class LapCount {
  public:
-  LapCount(int track, const CarLimits& car) : car_(car) {
-    sensors_[0] = sensorOf(trackdata::startFinishRect(track));
-    const auto checkpoints = trackdata::checkpointRects(track);
-    for (int k = 0; k < 7; ++k) sensors_[k + 1] = sensorOf(checkpoints[k]);
-  }
+  LapCount(const TrackSensors& sensors, const CarLimits& car) : sensors_(sensors), car_(car) {}
 
   // The stretch from (x, y) to (nx, ny), covering `frames` frames that end on `frameEnd`.
-  void stretch(double x, double y, double nx, double ny, double heading, double frameEnd, double frames,
+  void stretch(double x, double y, double nx, double ny, Heading& heading, double frameEnd, double frames,
                PathReplay& replay) {
     std::array<std::pair<double, int>, kSensors> touches;
     int touchCount = 0;
-    const double h = heading * std::numbers::pi / 180.0;
-    const double hc = std::cos(h), hs = std::sin(h);
     const double stretch = length(nx - x, ny - y);
-    for (int id = 0; id < kSensors; ++id) {
-      const auto entry = entryAlong(sensors_[id], x, y, nx, ny, stretch, car_, hc, hs);
-      if (entry && !touching_[id]) touches[touchCount++] = {*entry, id};
-      touching_[id] = entry.has_value();
+    // A sensor out of the square's list is out of reach: it touches nothing.
+    std::array<bool, kSensors> touching{};
+    const auto visit = [&](int id) {
+      const auto entry =
+          entryAlong(sensors_.lap[static_cast<std::size_t>(id)], x, y, nx, ny, stretch, car_, heading);
+      if (entry && !touching_[static_cast<std::size_t>(id)]) touches[touchCount++] = {*entry, id};
+      touching[static_cast<std::size_t>(id)] = entry.has_value();
+    };
+    const auto* near = stretch <= sensors_.nearLap.longest() ? sensors_.nearLap.at(x, y) : nullptr;
+    if (near) {
+      for (const std::uint8_t id : *near) visit(id);
+    } else {
+      for (int id = 0; id < kSensors; ++id) visit(id);
     }
+    touching_ = touching;
     for (int k = 1; k < touchCount; ++k) {  // a handful at most: insertion sort by position along
       for (int j = k; j > 0 && touches[j].first < touches[j - 1].first; --j)
         std::swap(touches[j], touches[j - 1]);
@@ -113,14 +59,14 @@ class LapCount {
       next_ = (next_ + 1) % kSensors;
       if (replay.clockStart) replay.crossings.push_back({at, x + (nx - x) * along, y + (ny - y) * along});
       if (id == 0) replay.lineCrossings.push_back(at);
-      if (id == 0 && ++counted_ > kRaceLaps) replay.finish = at;
+      if (id == 0 && ++counted_ > protocol::kRaceLaps) replay.finish = at;
     }
     replay.laps = std::max(0, counted_ - 1);
   }
 
  private:
+  const TrackSensors& sensors_;
   const CarLimits& car_;
-  std::array<Sensor, kSensors> sensors_;
   std::array<bool, kSensors> touching_{};
   int next_ = 0;     // the race's CheckPoint: the sensor the car must cross next
   int counted_ = 0;  // counted crossings of the line
@@ -132,75 +78,32 @@ class LapCount {
 // start, its end or the end of the sample before, or changed along the way.
 class Straights {
  public:
-  Straights(int track, const CarLimits& car) : car_(car) {
-    const trackdata::TrackPaths& p = trackdata::paths(track);
-    for (int line = 1; line <= 2; ++line) {
-      for (int start = 0; start <= 1; ++start) {
-        for (int point = 1; point <= (start ? 2 : 6); ++point) {
-          const bool straight = start ? false : p.checks[line - 1][point - 1].onStraight;
-          triggers_.push_back(
-              {sensorOf(trackdata::pointTriggerRect(track, line, point, start != 0)), straight});
-        }
-      }
-    }
-    touching_.assign(triggers_.size(), false);
-    // Which triggers a stretch starting in each square of a coarse grid can reach: a stretch
-    // longer than a car under its top speed covers is refused for its speed anyway.
-    const double longest =
-        car.topSpeed * kTopSpeedMargin * format::kFramesPerLaterSample / format::kFramesPerSecond;
-    const double reach =
-        (car.halfWidth + car.halfLength) * std::numbers::sqrt2 + longest + kSquare * std::numbers::sqrt2 / 2;
-    longest_ = longest;
-    near_.resize(kColumns * kRows);
-    for (int row = 0; row < kRows; ++row) {
-      for (int column = 0; column < kColumns; ++column) {
-        const double cx = (column + 0.5) * kSquare, cy = (row + 0.5) * kSquare;
-        for (std::size_t i = 0; i < triggers_.size(); ++i) {
-          const Sensor& t = triggers_[i].sensor;
-          if (length(cx - t.rect.x, cy - t.rect.y) <= t.radius + reach)
-            near_[row * kColumns + column].push_back(i);
-        }
-      }
-    }
-  }
+  Straights(const TrackSensors& sensors, const CarLimits& car)
+      : sensors_(sensors), car_(car), touching_(sensors.triggers.size(), false) {}
 
   // The stretch of a sample; true when the handling bonus may have pushed the car in it or in the
   // sample before (the two whose pushes one check sees).
-  bool mayHaveBonus(double x, double y, double nx, double ny, double heading) {
-    const double h = heading * std::numbers::pi / 180.0;
-    const double hc = std::cos(h), hs = std::sin(h);
+  bool mayHaveBonus(double x, double y, double nx, double ny, Heading& heading) {
     const double stretch = length(nx - x, ny - y);
     const bool before = straight_;
-    // A trigger out of the square's list was out of reach of the stretch before too (a trigger the
-    // car touches is near it), so its touch stays off.
-    const int column = static_cast<int>(std::floor(x / kSquare)),
-              row = static_cast<int>(std::floor(y / kSquare));
-    const bool inGrid = column >= 0 && row >= 0 && column < kColumns && row < kRows;
-    if (inGrid && stretch <= longest_)
-      return visit(near_[row * kColumns + column], x, y, nx, ny, stretch, hc, hs, before);
-    std::vector<std::size_t> all(triggers_.size());
-    for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
-    return visit(all, x, y, nx, ny, stretch, hc, hs, before);
-  }
-
- private:
-  bool visit(const std::vector<std::size_t>& candidates, double x, double y, double nx, double ny,
-             double stretch, double hc, double hs, bool before) {
-    const double reach = car_.halfWidth + car_.halfLength;
     bool changed = false;
     double latest = -1;
-    for (const std::size_t i : candidates) {
-      if (outOfReach(triggers_[i].sensor, x, y, stretch, reach)) {
-        touching_[i] = false;
-        continue;
-      }
-      const auto entry = entryAlong(triggers_[i].sensor, x, y, nx, ny, stretch, car_, hc, hs);
+    const auto visit = [&](std::size_t i) {
+      const auto entry = entryAlong(sensors_.triggers[i], x, y, nx, ny, stretch, car_, heading);
       if (entry && !touching_[i] && *entry >= latest) {
         latest = *entry;
-        changed = changed || triggers_[i].straight != straight_;
-        straight_ = triggers_[i].straight;
+        changed = changed || sensors_.onStraight[i] != straight_;
+        straight_ = sensors_.onStraight[i];
       }
       touching_[i] = entry.has_value();
+    };
+    // A trigger out of the square's list was out of reach of the stretch before too (a trigger the
+    // car touches is near it), so its touch stays off.
+    const auto* near = stretch <= sensors_.nearTriggers.longest() ? sensors_.nearTriggers.at(x, y) : nullptr;
+    if (near) {
+      for (const std::uint8_t i : *near) visit(i);
+    } else {
+      for (std::size_t i = 0; i < sensors_.triggers.size(); ++i) visit(i);
     }
     const bool now = !before || !straight_ || changed;
     const bool either = now || previous_;
@@ -208,19 +111,10 @@ class Straights {
     return either;
   }
 
-  static constexpr double kSquare = 64;
-  static constexpr int kColumns = static_cast<int>(trackdata::kWorldWidth / kSquare) + 1;
-  static constexpr int kRows = static_cast<int>(trackdata::kWorldHeight / kSquare) + 1;
-
-  struct Trigger {
-    Sensor sensor;
-    bool straight;
-  };
+ private:
+  const TrackSensors& sensors_;
   const CarLimits& car_;
-  std::vector<Trigger> triggers_;
   std::vector<char> touching_;
-  std::vector<std::vector<std::size_t>> near_;  // by square of the grid
-  double longest_ = 0;
   bool straight_ = true;
   bool previous_ = false;
 };
@@ -342,8 +236,9 @@ PathReplay replayPath(int track, int recordedSlot, int carType, const std::vecto
   PathReplay replay;
   const auto slot = trackdata::ghostSlots(track)[recordedSlot == 1 ? 0 : 1];
   Physics physics(track, carType);
-  LapCount laps(track, physics.limits());
-  Straights straights(track, physics.limits());
+  const TrackSensors& sensors = trackSensors(track, carType);
+  LapCount laps(sensors, physics.limits());
+  Straights straights(sensors, physics.limits());
   physics.startAt(slot.heading);
   double x = slot.x;
   double y = slot.y;
@@ -356,13 +251,13 @@ PathReplay replayPath(int track, int recordedSlot, int carType, const std::vecto
     const double ny = y - samples[i].dy;
     // The race counted the real car's crossings: where it was, as near as the cut values tell.
     const double drift = driftAfter(number - 1), nextDrift = driftAfter(number);
+    Heading heading(samples[i].rotation);
     if (replay.finish)
       ++replay.samplesAfterFinish;
     else
-      laps.stretch(x - drift, y - drift, nx - nextDrift, ny - nextDrift, samples[i].rotation,
+      laps.stretch(x - drift, y - drift, nx - nextDrift, ny - nextDrift, heading,
                    static_cast<double>(format::frameOfSample(number)), static_cast<double>(frames), replay);
-    const bool bonus =
-        straights.mayHaveBonus(x - drift, y - drift, nx - nextDrift, ny - nextDrift, samples[i].rotation);
+    const bool bonus = straights.mayHaveBonus(x - drift, y - drift, nx - nextDrift, ny - nextDrift, heading);
     physics.sample(number, nx, ny, samples[i].rotation, (nx - x) / seconds, (ny - y) / seconds, frames, bonus,
                    replay);
     x = nx;
@@ -398,7 +293,7 @@ std::optional<std::string> TrackPathCheck::refuse(const RaceUpload& upload,
         replay.sharpestTurn, replay.sharpestTurnSample, limits.turn);
   }
   if (!replay.finish) {
-    return "the path does not complete " + std::to_string(kRaceLaps) +
+    return "the path does not complete " + std::to_string(protocol::kRaceLaps) +
            " laps through the checkpoints in order (" + std::to_string(replay.laps) + " counted)";
   }
   if (replay.samplesAfterFinish > kMaxSamplesAfterFinish) {

@@ -110,6 +110,28 @@ TEST(NumberTexts, DecimalsReadAsTheNearestDouble) {
   EXPECT_FALSE(parseDecimal("1" + std::string(400, '0')).has_value());  // too long
 }
 
+// Short decimals are read without strtod; every one must be the very double strtod reads
+// (correctly rounded), at every length up to and past the 15 digits of the quick reading.
+TEST(NumberTexts, ShortDecimalsReadAsStrtodReadsThem) {
+  std::mt19937_64 random(20261224);
+  for (int i = 0; i < 200000; ++i) {
+    const int digits = 1 + static_cast<int>(random() % 18);
+    std::string text = random() % 2 ? "-" : "";
+    const int point = static_cast<int>(random() % static_cast<std::uint64_t>(digits + 1));
+    for (int d = 0; d < digits; ++d) {
+      if (d == point && d > 0) text += '.';
+      text += static_cast<char>('0' + random() % 10);
+    }
+    const auto value = parseDecimal(text);
+    ASSERT_TRUE(value.has_value()) << text;
+    const double expected = std::strtod(text.c_str(), nullptr);
+    ASSERT_EQ(*value, expected) << text;
+    ASSERT_EQ(std::signbit(*value), std::signbit(expected)) << text;
+  }
+  for (const char* bad : {"", "-", ".5", "5.", "1.2.3", "1e5", "+1", " 1", "1 ", "0x1", "1,5", "--1", "-.1"})
+    EXPECT_FALSE(parseDecimal(bad).has_value()) << bad;
+}
+
 // Values of the kinds a race writes: hundredths, positions with many digits, random bits.
 std::vector<double> sampleValues() {
   std::mt19937_64 random(20260101);

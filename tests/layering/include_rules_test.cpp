@@ -32,7 +32,7 @@ const std::vector<Area> kAreas = {
     {"formats", with({})},
     {"race/data", with({})},
     {"race/rules", with({"race/data"})},
-    {"platform", with({})},
+    {"platform", with({"formats"})},
     {"shell", with({"platform", "formats", "race/data", "race/rules"})},
     {"race", with({"platform", "shell", "race/data", "race/rules", "formats"})},
     {"rules", with({"platform", "shell", "race", "race/data", "race/rules", "formats"})},

@@ -21,6 +21,7 @@ std::unique_ptr<HeadlessGame> afterRace(const RaceOutcome& o) {
   auto game = std::make_unique<GarageGame>([&](Profile& p) {
     p.setNumber("Coins", kCoinsBefore);
     p.setText("singleresult", o.result);
+    p.setText("UnpaidRace", "results");  // as the race leaves it at the finish
     p.setNumber("Difficulty", o.difficulty);
     p.setNumber("CurrentCar4", o.classCode == std::string("") ? o.playerCar : 1);
     p.setNumber("CurrentCar3", o.classCode == std::string("b") ? o.playerCar : 1);

@@ -158,9 +158,7 @@ TEST_F(Account, LimitsOfTheServiceShowTheirReason) {
   ASSERT_EQ(server.terminate(), 0);
   ASSERT_TRUE(server.start({"--rate", "signup=1/600"}));
   auto fresh = game();
-  ASSERT_EQ(dh::test::HttpClient(server.port())
-                .post("/marlok2/signup.php", {{"userid", "0"}, {"game", "User"}})
-                .status,
+  ASSERT_EQ(dh::test::HttpClient(server.port()).send(protocol::kSignUp, dh::test::signUpFields()).status,
             200);  // the address's one sign-up is used
   ASSERT_EQ(fresh->run("open signup"), "ok");
   fresh->wait(200);

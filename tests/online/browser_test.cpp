@@ -171,11 +171,11 @@ TEST_F(Browser, TrackChooserGoesRoundAndAsksForPageOne) {
 TEST_F(Browser, TappingARaceDownloadsItIntoTheRaceSettings) {
   const auto who = player("Ghosty");
   const auto race = dh::test::makeRace({.track = 4, .slot = 1, .speed = 310});
-  ASSERT_EQ(client()
-                .post("/marlok2/create.php",
-                      dh::test::uploadForm(who.id, 4, race.recording, race.timer, 1, 9, 2, 42))
-                .body.substr(0, 3),
-            "ok ");
+  ASSERT_EQ(
+      client()
+          .send(protocol::kUpload, dh::test::uploadForm(who.id, 4, race.recording, race.timer, 1, 9, 2, 42))
+          .body.substr(0, 3),
+      "ok ");
   auto g = game([](Profile& p) { p.setNumber("TrackID", 4); });
   openScene(*g, "downloadrace");
   ASSERT_TRUE(showsText(*g, "Ghosty"));

@@ -20,7 +20,7 @@ class GameLeaderboardsTest : public OnlineTest {
  protected:
   // The board as the service gives it to an anonymous reader.
   std::vector<std::string> boardRows(int track) {
-    const auto reply = client().post("/leaderboards/board.php", {{"track", std::to_string(track)}});
+    const auto reply = client().send(protocol::kBoard, {{"track", std::to_string(track)}});
     EXPECT_EQ(reply.status, 200) << reply.body;
     auto pieces = format::splitit(reply.body, '/');
     return {pieces.begin() + (pieces.empty() ? 0 : 1), pieces.end()};

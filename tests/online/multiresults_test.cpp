@@ -23,6 +23,7 @@ std::unique_ptr<HeadlessGame> afterGhostRace(const Case& c) {
   Profile p = g->profile();
   p.setNumber("Coins", 500);
   p.setText("multiresult", c.multiresult);
+  p.setText("UnpaidRace", "multiresults");  // as the ghost race leaves it at the finish
   p.setNumber("TrackID", 6);
   p.setNumber("TotalTime6", c.lastUpload);
   p.setNumber("MultiCarType", 4);

@@ -84,7 +84,7 @@ TEST_F(OverTls, AGameThatCannotCheckTheCertificateSendsNothing) {
       alertShown(*g),
       "\"Network Error\" \"Error trying to connect. Please check your connection and try again.\" \"OK\"");
   EXPECT_EQ(g->profile().number("UserID", -1), 0);
-  EXPECT_EQ(server.log().find("/marlok2/signup.php"), std::string::npos);
+  EXPECT_EQ(server.log().find(protocol::kSignUp.path), std::string::npos);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 namespace dh::testing {
 namespace {
 
-constexpr const char* kRequestLogged = "/marlok2/create.php";
+constexpr std::string_view kRequestLogged = protocol::kUpload.path;
 
 class Upload : public OnlineTest {
  protected:

@@ -34,17 +34,11 @@ class ClusterTest : public ::testing::Test {
   HttpClient proxy() const { return HttpClient(nginx.port()); }
 
   static format::RaceListReply raceList(const HttpClient& client, int track) {
-    return format::parseRaceList(
-        client
-            .post(
-                "/marlok2/getraces.php",
-                {{"CarType", "4"}, {"CurrentTrack", std::to_string(track)}, {"NumLaps", "10"}, {"Page", "1"}})
-            .body);
+    return format::parseRaceList(raceListPage(client, track, 1).body);
   }
   static format::RaceListReply search(const HttpClient& client, const std::string& name) {
     return format::parseRaceList(
-        client.post("/marlok2/searchraces2.php", {{"UserName", name}, {"NumLaps", "10"}, {"Page", "1"}})
-            .body);
+        client.send(protocol::kSearch, {{"UserName", name}, {"NumLaps", "10"}, {"Page", "1"}}).body);
   }
 
   ServerProcess owner;  // holds the shared database; never started
@@ -57,8 +51,7 @@ TEST_F(ClusterTest, WhatOneInstanceStoresTheOthersServe) {
   ASSERT_FALSE(ann.id.empty());
   ASSERT_EQ(changeName(through(1), ann.id, "Ann Lee"), "0");  // an identity from instance 0
   const auto race = makeRace({6, 1, 300});
-  const auto stored =
-      through(2).post("/marlok2/create.php", uploadForm(ann.id, 6, race.recording, race.timer));
+  const auto stored = through(2).send(protocol::kUpload, uploadForm(ann.id, 6, race.recording, race.timer));
   ASSERT_EQ(stored.status, 200) << stored.body;
   // Instance 2 never downloads the race (nor does nginx), so it has nothing of it in its
   // download cache.
@@ -71,21 +64,18 @@ TEST_F(ClusterTest, WhatOneInstanceStoresTheOthersServe) {
     const auto found = search(client, "ann");
     ASSERT_EQ(found.entries.size(), 1u);
     EXPECT_EQ(found.entries[0].raceId, list.entries[0].raceId);
-    if (via >= 0)
-      EXPECT_TRUE(client.get("/marlok2/download.php?RaceID=" + list.entries[0].raceId).body ==
-                  race.recording);
+    if (via >= 0) EXPECT_TRUE(download(client, list.entries[0].raceId).body == race.recording);
   }
   // A replacement through one instance: the others list the new race and no longer serve the old.
   const auto faster = makeRace({6, 1, 330});
   const auto replaced =
-      through(1).post("/marlok2/create.php", uploadForm(ann.id, 6, faster.recording, faster.timer));
+      through(1).send(protocol::kUpload, uploadForm(ann.id, 6, faster.recording, faster.timer));
   ASSERT_EQ(replaced.status, 200) << replaced.body;
   const auto list = raceList(through(2), 6);
   ASSERT_EQ(list.entries.size(), 1u);
   EXPECT_EQ("ok " + list.entries[0].raceId, replaced.body);
-  EXPECT_EQ(through(2).get("/marlok2/download.php?RaceID=" + stored.body.substr(3)).body, "NAN");
-  EXPECT_TRUE(through(2).get("/marlok2/download.php?RaceID=" + list.entries[0].raceId).body ==
-              faster.recording);
+  EXPECT_EQ(download(through(2), stored.body.substr(3)).body, "NAN");
+  EXPECT_TRUE(download(through(2), list.entries[0].raceId).body == faster.recording);
 }
 
 TEST_F(ClusterTest, NamesStayUniqueUnderRenamesThroughDifferentInstancesAtOnce) {
@@ -133,14 +123,9 @@ TEST_F(ClusterTest, KillingAnInstanceUnderLoadLosesNoAcknowledgedUpload) {
       for (int round = 0; round < 2; ++round)
         for (int track = 1; track <= 10; ++track) {
           const auto& race = races[p][track - 1];
-          const auto reply = proxy().post("/marlok2/create.php",
-                                          uploadForm(players[p].id, track, race.recording, race.timer));
-          const bool readOk = proxy()
-                                  .post("/marlok2/getraces.php", {{"CarType", "4"},
-                                                                  {"CurrentTrack", std::to_string(track)},
-                                                                  {"NumLaps", "10"},
-                                                                  {"Page", "1"}})
-                                  .status == 200;
+          const auto reply =
+              proxy().send(protocol::kUpload, uploadForm(players[p].id, track, race.recording, race.timer));
+          const bool readOk = raceListPage(proxy(), track, 1).status == 200;
           if (reply.status == 200 && reply.body.starts_with("ok ")) {
             std::lock_guard lock(mutex);
             lastStored[{p, track}] = reply.body.substr(3);
@@ -158,7 +143,7 @@ TEST_F(ClusterTest, KillingAnInstanceUnderLoadLosesNoAcknowledgedUpload) {
   EXPECT_EQ(lastStored.size(), std::size_t(kPlayers * 10));
   for (const auto& [key, raceId] : lastStored) {
     const auto& [p, track] = key;
-    EXPECT_TRUE(proxy().get("/marlok2/download.php?RaceID=" + raceId).body == races[p][track - 1].recording)
+    EXPECT_TRUE(download(proxy(), raceId).body == races[p][track - 1].recording)
         << "player " << p << " track " << track;
   }
   // The survivors list every player's race on every track.

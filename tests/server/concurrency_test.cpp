@@ -47,8 +47,7 @@ TEST_F(ConcurrencyTest, UploadsOfOnePlayerOnOneTrackAtOnceLeaveOneRace) {
   for (int i = 0; i < 6; ++i) races.push_back(makeRace({5, 1, 280.0 + 7 * i}));
   std::vector<HttpReply> replies(races.size());
   together(static_cast<int>(races.size()), [&](int i) {
-    replies[i] =
-        client().post("/marlok2/create.php", uploadForm(ann.id, 5, races[i].recording, races[i].timer));
+    replies[i] = client().send(protocol::kUpload, uploadForm(ann.id, 5, races[i].recording, races[i].timer));
   });
   for (const auto& reply : replies) EXPECT_EQ(reply.status, 200) << reply.body;
   const auto list = raceList(5, 1);
@@ -59,8 +58,7 @@ TEST_F(ConcurrencyTest, UploadsOfOnePlayerOnOneTrackAtOnceLeaveOneRace) {
   for (std::size_t i = 1; i < replies.size(); ++i)
     if (std::stoll(replies[i].body.substr(3)) > std::stoll(replies[last].body.substr(3))) last = i;
   EXPECT_EQ("ok " + list.entries[0].raceId, replies[last].body);
-  EXPECT_EQ(client().get("/marlok2/download.php?RaceID=" + list.entries[0].raceId).body,
-            races[last].recording);
+  EXPECT_EQ(download(client(), list.entries[0].raceId).body, races[last].recording);
 }
 
 }  // namespace

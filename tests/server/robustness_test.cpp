@@ -43,7 +43,7 @@ TEST_F(RobustnessTest, MalformedRequestsGetOneLineErrors) {
     EXPECT_EQ(reply.body.rfind("error: ", 0), 0u) << c.what << ": " << reply.body;
     EXPECT_EQ(reply.body.find('\n'), std::string::npos) << c.what;
   }
-  EXPECT_EQ(client().get("/health").status, 200);
+  EXPECT_EQ(client().send(protocol::kHealth, {}).status, 200);
 }
 
 TEST_F(RobustnessTest, BodiesOverTheLargestUploadAndHugeHeadersAreRefused) {
@@ -55,7 +55,7 @@ TEST_F(RobustnessTest, BodiesOverTheLargestUploadAndHugeHeadersAreRefused) {
   EXPECT_EQ(big.rfind("HTTP/1.1 413", 0), 0u) << big;
   // A body of exactly the largest upload's size is read (and then refused for what it says).
   const auto full =
-      client().postRaw("/marlok2/create.php", "a=" + std::string(server::kLargestUploadBody - 2, 'x'));
+      client().postRaw(protocol::kUpload.path, "a=" + std::string(server::kLargestUploadBody - 2, 'x'));
   EXPECT_EQ(full.status, 400) << full.body;
   // Sent in chunks, the limit holds as well.
   std::string chunked = "POST /marlok2/create.php HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n";
@@ -72,7 +72,7 @@ TEST_F(RobustnessTest, BodiesOverTheLargestUploadAndHugeHeadersAreRefused) {
   EXPECT_EQ(header.rfind("HTTP/1.1 431", 0), 0u) << header.substr(0, 80);
   const auto garbage = client().raw("NOT HTTP AT ALL\r\n\r\n");
   EXPECT_EQ(garbage.rfind("HTTP/1.1 400", 0), 0u) << garbage;
-  EXPECT_EQ(client().get("/health").status, 200);
+  EXPECT_EQ(client().send(protocol::kHealth, {}).status, 200);
 }
 
 TEST(RobustnessTimeouts, ASlowClientIsCutOffAfterTheReadTimeout) {
@@ -87,7 +87,7 @@ TEST(RobustnessTimeouts, ASlowClientIsCutOffAfterTheReadTimeout) {
   EXPECT_TRUE(reply.empty()) << reply;
   EXPECT_LT(waited, std::chrono::seconds(3));
   EXPECT_GE(waited, std::chrono::milliseconds(250));
-  EXPECT_EQ(client.get("/health").status, 200);
+  EXPECT_EQ(client.send(protocol::kHealth, {}).status, 200);
 }
 
 TEST_F(RobustnessTest, KeepsServingUnderManyConcurrentClients) {
@@ -98,11 +98,8 @@ TEST_F(RobustnessTest, KeepsServingUnderManyConcurrentClients) {
   for (int t = 0; t < 16; ++t) {
     threads.emplace_back([&, t] {
       for (int i = 0; i < 20; ++i) {
-        const auto reply =
-            (t % 2 == 0)
-                ? client().post("/marlok2/getraces.php",
-                                {{"CarType", "4"}, {"CurrentTrack", "1"}, {"NumLaps", "10"}, {"Page", "1"}})
-                : client().postRaw("/marlok2/create.php", "image_file=%%%");
+        const auto reply = (t % 2 == 0) ? raceListPage(client(), 1, 1)
+                                        : client().postRaw(protocol::kUpload.path, "image_file=%%%");
         if (reply.status == (t % 2 == 0 ? 200 : 400)) ++good;
       }
     });

@@ -46,6 +46,7 @@ TEST(MoneyDisplay, EveryBalanceShowsWholeAndGroupedInsideThePanel) {
   GarageGame game([](Profile& p) {
     p.set(keys::kCoins, keys::kMostCoins - 100);
     p.set(keys::kSingleResult, "1,2,3,4");
+    p.set(keys::kUnpaidRace, "results");
   });
   game.run("set-global CarTyper text \"\"");
   game.run("open results");

@@ -2,16 +2,14 @@
 // its results screen: the real game, driven by the headless runner in a child process, is
 // killed with SIGKILL after every frame of that stretch; started again (twice) on the same
 // profile, it holds the coins of one payment, never none and never two.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "shell/shared_functions.hpp"
+#include "tests/support/child_game.hpp"
 #include "tests/support/garage_game.hpp"
 
 namespace dh::testing {
@@ -32,71 +30,6 @@ const std::vector<std::string> kRaceSetup = {
     "open game",
     "wait 500",
     "autopilot on",
-};
-
-// The game as its own process, its runner reading commands on a pipe.
-class ChildGame {
- public:
-  explicit ChildGame(const std::filesystem::path& dataDir) {
-    int in[2], out[2];
-    if (::pipe(in) != 0 || ::pipe(out) != 0) return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::dup2(in[0], 0);
-      ::dup2(out[1], 1);
-      const int devNull = ::open("/dev/null", O_WRONLY);
-      ::dup2(devNull, 2);
-      ::close(in[1]);
-      ::close(out[0]);
-      const std::string seed = std::to_string(kSeed), dir = dataDir.string();
-      ::execl(DURNHOLT_BINARY, DURNHOLT_BINARY, "--headless", "--ads", "none", "--seed", seed.c_str(),
-              "--data-dir", dir.c_str(), static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    ::close(in[0]);
-    ::close(out[1]);
-    toGame_ = in[1];
-    fromGame_ = out[0];
-  }
-  ~ChildGame() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
-    ::close(toGame_);
-    ::close(fromGame_);
-  }
-
-  // One command and its answer line ("" when the game gave none within 60 s).
-  std::string run(const std::string& command) {
-    const std::string line = command + "\n";
-    if (::write(toGame_, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return "";
-    while (true) {
-      const auto end = buffer_.find('\n');
-      if (end != std::string::npos) {
-        std::string answer = buffer_.substr(0, end);
-        buffer_.erase(0, end + 1);
-        return answer;
-      }
-      pollfd ready{fromGame_, POLLIN, 0};
-      if (::poll(&ready, 1, 60000) != 1) return "";
-      char chunk[4096];
-      const ssize_t n = ::read(fromGame_, chunk, sizeof chunk);
-      if (n <= 0) return "";
-      buffer_.append(chunk, static_cast<size_t>(n));
-    }
-  }
-
-  void killNow() {
-    ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-  int toGame_ = -1, fromGame_ = -1;
-  std::string buffer_;
 };
 
 bool flagShown(HeadlessGame& game) {
@@ -134,12 +67,10 @@ Stretch referenceRun() {
 }
 
 double coinsAfterRestart(const std::filesystem::path& dir, std::string& sceneShown) {
-  ChildGame game(dir);
+  ChildGame game(DURNHOLT_BINARY, dir, kSeed);
   EXPECT_EQ(game.run("wait 2000"), "ok");
   sceneShown = game.run("scene");
-  const std::string coins = game.run("get Coins");
-  EXPECT_EQ(coins.rfind("number ", 0), 0u) << coins;
-  return coins.size() > 7 ? std::stod(coins.substr(7)) : -1;
+  return numberAnswer(game.run("get Coins"));
 }
 
 TEST(PaidOnce, KilledAtEveryFrameFromTheFinishToTheResults) {
@@ -153,7 +84,7 @@ TEST(PaidOnce, KilledAtEveryFrameFromTheFinishToTheResults) {
                  ", results " + std::to_string(s.results) + ")");
     const auto dir = freshDataDir("paid-once");
     {
-      ChildGame game(dir);
+      ChildGame game(DURNHOLT_BINARY, dir, kSeed);
       for (const auto& c : kRaceSetup) ASSERT_EQ(game.run(c), "ok") << c;
       ASSERT_EQ(game.run("frames " + std::to_string(frame)), "ok");
       game.killNow();
@@ -165,6 +96,51 @@ TEST(PaidOnce, KilledAtEveryFrameFromTheFinishToTheResults) {
     EXPECT_EQ(coinsAfterRestart(dir, scene), kCoinsBefore + (finished ? s.paid : 0)) << "never twice";
     EXPECT_EQ(scene, "menu");
     std::filesystem::remove_all(dir);
+  }
+}
+
+// A results screen opened again (as the runner's `open` does, or anything that would show it a
+// second time) shows the race and pays nothing: only the race's own mark pays.
+TEST(PaidOnce, AResultsScreenOpenedAgainPaysNothing) {
+  struct Case {
+    const char* screen;
+    std::function<void(Profile&)> raceJustRun;  // as the race leaves the profile at its finish
+  };
+  const Case cases[] = {
+      {"results",
+       [](Profile& p) {
+         p.set(keys::kSingleResult, "7,1,2,3");
+         p.set(keys::kCurrentCar, 7, 4);
+       }},
+      {"champresults",
+       [](Profile& p) {
+         p.set(keys::kChampMode, true);
+         p.set(keys::kChampCar, 5);
+         p.set(keys::kChampTrack, 3);
+         p.set(keys::kChampHeats, "5,1,2,3,4,6,7,8,9,10,11,12");
+         p.set(keys::kSingleResult, "5,1,2,3");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screen);
+    GarageGame game([&](Profile& p) {
+      p.set(keys::kCoins, kCoinsBefore);
+      c.raceJustRun(p);
+      p.set(keys::kUnpaidRace, c.screen);
+    });
+    game.run("set-global CarTyper text \"\"");
+    game.run(std::string("open ") + c.screen);
+    game.wait(3000);
+    const double paid = game.profile().amount(keys::kCoins) - kCoinsBefore;
+    EXPECT_GE(paid, 2000) << "a win";
+    EXPECT_EQ(game.run("get UnpaidRace"), "text \"\"");
+    game.run(std::string("open ") + c.screen);
+    game.wait(3000);
+    EXPECT_EQ(game.scene(), c.screen);
+    EXPECT_EQ(game.profile().amount(keys::kCoins), kCoinsBefore + paid) << "never twice";
+    auto* panel = dynamic_cast<Text*>(named(game, "coins"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->text(), comma_value(kCoinsBefore + paid)) << "the panel counts nothing more";
   }
 }
 

@@ -46,6 +46,7 @@ TEST(Redraw, ACountUpByTimerShowsAndRestsWhenDone) {
   HeadlessGame game(menuFirst());
   game.run("set Coins number 1200");
   game.run("set singleresult text 7,3,12,5");
+  game.run("set UnpaidRace text results");  // as the race leaves it at the finish
   game.run("set-global NewBestLap boolean true");
   game.run("set-global CarTyper text \"\"");
   game.run("open results");

@@ -1,6 +1,6 @@
 #include "server/store/postgres/postgres_leaderboard_store.hpp"
 
-#include <chrono>
+#include "server/store/wall_clock.hpp"
 
 namespace dh::server {
 namespace {
@@ -21,12 +21,6 @@ constexpr const char* kBoardPage =
     "ORDER BY b.lap_ms, b.set_seq, b.user_id";
 constexpr const char* kNamed = "SELECT id FROM users WHERE name_key = $1";
 constexpr const char* kLapsOfUser = "SELECT track FROM best_laps WHERE user_id = $1 ORDER BY track";
-
-std::int64_t nowMicroseconds() {
-  return std::chrono::duration_cast<std::chrono::microseconds>(
-             std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
 
 std::optional<long> totalOn(PgConnection& db, int track) {
   const auto total = db.run(kTotal, PgParams().add(track));

@@ -1,5 +1,7 @@
 #include "server/store/postgres/postgres_site_store.hpp"
 
+#include "server/store/race_summary_row.hpp"
+
 namespace dh::server {
 namespace {
 
@@ -16,17 +18,8 @@ std::optional<std::optional<RaceSummary>> PostgresSiteStore::race(RaceId id) {
   const auto row = db->run(kRace, PgParams().add(id));
   if (!row.ok()) return std::nullopt;
   if (row.rows() == 0) return std::optional<RaceSummary>();
-  RaceSummary race;
-  race.id = row.integer(0, 0);
-  race.track = static_cast<int>(row.integer(0, 1));
-  race.laps = static_cast<int>(row.integer(0, 2));
-  race.timerHundredths = row.integer(0, 3);
-  race.car = static_cast<int>(row.integer(0, 4));
-  race.carType = static_cast<int>(row.integer(0, 5));
-  race.carNumber = static_cast<int>(row.integer(0, 6));
-  race.startSide = static_cast<int>(row.integer(0, 7));
-  race.userName = row.text(0, 8);
-  return std::optional<RaceSummary>(std::move(race));
+  return std::optional<RaceSummary>(raceSummaryFromRow([&](int column) { return row.integer(0, column); },
+                                                       [&](int column) { return row.text(0, column); }));
 }
 
 std::optional<std::optional<RaceId>> PostgresSiteStore::raceOf(std::string_view nameKey, int track) {

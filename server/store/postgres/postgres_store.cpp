@@ -1,9 +1,9 @@
 #include "server/store/postgres/postgres_store.hpp"
 
-#include <chrono>
-
 #include "server/store/postgres/postgres_migrations.hpp"
 #include "server/store/postgres/postgres_schema.hpp"
+#include "server/store/race_summary_row.hpp"
+#include "server/store/wall_clock.hpp"
 
 namespace dh::server {
 namespace {
@@ -54,11 +54,6 @@ constexpr const char* kDeleteRace = "DELETE FROM races WHERE id = $1";
 constexpr const char* kDeleteUserLaps = "DELETE FROM best_laps WHERE user_id = $1";
 constexpr const char* kDeleteUserRaces = "DELETE FROM races WHERE user_id = $1 RETURNING id";
 constexpr const char* kDeleteUser = "DELETE FROM users WHERE id = $1";
-
-std::int64_t nowSeconds() {
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
 
 // The smallest UTF-8 text above every text that begins with `key`: the key with its last
 // character raised by one (dropping trailing U+10FFFF, which cannot be raised, and stepping
@@ -121,17 +116,8 @@ std::optional<RacePage> readPage(const PgResult& rows, int totalColumn, const Pg
   if (total) page.total = total->rows() > 0 ? static_cast<long>(total->integer(0, 0)) : 0;
   if (totalColumn >= 0 && rows.rows() > 0) page.total = static_cast<long>(rows.integer(0, totalColumn));
   for (int i = 0; i < rows.rows(); ++i) {
-    RaceSummary race;
-    race.id = rows.integer(i, 0);
-    race.track = static_cast<int>(rows.integer(i, 1));
-    race.laps = static_cast<int>(rows.integer(i, 2));
-    race.timerHundredths = rows.integer(i, 3);
-    race.car = static_cast<int>(rows.integer(i, 4));
-    race.carType = static_cast<int>(rows.integer(i, 5));
-    race.carNumber = static_cast<int>(rows.integer(i, 6));
-    race.startSide = static_cast<int>(rows.integer(i, 7));
-    race.userName = rows.text(i, 8);
-    page.races.push_back(std::move(race));
+    page.races.push_back(raceSummaryFromRow([&](int column) { return rows.integer(i, column); },
+                                            [&](int column) { return rows.text(i, column); }));
   }
   return page;
 }

@@ -30,9 +30,11 @@ int carIn(const std::string& file) {  // "images/sprint11.png" -> 11
   return std::stoi(file.substr(digits));
 }
 
-// Opens the results the way the race leaves them: the finishing order stored, the lap flag set.
+// Opens the results the way the race leaves them: the finishing order stored, the lap flag set,
+// the race marked unpaid.
 void finishRace(HeadlessGame& game, const std::string& result, bool newBestLap, bool letFadeEnd = true) {
   game.run("set singleresult text " + result);
+  game.run("set UnpaidRace text champresults");
   game.run(std::string("set-global NewBestLap boolean ") + (newBestLap ? "true" : "false"));
   game.run("open champresults");
   game.run("frames 1");

@@ -45,11 +45,9 @@ std::size_t greenLightFrame(const std::vector<CarPoses>& frames) {
 }
 
 std::string downloadedRace(dh::test::HttpClient& client, int track, const std::string& userName) {
-  const auto list = client.post(
-      "/marlok2/getraces.php",
-      {{"CarType", "4"}, {"CurrentTrack", std::to_string(track)}, {"NumLaps", "10"}, {"Page", "1"}});
+  const auto list = dh::test::raceListPage(client, track, 1);
   for (const auto& entry : format::parseRaceList(list.body).entries) {
-    if (entry.userName == userName) return client.get("/marlok2/download.php?RaceID=" + entry.raceId).body;
+    if (entry.userName == userName) return dh::test::download(client, entry.raceId).body;
   }
   return {};
 }
@@ -93,7 +91,7 @@ TEST(GhostRace, ACreatedRacePassesTheServiceAndReplaysAlongTheRecordedPath) {
     EXPECT_EQ(recorded[0].player->y, track == 6 ? 160 : 185);  // slot 1
 
     // --- the service's upload verification accepts it ---------------------------------------
-    const auto stored = client.post("/marlok2/create.php",
+    const auto stored = client.send(dh::protocol::kUpload,
                                     dh::test::uploadForm(who.id, track, recording, finalTime, 1, 1, 4, 1));
     ASSERT_EQ(stored.status, 200) << stored.body;
     const std::string downloaded = downloadedRace(client, track, who.name);

@@ -1,5 +1,7 @@
 // The game's side of the race service protocol without a server: what each request carries,
 // how each reply is read (malformed ones included), the name rules and the challenge message.
+#include "formats/protocol.hpp"
+
 #include <gtest/gtest.h>
 
 #include "formats/form.hpp"
@@ -12,6 +14,9 @@
 
 namespace dh::online {
 namespace {
+
+using protocol::defaultName;
+using protocol::kLargestIdentity;
 
 std::string encoded(const format::Form& form) {
   return format::formEncode(form);
@@ -77,7 +82,35 @@ TEST(OnlineRequests, FieldsInTheOrderTheServiceReads) {
   EXPECT_EQ(encoded(searchForm("abc", 1, false)), "UserName=abc&Page=1&refresh=true");
   EXPECT_EQ(encoded(searchForm("abc", 3, true)), "UserName=abc&NumLaps=10&Page=3&refresh=true");
   EXPECT_EQ(downloadUrl("http://127.0.0.1:9/", 42), "http://127.0.0.1:9/marlok2/download.php?RaceID=42");
-  EXPECT_EQ(serviceUrl("http://h:1", paths::kSignUp), "http://h:1/marlok2/signup.php");
+  EXPECT_EQ(serviceUrl("http://h:1", protocol::kSignUp.path), "http://h:1/marlok2/signup.php");
+}
+
+// The forms as the game builds them are the requests the protocol declares: the fields in
+// order, the fixed values, nothing more (the service reads the same declaration).
+TEST(OnlineRequests, EveryFormFollowsItsDeclaredRequest) {
+  UploadFields upload;
+  upload.recording = "1.5,-0.01,-90,/";
+  upload.userId = 57;
+  const struct {
+    const protocol::Request& request;
+    format::Form form;
+  } cases[] = {
+      {protocol::kSignUp, signUpForm(0)},
+      {protocol::kChangeName, changeNameForm(57, "Ann")},
+      {protocol::kRaceList, raceListForm(3, 2)},
+      {protocol::kSearch, searchForm("Ann", 1, false)},
+      {protocol::kSearchNextPage, searchForm("Ann", 2, true)},
+      {protocol::kUpload, uploadForm(upload)},
+  };
+  for (const auto& c : cases) EXPECT_TRUE(protocol::follows(c.request, c.form)) << encoded(c.form);
+  // and the check itself tells a wrong form from a right one
+  EXPECT_FALSE(protocol::follows(protocol::kSignUp, {{"game", "User"}, {"userid", "0"}}));
+  EXPECT_FALSE(protocol::follows(protocol::kSignUp, {{"userid", "0"}, {"game", "Race"}}));
+  EXPECT_FALSE(protocol::follows(protocol::kSignUp, {{"userid", "0"}}));
+  EXPECT_FALSE(protocol::follows(protocol::kSignUp, {{"userid", "0"}, {"game", "User"}, {"x", "1"}}));
+  const std::string query = downloadUrl("http://h", 42).substr(std::string("http://h").size());
+  EXPECT_EQ(query, std::string(protocol::kDownload.path) + "?" +
+                       encoded({field(protocol::download::kRaceId, "42")}));
 }
 
 TEST(OnlineRequests, UploadCarriesTheRecordingAndTheOtherStartSlot) {

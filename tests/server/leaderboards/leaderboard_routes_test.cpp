@@ -26,7 +26,7 @@ class LeaderboardsTest : public ServiceTest {
     format::Form form{
         {"track", std::to_string(track)}, {"top", std::to_string(top)}, {"around", std::to_string(around)}};
     if (!user.empty()) form.push_back({"userid", user});
-    const auto reply = client().post("/leaderboards/board.php", form);
+    const auto reply = client().send(protocol::kBoard, form);
     EXPECT_EQ(reply.status, 200) << reply.body;
     auto pieces = format::splitit(reply.body, '/');
     Board read;
@@ -143,13 +143,13 @@ TEST_F(LeaderboardsTest, BadSubmissionsChangeNothing) {
       {{{"track", "2"}, {"lap", lap}}, 400},
   };
   for (const auto& c : cases) {
-    const auto reply = client().post("/leaderboards/submit.php", c.form);
+    const auto reply = client().send(protocol::kSubmitLap, c.form);
     EXPECT_EQ(reply.status, c.status) << format::formEncode(c.form) << " -> " << reply.body;
     EXPECT_TRUE(reply.body.starts_with("error: ")) << reply.body;
   }
   EXPECT_EQ(board(2).total, 0);
   EXPECT_EQ(client().get("/leaderboards/board.php?track=2").status, 405);
-  EXPECT_EQ(client().post("/leaderboards/board.php", {{"track", "x"}}).status, 400);
+  EXPECT_EQ(client().send(protocol::kBoard, {{"track", "x"}}).status, 400);
 }
 
 TEST_F(LeaderboardsTest, SubmissionsAreRateLimitedPerPlayer) {

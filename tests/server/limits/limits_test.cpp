@@ -38,19 +38,12 @@ TEST(RateLimits, EachKindRefusesPastItsBurstPerAddressAndOnlyThatKind) {
     int statusWithinBurst;
   };
   const Case cases[] = {
-      {"sign-ups", 3,
-       [](const HttpClient& c) {
-         return c.post("/marlok2/signup.php", {{"userid", "0"}, {"game", "User"}});
-       },
-       200},
+      {"sign-ups", 3, [](const HttpClient& c) { return c.send(protocol::kSignUp, signUpFields()); }, 200},
       // Unknown identities use the bucket up as fast as known ones: guessing costs the same.
       {"name changes", 3,
-       [](const HttpClient& c) {
-         return c.post("/marlok2/updatename.php",
-                       {{"userid", "4294967297"}, {"game", "User"}, {"username", "X"}});
-       },
+       [](const HttpClient& c) { return c.send(protocol::kChangeName, changeNameFields("4294967297", "X")); },
        403},
-      {"uploads", 2, [&](const HttpClient& c) { return c.post("/marlok2/create.php", uploadFields); }, 200},
+      {"uploads", 2, [&](const HttpClient& c) { return c.send(protocol::kUpload, uploadFields); }, 200},
   };
   // One address goes through the kinds in turn: using one bucket up leaves the next one full.
   const HttpClient greedy(server.port(), localAddress(2));
@@ -63,29 +56,24 @@ TEST(RateLimits, EachKindRefusesPastItsBurstPerAddressAndOnlyThatKind) {
     EXPECT_EQ(c.send(HttpClient(server.port(), localAddress(3))).status, c.statusWithinBurst) << c.what;
   }
   // Over its name-change limit, the address cannot tell a real identity from a guessed one.
-  const auto known =
-      greedy.post("/marlok2/updatename.php", {{"userid", who.id}, {"game", "User"}, {"username", "Y"}});
+  const auto known = greedy.send(protocol::kChangeName, changeNameFields(who.id, "Y"));
   EXPECT_TRUE(isRateRefusal(known, "name changes")) << known.body;
   // Reading is never limited.
-  EXPECT_EQ(greedy
-                .post("/marlok2/getraces.php",
-                      {{"CarType", "4"}, {"CurrentTrack", "4"}, {"NumLaps", "10"}, {"Page", "1"}})
-                .status,
-            200);
-  EXPECT_NE(server.log().find("/marlok2/signup.php 429"), std::string::npos);
+  EXPECT_EQ(raceListPage(greedy, 4, 1).status, 200);
+  EXPECT_NE(server.log().find(std::string(protocol::kSignUp.path) + " 429"), std::string::npos);
 }
 
 TEST(RateLimits, TheBucketRefillsOverItsPeriod) {
   ServerProcess server;
   ASSERT_TRUE(server.start({"--rate", "signup=2/1"}));
   const HttpClient client(server.port());
-  EXPECT_EQ(client.post("/marlok2/signup.php", {{"userid", "0"}, {"game", "User"}}).status, 200);
-  EXPECT_EQ(client.post("/marlok2/signup.php", {{"userid", "0"}, {"game", "User"}}).status, 200);
-  const auto refused = client.post("/marlok2/signup.php", {{"userid", "0"}, {"game", "User"}});
+  EXPECT_EQ(client.send(protocol::kSignUp, signUpFields()).status, 200);
+  EXPECT_EQ(client.send(protocol::kSignUp, signUpFields()).status, 200);
+  const auto refused = client.send(protocol::kSignUp, signUpFields());
   EXPECT_TRUE(isRateRefusal(refused, "sign-ups")) << refused.body;
   EXPECT_NE(refused.body.find("try again in 1 s"), std::string::npos) << refused.body;
   std::this_thread::sleep_for(600ms);  // two a second: one token is back after half a second
-  EXPECT_EQ(client.post("/marlok2/signup.php", {{"userid", "0"}, {"game", "User"}}).status, 200);
+  EXPECT_EQ(client.send(protocol::kSignUp, signUpFields()).status, 200);
 }
 
 TEST(RateLimits, ATrustedFrontNamesTheClientAndNobodyElseCan) {
@@ -113,8 +101,7 @@ TEST(RateLimits, ATrustedFrontNamesTheClientAndNobodyElseCan) {
     HttpClient::Headers headers;
     if (!c.realIp.empty()) headers.emplace_back("X-Real-IP", c.realIp);
     const HttpClient client(server.port(), c.source, headers);
-    EXPECT_EQ(client.post("/marlok2/signup.php", {{"userid", "0"}, {"game", "User"}}).status, c.status)
-        << c.what;
+    EXPECT_EQ(client.send(protocol::kSignUp, signUpFields()).status, c.status) << c.what;
   }
 }
 
@@ -125,10 +112,10 @@ TEST(ConnectionLimits, OneAddressCannotHoldMoreThanItsShare) {
   for (int i = 0; i < 9; ++i) ASSERT_TRUE(held.open(localAddress(3), server.port()));
   std::this_thread::sleep_for(300ms);
   EXPECT_EQ(held.closedByServer(), 1u);  // the ninth, at once
-  EXPECT_EQ(HttpClient(server.port(), localAddress(4)).get("/health").status, 200);
+  EXPECT_EQ(HttpClient(server.port(), localAddress(4)).send(protocol::kHealth, {}).status, 200);
   held.closeAll();
   std::this_thread::sleep_for(100ms);
-  EXPECT_EQ(HttpClient(server.port(), localAddress(3)).get("/health").status, 200);
+  EXPECT_EQ(HttpClient(server.port(), localAddress(3)).send(protocol::kHealth, {}).status, 200);
   EXPECT_NE(server.log().find("1 over the per-address cap"), std::string::npos) << server.log();
 }
 
@@ -156,7 +143,7 @@ TEST(ConnectionLimits, UnderAnOpenFileLimitOf256IdleConnectionsMakeRoom) {
   const HttpClient client(server.port());
   for (int i = 0; i < 3; ++i) {
     const auto asked = std::chrono::steady_clock::now();
-    const auto reply = client.get("/health");
+    const auto reply = client.send(protocol::kHealth, {});
     const auto waited = std::chrono::steady_clock::now() - asked;
     EXPECT_EQ(reply.status, 200);
     EXPECT_LT(waited, 100ms);

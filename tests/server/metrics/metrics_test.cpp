@@ -29,13 +29,12 @@ TEST(MetricsTest, TheMetricsAddressCountsWhatTheServiceDid) {
   const auto ann = signUp(client);
   ASSERT_FALSE(ann.id.empty());
   signUp(client);
-  EXPECT_EQ(client.post("/marlok2/signup.php", {{"userid", "0"}, {"game", "User"}}).status, 429);
+  EXPECT_EQ(client.send(protocol::kSignUp, signUpFields()).status, 429);
   const auto race = makeRace({2, 1, 300});
-  EXPECT_EQ(client.post("/marlok2/create.php", uploadForm(ann.id, 2, race.recording, race.timer)).status,
-            200);
+  EXPECT_EQ(client.send(protocol::kUpload, uploadForm(ann.id, 2, race.recording, race.timer)).status, 200);
   auto broken = uploadForm(ann.id, 2, race.recording, race.timer);
   broken.pop_back();  // no carnumber
-  EXPECT_EQ(client.post("/marlok2/create.php", broken).status, 400);
+  EXPECT_EQ(client.send(protocol::kUpload, broken).status, 400);
   EXPECT_EQ(client.get("/no/such/thing?x=1").status, 404);
   // A connection held open while the page is read.
   boost::asio::io_context io;
@@ -83,7 +82,7 @@ TEST(MetricsTest, TheMetricsAddressCountsWhatTheServiceDid) {
   EXPECT_EQ(publicPage.status, 404);
   EXPECT_EQ(publicPage.body.find("durnholt_"), std::string::npos);
   // Nothing else on the metrics address.
-  EXPECT_EQ(HttpClient(server.metricsPort()).get("/marlok2/download.php?RaceID=1").status, 404);
+  EXPECT_EQ(download(HttpClient(server.metricsPort()), "1").status, 404);
 }
 
 }  // namespace

@@ -29,20 +29,11 @@ TEST_F(OperatorTest, ABackupTakenWhileServingRestoresIntoAnEmptyDatabase) {
   ASSERT_EQ(restore.status, 0) << restore.output;
   ASSERT_TRUE(restored.start()) << restored.log();
   const HttpClient client(restored.port());
-  const auto list = format::parseRaceList(
-      client
-          .post("/marlok2/getraces.php",
-                {{"CarType", "4"}, {"CurrentTrack", "2"}, {"NumLaps", "10"}, {"Page", "1"}})
-          .body);
+  const auto list = format::parseRaceList(raceListPage(client, 2, 1).body);
   ASSERT_EQ(list.entries.size(), 2u);
   EXPECT_EQ(list.entries[0].userName, "Bob Ray");
-  EXPECT_EQ(client.get("/marlok2/download.php?RaceID=" + list.entries[1].raceId).body,
-            makeRace({2, 1, 300}).recording);
-  EXPECT_EQ(client
-                .post("/marlok2/getraces.php",
-                      {{"CarType", "4"}, {"CurrentTrack", "3"}, {"NumLaps", "10"}, {"Page", "1"}})
-                .body,
-            "NAN");
+  EXPECT_EQ(download(client, list.entries[1].raceId).body, makeRace({2, 1, 300}).recording);
+  EXPECT_EQ(raceListPage(client, 3, 1).body, "NAN");
   // The identities came back too, and the names are still taken.
   EXPECT_EQ(changeName(client, ann.id, "Ann"), "0");
   EXPECT_NE(changeName(client, signUp(client).id, "bob ray"), "0");
@@ -84,16 +75,12 @@ TEST_F(OperatorTest, ModerationRemovesRacesAndPlayersAndRenamesByTheServiceRules
     EXPECT_EQ(result.status, c.status) << c.words[0] << ": " << result.output;
   }
   // What the service shows afterwards: Ann and her races are gone, her name is free for Bob.
-  EXPECT_EQ(client().get("/marlok2/download.php?RaceID=" + annOnFour).body, "NAN");
+  EXPECT_EQ(download(client(), annOnFour).body, "NAN");
   const auto four = raceList(4, 1);
   ASSERT_EQ(four.entries.size(), 1u);
   EXPECT_EQ(four.entries[0].total, "1");
   EXPECT_EQ(four.entries[0].userName, "Bob Ray");
-  EXPECT_EQ(client()
-                .post("/marlok2/getraces.php",
-                      {{"CarType", "4"}, {"CurrentTrack", "5"}, {"NumLaps", "10"}, {"Page", "1"}})
-                .body,
-            "NAN");
+  EXPECT_EQ(raceListPage(client(), 5, 1).body, "NAN");
   EXPECT_EQ(upload(ann, 6).body, "error: unknown identity");
   EXPECT_EQ(admin({"rename-player", bob.id, "ANN LEE"}).status, 0);
   EXPECT_EQ(format::parseRaceList(search("ann lee", 1)).entries.at(0).userName, "ANN LEE");

@@ -50,9 +50,8 @@ TEST_F(ListsTest, ANewUploadReplacesThePlayersRaceOnThatTrack) {
   EXPECT_EQ(after.entries[0].car, "11");
   EXPECT_EQ(after.entries[0].startSide, "1");
   EXPECT_LT(std::stod(after.entries[0].text), std::stod(before.entries[0].text));
-  EXPECT_EQ(client().get("/marlok2/download.php?RaceID=" + before.entries[0].raceId).body, "NAN");
-  EXPECT_EQ(client().get("/marlok2/download.php?RaceID=" + after.entries[0].raceId).body,
-            makeRace({2, 2, 350}).recording);
+  EXPECT_EQ(download(client(), before.entries[0].raceId).body, "NAN");
+  EXPECT_EQ(download(client(), after.entries[0].raceId).body, makeRace({2, 2, 350}).recording);
   EXPECT_EQ(raceList(3, 1).entries.size(), 1u);  // the race on another track stays
 }
 
@@ -93,7 +92,7 @@ TEST_F(ListsTest, BothSearchPathsGiveTheSamePages) {
     EXPECT_EQ(list.nothingFound, page == 3);
   }
   // The first search request sends no page; it is page 1.
-  EXPECT_EQ(client().post("/marlok2/searchraces2.php", {{"UserName", "racer"}}).body, search("racer", 1));
+  EXPECT_EQ(client().send(protocol::kSearch, {{"UserName", "racer"}}).body, search("racer", 1));
 }
 
 // The pages are found from the players' race counts: every match once, in order, whatever

@@ -34,8 +34,7 @@ TEST_F(NamesTest, AnEmptyNameBecomesTheDefaultName) {
 TEST_F(NamesTest, RefusesSeparatorsQuotesAndUnknownIdentities) {
   const auto who = signUp(client());
   for (const char* bad : {"a,b", "a/b", "O'Neil", "x\"y", "new\nline"}) {
-    const auto reply =
-        client().post("/marlok2/updatename.php", {{"userid", who.id}, {"game", "User"}, {"username", bad}});
+    const auto reply = client().send(protocol::kChangeName, changeNameFields(who.id, bad));
     EXPECT_NE(reply.body, "0") << bad;
     EXPECT_EQ(reply.body.find('\n'), std::string::npos);
   }

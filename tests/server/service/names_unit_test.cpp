@@ -1,6 +1,7 @@
 // The name rules of the service.
 #include <gtest/gtest.h>
 
+#include "formats/protocol.hpp"
 #include "server/service/names.hpp"
 
 namespace dh::server {
@@ -28,7 +29,7 @@ TEST(Names, RefuseSeparatorsQuotesControlsAndBrokenText) {
        {"", "Ann Lee", "; DROP TABLE users; --", "100%_real", "\xe6\x97\xa5\xe6\x9c\xac"}) {
     EXPECT_FALSE(nameFault(good).has_value()) << good;
   }
-  EXPECT_EQ(defaultName(57), "Player157");
+  EXPECT_EQ(protocol::defaultName(57), "Player157");
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ TEST_F(ProtocolTest, SignUpNameUploadListSearchAndDownload) {
   const auto ann = player("Ann Lee");
   const auto race = makeRace({4, 1, 300});
   const auto stored =
-      client().post("/marlok2/create.php", uploadForm(ann.id, 4, race.recording, race.timer, 1, 9, 4, 42));
+      client().send(protocol::kUpload, uploadForm(ann.id, 4, race.recording, race.timer, 1, 9, 4, 42));
   ASSERT_EQ(stored.status, 200) << stored.body;
 
   const auto list = raceList(4, 1);
@@ -53,10 +53,10 @@ TEST_F(ProtocolTest, SignUpNameUploadListSearchAndDownload) {
     EXPECT_EQ(found.entries[0].raceId, entry.raceId);
   }
 
-  const auto download = client().get("/marlok2/download.php?RaceID=" + entry.raceId);
-  EXPECT_EQ(download.status, 200);
-  EXPECT_EQ(download.body, race.recording);  // byte for byte
-  EXPECT_EQ(format::splitit(download.body, ',').back(), "/");
+  const auto downloaded = download(client(), entry.raceId);
+  EXPECT_EQ(downloaded.status, 200);
+  EXPECT_EQ(downloaded.body, race.recording);  // byte for byte
+  EXPECT_EQ(format::splitit(downloaded.body, ',').back(), "/");
 }
 
 TEST_F(ProtocolTest, NothingFoundIsNan) {
@@ -67,12 +67,12 @@ TEST_F(ProtocolTest, NothingFoundIsNan) {
   EXPECT_EQ(search("", 1), "NAN");
   ASSERT_EQ(upload(ann, 2).status, 200);
   EXPECT_TRUE(raceList(2, 2).nothingFound);  // past the last page
-  const auto missing = client().get("/marlok2/download.php?RaceID=999999");
+  const auto missing = download(client(), "999999");
   EXPECT_EQ(missing.body, "NAN");
 }
 
 TEST_F(ProtocolTest, HealthPathAnswers) {
-  const auto health = client().get("/health");
+  const auto health = client().send(protocol::kHealth, {});
   EXPECT_EQ(health.status, 200);
   EXPECT_EQ(health.body, "ok");
 }
@@ -80,8 +80,7 @@ TEST_F(ProtocolTest, HealthPathAnswers) {
 TEST_F(ProtocolTest, LogsOneLinePerRequestWithoutIdentityOrRecording) {
   const auto ann = player("Ann");
   const auto race = makeRace({1, 1, 300});
-  ASSERT_EQ(client().post("/marlok2/create.php", uploadForm(ann.id, 1, race.recording, race.timer)).status,
-            200);
+  ASSERT_EQ(client().send(protocol::kUpload, uploadForm(ann.id, 1, race.recording, race.timer)).status, 200);
   const auto log = server.log();
   EXPECT_NE(log.find("POST /marlok2/signup.php 200 "), std::string::npos) << log;
   EXPECT_NE(log.find("POST /marlok2/create.php 200 "), std::string::npos) << log;

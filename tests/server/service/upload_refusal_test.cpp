@@ -97,7 +97,7 @@ TEST_F(UploadRefusalTest, EveryRuleRefusesAndStoresNothing) {
   for (const auto& c : cases) {
     auto form = uploadForm(ann.id, 8, race.recording, race.timer);
     c.change(form);
-    const auto reply = client().post("/marlok2/create.php", form);
+    const auto reply = client().send(protocol::kUpload, form);
     EXPECT_TRUE(reply.status == 400 || reply.status == 403)
         << c.rule << ": " << reply.status << " " << reply.body;
     EXPECT_EQ(reply.body.rfind("error: ", 0), 0u) << c.rule << ": " << reply.body;
@@ -105,8 +105,7 @@ TEST_F(UploadRefusalTest, EveryRuleRefusesAndStoresNothing) {
     EXPECT_TRUE(raceList(8, 1).nothingFound) << c.rule << " stored a race";
   }
   // The untouched form is stored: the refusals came from the changes alone.
-  EXPECT_EQ(client().post("/marlok2/create.php", uploadForm(ann.id, 8, race.recording, race.timer)).status,
-            200);
+  EXPECT_EQ(client().send(protocol::kUpload, uploadForm(ann.id, 8, race.recording, race.timer)).status, 200);
   EXPECT_EQ(raceList(8, 1).entries.size(), 1u);
 }
 
@@ -123,8 +122,8 @@ TEST_F(UploadRefusalTest, TheTimeLimitIsThreeHundredSecondsExactly) {
   ASSERT_GT(race.timer, 299.0);
   ASSERT_LT(race.timer, 300.0);
   ASSERT_LE(race.samples, 4000u);
-  EXPECT_EQ(client().post("/marlok2/create.php", uploadForm(ann.id, 1, race.recording, 300.01)).status, 400);
-  EXPECT_EQ(client().post("/marlok2/create.php", uploadForm(ann.id, 1, race.recording, 300)).status, 200);
+  EXPECT_EQ(client().send(protocol::kUpload, uploadForm(ann.id, 1, race.recording, 300.01)).status, 400);
+  EXPECT_EQ(client().send(protocol::kUpload, uploadForm(ann.id, 1, race.recording, 300)).status, 200);
 }
 
 }  // namespace

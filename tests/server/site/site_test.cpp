@@ -190,7 +190,7 @@ TEST_F(SiteTest, AddressesThatAreNoPageAnswer404) {
   }
   EXPECT_EQ(client().post("/track/3", {}).status, 405);
   // The game's protocol keeps its paths.
-  EXPECT_EQ(client().get("/health").body, "ok");
+  EXPECT_EQ(client().send(protocol::kHealth, {}).body, "ok");
 }
 
 }  // namespace

@@ -9,8 +9,7 @@ using DurabilityTest = ServiceTest;
 TEST_F(DurabilityTest, AnUploadSurvivesSigkillRightAfterTheReply) {
   const auto ann = player("Ann Lee");
   const auto race = makeRace({9, 2, 310});
-  const auto reply =
-      client().post("/marlok2/create.php", uploadForm(ann.id, 9, race.recording, race.timer, 2));
+  const auto reply = client().send(protocol::kUpload, uploadForm(ann.id, 9, race.recording, race.timer, 2));
   ASSERT_EQ(reply.status, 200) << reply.body;
   server.kill();  // no shutdown, no checkpoint: only what reached the disk
 
@@ -18,7 +17,7 @@ TEST_F(DurabilityTest, AnUploadSurvivesSigkillRightAfterTheReply) {
   const auto list = raceList(9, 1);
   ASSERT_EQ(list.entries.size(), 1u);
   EXPECT_EQ(list.entries[0].userName, "Ann Lee");
-  EXPECT_EQ(client().get("/marlok2/download.php?RaceID=" + list.entries[0].raceId).body, race.recording);
+  EXPECT_EQ(download(client(), list.entries[0].raceId).body, race.recording);
   // The identity survived too: the player can rename and upload again.
   EXPECT_EQ(changeName(client(), ann.id, "Ann"), "0");
 }

@@ -26,7 +26,7 @@ TEST(SchemaTest, ServicesStartedTogetherOnAnEmptyDatabaseAllComeUp) {
     for (std::size_t i = 0; i < instances.size(); ++i) {
       ASSERT_TRUE(started[i]) << "round " << round << " instance " << i << ": " << instances[i]->log();
       // Each one answers from the tables it shares with the others.
-      EXPECT_EQ(HttpClient(instances[i]->port()).get("/health").body, "ok");
+      EXPECT_EQ(HttpClient(instances[i]->port()).send(protocol::kHealth, {}).body, "ok");
       EXPECT_FALSE(signUp(HttpClient(instances[i]->port())).id.empty());
     }
   }
@@ -85,17 +85,16 @@ CREATE UNIQUE INDEX users_by_skeleton ON users(name_skeleton);
     }
     ASSERT_TRUE(server.start()) << server.log();
     const HttpClient client(server.port());
-    const auto list = client.post(
-        "/marlok2/getraces.php", {{"CarType", "4"}, {"CurrentTrack", "3"}, {"NumLaps", "10"}, {"Page", "1"}});
+    const auto list = raceListPage(client, 3, 1);
     EXPECT_NE(list.body.find(",Old Timer,1,"), std::string::npos) << list.body;
-    EXPECT_EQ(client.get("/marlok2/download.php?RaceID=1").body, "0,0,-90,/");
+    EXPECT_EQ(download(client, "1").body, "0,0,-90,/");
     EXPECT_EQ(changeName(client, "4294967296", "Old Timer Two"), "0");
     const auto newcomer = signUp(client);
     EXPECT_NE(changeName(client, newcomer.id, "old timer two"), "0");
     // Started again, it finds every change recorded and changes nothing.
     ASSERT_EQ(server.terminate(), 0);
     ASSERT_TRUE(server.start()) << server.log();
-    EXPECT_EQ(HttpClient(server.port()).get("/health").body, "ok");
+    EXPECT_EQ(HttpClient(server.port()).send(protocol::kHealth, {}).body, "ok");
   }
 }
 

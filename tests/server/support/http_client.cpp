@@ -75,6 +75,11 @@ HttpReply HttpClient::post(std::string_view path, const format::Form& fields) co
   return exchange("POST", path, format::formEncode(fields));
 }
 
+HttpReply HttpClient::send(const protocol::Request& request, const format::Form& fields) const {
+  if (request.method == protocol::Method::Post) return post(request.path, fields);
+  return get(std::string(request.path) + (fields.empty() ? "" : "?" + format::formEncode(fields)));
+}
+
 HttpReply HttpClient::postRaw(std::string_view path, std::string body) const {
   return exchange("POST", path, std::move(body));
 }
@@ -112,15 +117,44 @@ std::string HttpClient::raw(std::string_view bytes, int waitMs) const {
   return received;
 }
 
+format::Form signUpFields() {
+  using namespace protocol::signup;
+  return {field(kUserId, "0"), fixed(kGame)};
+}
+
+format::Form changeNameFields(const std::string& id, const std::string& name) {
+  using namespace protocol::namechange;
+  return {field(kUserId, id), fixed(kGame), field(kUserName, name)};
+}
+
+format::Form raceListFields(int track, int page) {
+  using namespace protocol::racelist;
+  return {fixed(kCarType), field(kCurrentTrack, std::to_string(track)), fixed(kNumLaps),
+          field(kPage, std::to_string(page))};
+}
+
+format::Form searchFields(const std::string& name, int page) {
+  using namespace protocol::search;
+  return {field(kUserName, name), fixed(kNumLaps), field(kPage, std::to_string(page)), fixed(kRefresh)};
+}
+
 SignUp signUp(const HttpClient& client) {
-  const auto reply = client.post("/marlok2/signup.php", {{"userid", "0"}, {"game", "User"}});
+  const auto reply = client.send(protocol::kSignUp, signUpFields());
   const auto pieces = format::splitit(reply.body, ',');
   if (reply.status != 200 || pieces.size() != 2) return {};
   return {pieces[0], pieces[1]};
 }
 
 std::string changeName(const HttpClient& client, const std::string& id, const std::string& name) {
-  return client.post("/marlok2/updatename.php", {{"userid", id}, {"game", "User"}, {"username", name}}).body;
+  return client.send(protocol::kChangeName, changeNameFields(id, name)).body;
+}
+
+HttpReply raceListPage(const HttpClient& client, int track, int page) {
+  return client.send(protocol::kRaceList, raceListFields(track, page));
+}
+
+HttpReply download(const HttpClient& client, const std::string& raceId) {
+  return client.send(protocol::kDownload, {field(protocol::download::kRaceId, raceId)});
 }
 
 }  // namespace dh::test

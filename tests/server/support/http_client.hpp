@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "formats/form.hpp"
+#include "formats/protocol.hpp"
 
 namespace dh::test {
 
@@ -26,6 +27,9 @@ class HttpClient {
       : port_(port), source_(std::move(source)), headers_(std::move(headers)) {}
 
   HttpReply post(std::string_view path, const format::Form& fields) const;
+  // A request as the protocol declares it: its method and path, the form as its body (a POST)
+  // or its query (a GET).
+  HttpReply send(const protocol::Request& request, const format::Form& fields) const;
   HttpReply postRaw(std::string_view path, std::string body) const;
   HttpReply get(std::string_view target,
                 const std::vector<std::pair<std::string, std::string>>& headers = {}) const;
@@ -40,6 +44,12 @@ class HttpClient {
   Headers headers_;
 };
 
+// The forms of the declared requests as the game fills them.
+format::Form signUpFields();
+format::Form changeNameFields(const std::string& id, const std::string& name);
+format::Form raceListFields(int track, int page);
+format::Form searchFields(const std::string& name, int page);
+
 // The service's replies the tests read often.
 struct SignUp {
   std::string id;  // as the service wrote it
@@ -47,5 +57,7 @@ struct SignUp {
 };
 SignUp signUp(const HttpClient& client);
 std::string changeName(const HttpClient& client, const std::string& id, const std::string& name);
+HttpReply raceListPage(const HttpClient& client, int track, int page);
+HttpReply download(const HttpClient& client, const std::string& raceId);
 
 }  // namespace dh::test

@@ -6,6 +6,7 @@
 
 #include "formats/base64.hpp"
 #include "formats/numbers.hpp"
+#include "formats/protocol.hpp"
 #include "race/autopilot.hpp"
 #include "race/data/track_data.hpp"
 
@@ -153,17 +154,18 @@ double laneLength(int track, double lane) {
 
 format::Form uploadForm(const std::string& userId, int track, const std::string& recording, double timer,
                         int slot, int car, int carType, int carNumber) {
-  return {{"image_file", format::base64Encode(recording)},
-          {"image_filename", "data.txt"},
-          {"game", "Race"},
-          {"userid", userId},
-          {"track", std::to_string(track)},
-          {"numlaps", "10"},
-          {"kart", std::to_string(car)},
-          {"timer", format::formatNumber(timer)},
-          {"startside", slot == 1 ? "2" : "1"},
-          {"cartype", std::to_string(carType)},
-          {"carnumber", std::to_string(carNumber)}};
+  using namespace protocol::upload;
+  return {field(kImageFile, format::base64Encode(recording)),
+          fixed(kImageFilename),
+          fixed(kGame),
+          field(kUserId, userId),
+          field(kTrack, std::to_string(track)),
+          fixed(kNumLaps),
+          field(kKart, std::to_string(car)),
+          field(kTimer, format::formatNumber(timer)),
+          field(kStartSide, slot == 1 ? "2" : "1"),
+          field(kCarType, std::to_string(carType)),
+          field(kCarNumber, std::to_string(carNumber))};
 }
 
 }  // namespace dh::test

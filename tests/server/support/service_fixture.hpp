@@ -55,32 +55,27 @@ class ServiceTest : public ::testing::Test {
   // Uploads a made race; returns the reply.
   HttpReply upload(const SignUp& who, int track, double speed = 300, int slot = 1, int car = 7) {
     const auto race = raceOf(who, track, speed, slot);
-    return client().post("/marlok2/create.php",
-                         uploadForm(who.id, track, race.recording, race.timer, slot, car));
+    return client().send(protocol::kUpload, uploadForm(who.id, track, race.recording, race.timer, slot, car));
   }
 
   // Sends a best lap in milliseconds to a track's leaderboard, from a client address.
   HttpReply submitLap(const std::string& userId, int track, std::int64_t lapMs,
                       const std::string& from = "127.0.0.1") const {
+    using namespace protocol::submitlap;
     return HttpClient(server.port(), from)
-        .post("/leaderboards/submit.php",
-              {{"userid", userId}, {"track", std::to_string(track)}, {"lap", std::to_string(lapMs)}});
+        .send(protocol::kSubmitLap, {field(kUserId, userId), field(kTrack, std::to_string(track)),
+                                     field(kLap, std::to_string(lapMs))});
   }
 
   format::RaceListReply raceList(int track, int page) {
-    const auto reply = client().post("/marlok2/getraces.php", {{"CarType", "4"},
-                                                               {"CurrentTrack", std::to_string(track)},
-                                                               {"NumLaps", "10"},
-                                                               {"Page", std::to_string(page)}});
+    const auto reply = raceListPage(client(), track, page);
     EXPECT_EQ(reply.status, 200) << reply.body;
     return format::parseRaceList(reply.body);
   }
 
   std::string search(const std::string& name, int page, bool nextPagePath = false) {
-    const char* path = nextPagePath ? "/marlok2/searchraces.php" : "/marlok2/searchraces2.php";
     return client()
-        .post(path,
-              {{"UserName", name}, {"NumLaps", "10"}, {"Page", std::to_string(page)}, {"refresh", "true"}})
+        .send(nextPagePath ? protocol::kSearchNextPage : protocol::kSearch, searchFields(name, page))
         .body;
   }
 

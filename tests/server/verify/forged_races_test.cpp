@@ -147,28 +147,25 @@ TEST_F(ForgedRacesTest, RacesThatWereNotDrivenAreRefusedWithTheirReasons) {
   const auto forger = player("Forger");
   for (const auto& f : forgeries) {
     const MadeRace race = f.make();
-    const auto reply = client().post("/marlok2/create.php",
-                                     uploadForm(forger.id, f.track, race.recording, race.timer, f.slot));
+    const auto reply =
+        client().send(protocol::kUpload, uploadForm(forger.id, f.track, race.recording, race.timer, f.slot));
     EXPECT_EQ(reply.status, 400) << f.what << ": " << reply.body;
     EXPECT_NE(reply.body.find(f.reason), std::string::npos) << f.what << ": " << reply.body;
     EXPECT_EQ(reply.body.find('\n'), std::string::npos) << f.what;
   }
   EXPECT_TRUE(raceList(3, 1).nothingFound);
   // the honest race, and the honest races the forgeries were made from, are accepted
-  EXPECT_EQ(
-      client().post("/marlok2/create.php", uploadForm(forger.id, 3, honest.recording, honest.timer)).status,
-      200);
-  const auto six = makeRace({6, 1, 300});
-  EXPECT_EQ(client().post("/marlok2/create.php", uploadForm(forger.id, 6, six.recording, six.timer)).status,
+  EXPECT_EQ(client().send(protocol::kUpload, uploadForm(forger.id, 3, honest.recording, honest.timer)).status,
             200);
+  const auto six = makeRace({6, 1, 300});
+  EXPECT_EQ(client().send(protocol::kUpload, uploadForm(forger.id, 6, six.recording, six.timer)).status, 200);
 }
 
 TEST_F(ForgedRacesTest, AnotherPlayersRaceIsRefusedAsItIsAndWhenShiftedOrNudged) {
   const auto owner = player("Owner");
   const auto thief = player("Thief");
   const auto race = makeRace({4, 1, 300});
-  const auto stored =
-      client().post("/marlok2/create.php", uploadForm(owner.id, 4, race.recording, race.timer));
+  const auto stored = client().send(protocol::kUpload, uploadForm(owner.id, 4, race.recording, race.timer));
   ASSERT_EQ(stored.status, 200) << stored.body;
   const std::string raceId = stored.body.substr(3);
 
@@ -197,17 +194,16 @@ TEST_F(ForgedRacesTest, AnotherPlayersRaceIsRefusedAsItIsAndWhenShiftedOrNudged)
       {"every value nudged", withSamples(nudged), race.timer},
   };
   for (const auto& c : copies) {
-    const auto reply = client().post("/marlok2/create.php", uploadForm(thief.id, 4, c.recording, c.timer));
+    const auto reply = client().send(protocol::kUpload, uploadForm(thief.id, 4, c.recording, c.timer));
     EXPECT_EQ(reply.status, 409) << c.what << ": " << reply.body;
     EXPECT_EQ(reply.body, "error: upload refused: the path is race " + raceId + " of another player")
         << c.what;
   }
   // the owner may send their own race again, and the thief a race of their own
-  EXPECT_EQ(client().post("/marlok2/create.php", uploadForm(owner.id, 4, race.recording, race.timer)).status,
+  EXPECT_EQ(client().send(protocol::kUpload, uploadForm(owner.id, 4, race.recording, race.timer)).status,
             200);
   const auto own = makeRace({4, 1, 300, 10, 0, 0.5, 4});
-  EXPECT_EQ(client().post("/marlok2/create.php", uploadForm(thief.id, 4, own.recording, own.timer)).status,
-            200);
+  EXPECT_EQ(client().send(protocol::kUpload, uploadForm(thief.id, 4, own.recording, own.timer)).status, 200);
 }
 
 }  // namespace

@@ -98,8 +98,8 @@ TEST(RealRaceSweep, EveryRaceTheGameRecordsIsAccepted) {
           ASSERT_TRUE(parsed.ok()) << what;
           worst[carType].add(server::replayPath(track, slot, carType, parsed.samples), made.finalTime);
 
-          const auto reply = client.post(
-              "/marlok2/create.php",
+          const auto reply = client.send(
+              dh::protocol::kUpload,
               dh::test::uploadForm(who.id, track, made.recording, made.finalTime, slot, car, carType, 7));
           EXPECT_EQ(reply.status, 200) << what << ": " << reply.body;
           accepted += reply.status == 200;
@@ -168,8 +168,8 @@ TEST(RealRaceSweep, RacesThatKnockTheWallsAreAccepted) {
         const auto parsed = format::parseRecording(made.recording, 4000);
         ASSERT_TRUE(parsed.ok()) << what;
         worst[carType].add(server::replayPath(track, 1, carType, parsed.samples), made.finalTime);
-        const auto reply = client.post(
-            "/marlok2/create.php",
+        const auto reply = client.send(
+            dh::protocol::kUpload,
             dh::test::uploadForm(who.id, track, made.recording, made.finalTime, 1, 12, carType, 7));
         EXPECT_EQ(reply.status, 200) << what << ": " << reply.body;
       }
