@@ -1,8 +1,12 @@
 // The info screen "info": how to play, and links to the game's store page (only when no
 // adverts are shown), the maker's social-media page and the more-games screen.
 #include "build_settings.hpp"
+#include "platform/device/device.hpp"
+#include "platform/platform.hpp"
+#include "platform/store/key_value_store.hpp"
 #include "shell/app_context.hpp"
 #include "shell/furniture.hpp"
+#include "shell/profile.hpp"
 
 namespace dh {
 namespace {

@@ -6,8 +6,16 @@
 #include "build_settings.hpp"
 #include "menus/leaderboard_scores.hpp"
 #include "menus/menu_layout.hpp"
+#include "platform/device/device.hpp"
+#include "platform/leaderboards/leaderboards.hpp"
+#include "platform/leaderboards/local_leaderboards.hpp"
+#include "platform/motion/transitions.hpp"
+#include "platform/native/native.hpp"
+#include "platform/platform.hpp"
+#include "platform/store/key_value_store.hpp"
 #include "shell/app_context.hpp"
 #include "shell/furniture.hpp"
+#include "shell/profile.hpp"
 
 namespace dh {
 namespace {
@@ -190,9 +198,9 @@ class Menu : public Scene {
   // --- settings -------------------------------------------------------------------------
   void startMusic() {
     // Coming back to the menu lets the music play on rather than start it over.
-    const ChannelState music = ctx.platform.audio->channel(2);
+    const ChannelState music = ctx.platform.audio.channel(2);
     if (music.playing && music.file.find("music") != std::string::npos) return;
-    ctx.sounds.play(*ctx.platform.audio, SharedSound::MenuMusic, 2);
+    ctx.sounds.play(ctx.platform.audio, SharedSound::MenuMusic, 2);
   }
 
   void toggleSound() {
@@ -200,7 +208,7 @@ class Menu : public Scene {
     if (soundOn_) {
       soundOff_->alpha = 1;
       soundOn_ = false;
-      ctx.platform.audio->stopAll();
+      ctx.platform.audio.stopAll();
     } else {
       soundOff_->alpha = 0;
       soundOn_ = true;

@@ -5,9 +5,14 @@
 
 #include "build_settings.hpp"
 #include "menus/more_games_links.hpp"
+#include "platform/device/device.hpp"
+#include "platform/motion/transitions.hpp"
+#include "platform/platform.hpp"
+#include "platform/store/key_value_store.hpp"
 #include "shell/adverts.hpp"
 #include "shell/app_context.hpp"
 #include "shell/furniture.hpp"
+#include "shell/profile.hpp"
 
 namespace dh {
 namespace {

@@ -5,10 +5,15 @@
 #include <string>
 
 #include "menus/garage_tables.hpp"
+#include "platform/motion/transitions.hpp"
+#include "platform/native/native.hpp"
+#include "platform/platform.hpp"
+#include "platform/store/key_value_store.hpp"
 #include "rules/championship_start.hpp"
 #include "rules/class_codes.hpp"
 #include "shell/app_context.hpp"
 #include "shell/furniture.hpp"
+#include "shell/profile.hpp"
 #include "shell/shared_functions.hpp"
 
 namespace dh {

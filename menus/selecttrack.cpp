@@ -3,10 +3,14 @@
 #include <array>
 #include <string>
 
-#include "shell/app_context.hpp"
-#include "shell/furniture.hpp"
+#include "platform/motion/transitions.hpp"
+#include "platform/platform.hpp"
+#include "platform/store/key_value_store.hpp"
 #include "race/data/game_counts.hpp"
 #include "race/data/track_names.hpp"
+#include "shell/app_context.hpp"
+#include "shell/furniture.hpp"
+#include "shell/profile.hpp"
 
 namespace dh {
 namespace {

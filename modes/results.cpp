@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.hpp"
 #include "rules/class_codes.hpp"
 #include "rules/place_words.hpp"
 #include "rules/race_rewards.hpp"

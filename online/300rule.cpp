@@ -1,4 +1,5 @@
 // The time limit screen "300rule": a race over 300 seconds is not uploaded; the picture says so.
+#include "platform/platform.hpp"
 #include "shell/app_context.hpp"
 #include "shell/furniture.hpp"
 

@@ -2,6 +2,9 @@
 
 #include "formats/protocol.hpp"
 #include "online/protocol/names.hpp"
+#include "platform/platform.hpp"
+#include "platform/store/key_value_store.hpp"
+#include "shell/profile.hpp"
 
 namespace dh::online {
 

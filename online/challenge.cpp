@@ -3,8 +3,12 @@
 #include "build_settings.hpp"
 #include "formats/form.hpp"
 #include "online/ui/text_helpers.hpp"
+#include "platform/device/device.hpp"
 #include "platform/native/widgets.hpp"
+#include "platform/platform.hpp"
+#include "platform/store/key_value_store.hpp"
 #include "shell/app_context.hpp"
+#include "shell/profile.hpp"
 
 namespace dh::online {
 namespace {

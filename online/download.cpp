@@ -1,6 +1,8 @@
 // The download screen "download": fetches the race chosen in a list one second after it opens
 // and goes on to the online race settings. It cannot be left by the back key.
 #include "online/online_scene.hpp"
+#include "platform/device/device.hpp"
+#include "platform/platform.hpp"
 #include "shell/furniture.hpp"
 
 namespace dh::online {

@@ -3,8 +3,11 @@
 #include "online/downloadrace.hpp"
 
 #include "online/race_browser.hpp"
+#include "platform/platform.hpp"
+#include "platform/store/key_value_store.hpp"
 #include "race/data/game_counts.hpp"
 #include "shell/furniture.hpp"
+#include "shell/profile.hpp"
 
 namespace dh::online {
 namespace {

@@ -4,8 +4,11 @@
 
 #include "online/ui/car_pictures.hpp"
 #include "online/ui/text_helpers.hpp"
+#include "platform/platform.hpp"
+#include "platform/store/key_value_store.hpp"
 #include "shell/app_context.hpp"
 #include "shell/furniture.hpp"
+#include "shell/profile.hpp"
 
 namespace dh::online {
 namespace {

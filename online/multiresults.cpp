@@ -5,13 +5,16 @@
 
 #include <memory>
 
-#include "shell/widgets/coin_countup.hpp"
-#include "rules/place_words.hpp"
 #include "online/ui/car_pictures.hpp"
+#include "platform/platform.hpp"
+#include "platform/store/key_value_store.hpp"
+#include "rules/place_words.hpp"
 #include "shell/app_context.hpp"
 #include "shell/furniture.hpp"
+#include "shell/profile.hpp"
 #include "shell/shared_functions.hpp"
 #include "shell/unpaid_race.hpp"
+#include "shell/widgets/coin_countup.hpp"
 
 namespace dh::online {
 

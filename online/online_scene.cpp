@@ -1,5 +1,7 @@
 #include "online/online_scene.hpp"
 
+#include "platform/platform.hpp"
+
 namespace dh::online {
 
 void OnlineScene::setBusy(bool on) {

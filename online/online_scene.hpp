@@ -8,6 +8,7 @@
 
 #include "online/protocol/alerts.hpp"
 #include "online/protocol/race_service_client.hpp"
+#include "platform/platform.hpp"
 #include "shell/app_context.hpp"
 
 namespace dh::online {

@@ -4,7 +4,10 @@
 #include "online/ui/car_pictures.hpp"
 #include "online/ui/text_helpers.hpp"
 #include "platform/native/widgets.hpp"
+#include "platform/platform.hpp"
+#include "platform/store/key_value_store.hpp"
 #include "shell/furniture.hpp"
+#include "shell/profile.hpp"
 
 namespace dh::online {
 

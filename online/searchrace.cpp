@@ -5,6 +5,7 @@
 #include "online/protocol/names.hpp"
 #include "online/race_browser.hpp"
 #include "platform/native/native.hpp"
+#include "platform/platform.hpp"
 #include "shell/furniture.hpp"
 
 namespace dh::online {

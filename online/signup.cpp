@@ -2,6 +2,8 @@
 // opens, then offers the proposed name for the player to keep or change.
 #include "online/account_screen.hpp"
 #include "online/protocol/names.hpp"
+#include "platform/store/key_value_store.hpp"
+#include "shell/profile.hpp"
 
 namespace dh::online {
 namespace {

@@ -1,6 +1,8 @@
 // The change-name screen "update", opened from the online hub: the name field holds the
 // player's name at once, and Enter asks the race service for the new one.
 #include "online/account_screen.hpp"
+#include "platform/store/key_value_store.hpp"
+#include "shell/profile.hpp"
 
 namespace dh::online {
 namespace {

@@ -6,7 +6,11 @@
 #include "online/multiresults.hpp"
 #include "online/online_scene.hpp"
 #include "online/protocol/names.hpp"
+#include "platform/device/device.hpp"
+#include "platform/platform.hpp"
+#include "platform/store/key_value_store.hpp"
 #include "shell/furniture.hpp"
+#include "shell/profile.hpp"
 #include "shell/unpaid_race.hpp"
 
 namespace dh::online {

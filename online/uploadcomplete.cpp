@@ -5,8 +5,11 @@
 
 #include "online/challenge.hpp"
 #include "online/multiresults.hpp"
+#include "platform/platform.hpp"
+#include "platform/store/key_value_store.hpp"
 #include "shell/app_context.hpp"
 #include "shell/furniture.hpp"
+#include "shell/profile.hpp"
 #include "shell/unpaid_race.hpp"
 #include "shell/widgets/coin_countup.hpp"
 

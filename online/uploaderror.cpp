@@ -2,9 +2,10 @@
 // sends the same race once more. When the service refused the race and said why, its reason
 // stands where the connection message would, and Try again is offered only if sending the
 // same race again may succeed (a limit that passes, say).
-#include "shell/widgets/text_box.hpp"
+#include "platform/platform.hpp"
 #include "shell/app_context.hpp"
 #include "shell/furniture.hpp"
+#include "shell/widgets/text_box.hpp"
 
 namespace dh::online {
 namespace {

@@ -1,5 +1,22 @@
 #include "platform/platform.hpp"
 
+#include "platform/ads/house_ads.hpp"
+#include "platform/audio/audio.hpp"
+#include "platform/device/device.hpp"
+#include "platform/display/stage.hpp"
+#include "platform/files/files.hpp"
+#include "platform/input/input.hpp"
+#include "platform/input/pad_input.hpp"
+#include "platform/leaderboards/leaderboards.hpp"
+#include "platform/motion/frame_clock.hpp"
+#include "platform/motion/timers.hpp"
+#include "platform/motion/transitions.hpp"
+#include "platform/native/native.hpp"
+#include "platform/net/http_client.hpp"
+#include "platform/platform_options.hpp"
+#include "platform/render/ttf_text.hpp"
+#include "platform/store/key_value_store.hpp"
+
 namespace dh {
 
 namespace {
@@ -10,19 +27,64 @@ Group& addLayer(Stage& stage, const char* name) {
 }
 }  // namespace
 
+// The services in the order they are built (and destroyed the other way round).
+struct Platform::Services {
+  explicit Services(const PlatformOptions& o)
+      : stage(o.assetDir, fonts),
+        sceneLayer(addLayer(stage, "scenes")),
+        adLayer(addLayer(stage, "adverts")),
+        nativeLayer(addLayer(stage, "native")),
+        focusLayer(addLayer(stage, "focus")),
+        input(stage),
+        audio(o.deviceAudio ? Audio::createDevice() : Audio::createSilent()),
+        files(o.documentsDir, o.temporaryDir),
+        store(o.documentsDir),
+        native(stage, nativeLayer, clock, input),
+        ads(stage, adLayer, timers, o.adFill),
+        leaderboards(stage, nativeLayer, timers, files, net, input, o.leaderboards) {}
+
+  TtfFonts fonts;
+  Stage stage;
+  Group& sceneLayer;
+  Group& adLayer;
+  Group& nativeLayer;
+  Group& focusLayer;
+  FrameClock clock;
+  Timers timers;
+  Transitions transitions;
+  Input input;
+  PadInput pad{input};
+  std::unique_ptr<Audio> audio;
+  Files files;
+  KeyValueStore store;
+  Device device;
+  Native native;
+  HouseAds ads;
+  HttpClient net;
+  Leaderboards leaderboards;
+};
+
 Platform::Platform(const PlatformOptions& o)
-    : stage(o.assetDir, fonts),
-      sceneLayer(addLayer(stage, "scenes")),
-      adLayer(addLayer(stage, "adverts")),
-      nativeLayer(addLayer(stage, "native")),
-      focusLayer(addLayer(stage, "focus")),
-      input(stage),
-      audio(o.deviceAudio ? Audio::createDevice() : Audio::createSilent()),
-      files(o.documentsDir, o.temporaryDir),
-      store(o.documentsDir),
-      native(stage, nativeLayer, clock, input),
-      ads(stage, adLayer, timers, o.adFill),
-      leaderboards(stage, nativeLayer, timers, files, net, input, o.leaderboards) {
+    : services_(std::make_unique<Services>(o)),
+      fonts(services_->fonts),
+      stage(services_->stage),
+      sceneLayer(services_->sceneLayer),
+      adLayer(services_->adLayer),
+      nativeLayer(services_->nativeLayer),
+      focusLayer(services_->focusLayer),
+      clock(services_->clock),
+      timers(services_->timers),
+      transitions(services_->transitions),
+      input(services_->input),
+      pad(services_->pad),
+      audio(*services_->audio),
+      files(services_->files),
+      store(services_->store),
+      device(services_->device),
+      native(services_->native),
+      ads(services_->ads),
+      net(services_->net),
+      leaderboards(services_->leaderboards) {
   leaderboards.setFailing(o.leaderboardsFail);
   input.focusNavigator().showIn(focusLayer);
   input.focusNavigator().setMoving([this] { return transitions.count() > 0; });
@@ -45,7 +107,7 @@ void Platform::runFrame() {
   transitions.update(now);
   clock.runListeners();
   clock.runSteppers();
-  audio->update(now);
+  audio.update(now);
   stage.advance(FrameClock::kFrameMs);
   afterUpdate();
 }

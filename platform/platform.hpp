@@ -1,71 +1,64 @@
 #pragma once
 // Every service of the platform, built once at start-up and handed to the game through its
 // application context. A backend (window or headless) feeds it input and draws its stage.
-#include <filesystem>
+// The services are only named here: a file includes the header of each service it uses.
 #include <functional>
 #include <memory>
 #include <vector>
 
-#include "platform/ads/house_ads.hpp"
-#include "platform/audio/audio.hpp"
-#include "platform/device/device.hpp"
-#include "platform/display/stage.hpp"
-#include "platform/files/files.hpp"
-#include "platform/input/input.hpp"
-#include "platform/input/pad_input.hpp"
-#include "platform/leaderboards/leaderboards.hpp"
-#include "platform/motion/frame_clock.hpp"
-#include "platform/motion/timers.hpp"
-#include "platform/motion/transitions.hpp"
-#include "platform/native/native.hpp"
-#include "platform/net/http_client.hpp"
-#include "platform/render/ttf_text.hpp"
-#include "platform/store/key_value_store.hpp"
+#include "platform/display/affine.hpp"
 
 namespace dh {
 
-struct PlatformOptions {
-  std::filesystem::path assetDir;
-  std::filesystem::path documentsDir;
-  std::filesystem::path temporaryDir;
-  bool deviceAudio = true;  // false: no sound device (headless)
-  AdFill adFill = AdFill::Fill;
-  bool leaderboardsFail = false;
-  std::vector<LeaderboardInfo> leaderboards;
-  // Headless: each frame first waits for the requests under way, so a reply always comes on
-  // the frame after its request and a scripted run does not depend on the machine's speed.
-  bool waitForNetwork = false;
-  // https: the certificates to trust instead of the system's (empty: the system's).
-  std::filesystem::path serverCertificates{};
-};
+struct PlatformOptions;  // platform_options.hpp
+class Audio;
+class Canvas;
+class Device;
+class Files;
+class FrameClock;
+class Group;
+class HouseAds;
+class HttpClient;
+class Input;
+class KeyValueStore;
+class Leaderboards;
+class Native;
+class PadInput;
+class Stage;
+class Timers;
+class Transitions;
+class TtfFonts;
 
 class Platform {
+  struct Services;
+  std::unique_ptr<Services> services_;  // built first: the references below are into it
+
  public:
   explicit Platform(const PlatformOptions& options);
   ~Platform();
   Platform(const Platform&) = delete;
   Platform& operator=(const Platform&) = delete;
 
-  TtfFonts fonts;
-  Stage stage;
+  TtfFonts& fonts;
+  Stage& stage;
   // The stage's layers, bottom to top: scenes, adverts, native dialogs, the keyboard focus.
   Group& sceneLayer;
   Group& adLayer;
   Group& nativeLayer;
   Group& focusLayer;
-  FrameClock clock;
-  Timers timers;
-  Transitions transitions;
-  Input input;
-  PadInput pad{input};
-  std::unique_ptr<Audio> audio;
-  Files files;
-  KeyValueStore store;
-  Device device;
-  Native native;
-  HouseAds ads;
-  HttpClient net;
-  Leaderboards leaderboards;
+  FrameClock& clock;
+  Timers& timers;
+  Transitions& transitions;
+  Input& input;
+  PadInput& pad;
+  Audio& audio;  // the sound device, or the silent output (headless)
+  Files& files;
+  KeyValueStore& store;
+  Device& device;
+  Native& native;
+  HouseAds& ads;
+  HttpClient& net;
+  Leaderboards& leaderboards;
 
   // Run once a frame after input, before timers: where network replies are delivered.
   std::vector<std::function<void()>> pollers;

@@ -2,8 +2,14 @@
 
 #include <string>
 
+#include "platform/display/stage.hpp"
+#include "platform/motion/transitions.hpp"
+#include "platform/platform.hpp"
+#include "platform/store/key_value_store.hpp"
 #include "race/race_layout.hpp"
 #include "shell/app_context.hpp"
+#include "shell/profile.hpp"
+#include "shell/widgets/laps_control.hpp"
 
 namespace dh::race {
 namespace {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "log/log.hpp"
+#include "platform/platform.hpp"
 #include "race/race_scene_base.hpp"
 #include "shell/app_context.hpp"
 #include "shell/unpaid_race.hpp"
@@ -47,7 +48,7 @@ class RaceScene : public RaceSceneBase {
   }
 
   void endRace() override {
-    ctx.platform.audio->stopAll();
+    ctx.platform.audio.stopAll();
     removeStuff();
     ctx.globals.SceneToGo = settings().championship ? "champresults" : "results";
     ctx.gotoScene("ad");

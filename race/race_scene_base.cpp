@@ -1,8 +1,13 @@
 #include "race/race_scene_base.hpp"
 
 #include "log/log.hpp"
+#include "platform/device/device.hpp"
+#include "platform/input/input.hpp"
+#include "platform/platform.hpp"
+#include "platform/store/key_value_store.hpp"
 #include "shell/adverts.hpp"
 #include "shell/app_context.hpp"
+#include "shell/profile.hpp"
 
 namespace dh::race {
 namespace {
@@ -60,8 +65,8 @@ void RaceSceneBase::buildRace(Group& view, const RaceSettings& settings, const R
     log::info("race", "green light");  // what a window test times its keys by
   });
   if (soundOn_)
-    ctx.platform.audio->play(ctx.sounds.handle(SharedSound::EngineSound),
-                             {.channel = kEngineChannel, .loops = -1});
+    ctx.platform.audio.play(ctx.sounds.handle(SharedSound::EngineSound),
+                            {.channel = kEngineChannel, .loops = -1});
   frameId_ = ctx.platform.clock.addFrameListener([this] { onFrame(); });
   stepperId_ = ctx.platform.clock.addStepper([this] {
     race_->stepPhysics();
@@ -88,7 +93,7 @@ void RaceSceneBase::onFrame() {
   race_->frameLogic();
   if (race_->clockRunning() && !race_->player().lap.raceOver) hud_->setTotalTime(race_->totalClock().text());
   if (race_->newBestLap()) ctx.globals.NewBestLap = true;
-  if (soundOn_) ctx.platform.audio->setPitch(kEngineChannel, static_cast<float>(race_->player().drive.pitch));
+  if (soundOn_) ctx.platform.audio.setPitch(kEngineChannel, static_cast<float>(race_->player().drive.pitch));
   frameDone();
   frameRan_ = true;
   // the autopilot decides last, as a player would after seeing the frame; being part of the
@@ -142,18 +147,18 @@ void RaceSceneBase::cancelStraighten() {
 void RaceSceneBase::playSkid() {
   if (race_->player().drive.onStraight || !soundOn_ || skid_) return;
   skid_ = true;
-  ctx.platform.audio->play(ctx.sounds.handle(SharedSound::SkidSound),
-                           {.channel = kSkidChannel, .loops = 0, .onComplete = [this, alive = life()](bool) {
-                              if (alive.lock()) skid_ = false;
-                            }});
+  ctx.platform.audio.play(ctx.sounds.handle(SharedSound::SkidSound),
+                          {.channel = kSkidChannel, .loops = 0, .onComplete = [this, alive = life()](bool) {
+                             if (alive.lock()) skid_ = false;
+                           }});
 }
 
 void RaceSceneBase::playCrash() {
   crash_ = true;
-  ctx.platform.audio->play(ctx.sounds.handle(SharedSound::CrashSound),
-                           {.channel = kCrashChannel, .loops = 0, .onComplete = [this, alive = life()](bool) {
-                              if (alive.lock()) crash_ = false;
-                            }});
+  ctx.platform.audio.play(ctx.sounds.handle(SharedSound::CrashSound),
+                          {.channel = kCrashChannel, .loops = 0, .onComplete = [this, alive = life()](bool) {
+                             if (alive.lock()) crash_ = false;
+                           }});
 }
 
 void RaceSceneBase::vibrate() {
@@ -184,7 +189,7 @@ void RaceSceneBase::playerReachedStraight() {
   cancelStraighten();
   if (std::string_view(view_->playerSprite().sequence()) == "turnleft")
     view_->playerSprite().show("driving2");
-  if (soundOn_) ctx.platform.audio->stop(kSkidChannel);
+  if (soundOn_) ctx.platform.audio.stop(kSkidChannel);
 }
 
 void RaceSceneBase::opponentOnStraight(int i, bool straight) {
@@ -232,7 +237,7 @@ void RaceSceneBase::pause() {
   if (frameId_) ctx.platform.clock.removeFrameListener(frameId_);
   frameId_ = 0;
   race_->pause();
-  ctx.platform.audio->stopAll();
+  ctx.platform.audio.stopAll();
   if (settings_.showAds) {
     ctx.globals.AdType = 1;
     showAd(ctx, "banner");
@@ -245,9 +250,9 @@ void RaceSceneBase::resume() {
   frameId_ = ctx.platform.clock.addFrameListener([this] { onFrame(); });
   race_->resume();
   if (soundOn_) {
-    ctx.platform.audio->play(ctx.sounds.handle(SharedSound::EngineSound),
-                             {.channel = kEngineChannel, .loops = -1});
-    ctx.platform.audio->setPitch(kEngineChannel, static_cast<float>(race_->player().drive.pitch));
+    ctx.platform.audio.play(ctx.sounds.handle(SharedSound::EngineSound),
+                            {.channel = kEngineChannel, .loops = -1});
+    ctx.platform.audio.setPitch(kEngineChannel, static_cast<float>(race_->player().drive.pitch));
   }
   HideAds(ctx);
 }

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/store/key_value_store.hpp"
 #include "shell/app_context.hpp"
+#include "shell/profile.hpp"
 
 namespace dh::rules {
 

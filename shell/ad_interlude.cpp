@@ -1,8 +1,11 @@
 // The advert interlude "ad": stands between a finished race (or start-up) and the next
 // screen, gives an interstitial its moment, then goes on to the scene in SceneToGo.
+#include "platform/platform.hpp"
+#include "platform/store/key_value_store.hpp"
 #include "shell/adverts.hpp"
 #include "shell/app_context.hpp"
 #include "shell/furniture.hpp"
+#include "shell/profile.hpp"
 
 namespace dh {
 namespace {

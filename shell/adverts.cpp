@@ -1,6 +1,7 @@
 #include "shell/adverts.hpp"
 
 #include "build_settings.hpp"
+#include "platform/platform.hpp"
 #include "shell/app_context.hpp"
 
 namespace dh {

@@ -1,16 +1,21 @@
 #pragma once
 // The one application context: the platform, the shared globals and sounds, the scene
-// manager and the source of random numbers. Scenes reach everything through it.
+// manager and the source of random numbers. Scenes reach everything through it, and include
+// the headers of what they use: platform/platform.hpp and a service's own header for
+// ctx.platform's services, shell/profile.hpp for ctx.profile().
 #include <random>
 #include <string>
+#include <string_view>
 
-#include "platform/platform.hpp"
 #include "shell/globals.hpp"
-#include "shell/profile.hpp"
 #include "shell/scene_manager.hpp"
 #include "shell/sounds.hpp"
 
 namespace dh {
+
+class Platform;
+class Profile;
+enum class Folder;  // platform/files/files.hpp
 
 struct AppContext {
   AppContext(Platform& platform, std::string serverUrl, unsigned seed)
@@ -24,7 +29,7 @@ struct AppContext {
   std::string serverUrl;
 
   // The player profile, opened by name as every scene does on entry.
-  Profile profile() { return Profile(platform.store.open(kProfileBox)); }
+  Profile profile();
   // A whole number from lo to hi, both included.
   int randomInt(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); }
 
@@ -36,8 +41,7 @@ struct AppContext {
 
 // True when a file of that name can be opened for reading in the folder (the temporary folder
 // unless another is given).
-inline bool doesFileExist(AppContext& ctx, std::string_view name, Folder folder = Folder::Temporary) {
-  return ctx.platform.files.exists(name, folder);
-}
+bool doesFileExist(AppContext& ctx, std::string_view name);
+bool doesFileExist(AppContext& ctx, std::string_view name, Folder folder);
 
 }  // namespace dh

@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "platform/display/text_fit.hpp"
+#include "platform/platform.hpp"
+#include "platform/store/key_value_store.hpp"
 #include "shell/app_context.hpp"
+#include "shell/profile.hpp"
 #include "shell/shared_functions.hpp"
 
 namespace dh::furniture {

@@ -1,9 +1,12 @@
 // The loading screens "loading" (before a race) and "loading2" (before an online ghost race):
 // a picture of how the race is controlled, then the race two seconds later, whatever the
 // player does.
+#include "platform/platform.hpp"
+#include "platform/store/key_value_store.hpp"
 #include "shell/adverts.hpp"
 #include "shell/app_context.hpp"
 #include "shell/furniture.hpp"
+#include "shell/profile.hpp"
 
 namespace dh {
 namespace {
@@ -24,7 +27,7 @@ class LoadingScreen : public Scene {
                                 kContentWidth / 2, kContentHeight / 2);
     ctx.globals.backFunc = [] {};
     after(2000, [this] {
-      ctx.platform.audio->stopAll();
+      ctx.platform.audio.stopAll();
       HideAds(ctx);
       ctx.gotoScene(raceScene_);
     });

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "platform/platform.hpp"
 #include "shell/app_context.hpp"
 
 namespace dh {

@@ -1,7 +1,10 @@
 #include "shell/scene_manager.hpp"
 
 #include "log/log.hpp"
+#include "platform/display/stage.hpp"
 #include "platform/motion/easing.hpp"
+#include "platform/motion/transitions.hpp"
+#include "platform/platform.hpp"
 
 namespace dh {
 

@@ -6,10 +6,11 @@
 #include <optional>
 #include <string>
 
-#include "platform/platform.hpp"
 #include "shell/scene.hpp"
 
 namespace dh {
+
+class Platform;
 
 class SceneManager {
  public:

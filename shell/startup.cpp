@@ -2,6 +2,8 @@
 
 #include "build_settings.hpp"
 #include "log/log.hpp"
+#include "platform/device/device.hpp"
+#include "platform/platform.hpp"
 #include "shell/adverts.hpp"
 #include "shell/profile_defaults.hpp"
 #include "shell/unpaid_race.hpp"
@@ -28,7 +30,7 @@ void startGame(AppContext& ctx) {
   g.GoogleInit = false;
   g.EventLog = "login";
   // 3.
-  ctx.sounds.load(*p.audio, p.stage.assetDir());
+  ctx.sounds.load(p.audio, p.stage.assetDir());
   // 4. and 5.
   Profile profile = ctx.profile();
   const int written = writeMissingDefaults(profile);

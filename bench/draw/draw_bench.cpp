@@ -15,6 +15,7 @@
 #include "game/runner/script_runner.hpp"
 #include "platform/backends/headless/headless_screen.hpp"
 #include "platform/backends/sdl/window_backend.hpp"
+#include "platform/motion/frame_clock.hpp"
 
 namespace {
 

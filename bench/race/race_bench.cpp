@@ -7,6 +7,7 @@
 
 #include <chrono>
 
+#include "platform/motion/frame_clock.hpp"
 #include "tests/race/race_runner.hpp"
 #include "tests/support/headless_game.hpp"
 

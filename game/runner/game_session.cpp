@@ -3,8 +3,14 @@
 #include "build_settings.hpp"
 #include "online/protocol/names.hpp"
 #include "platform/backends/paths.hpp"
-#include "shell/startup.hpp"
+#include "platform/device/device.hpp"
+#include "platform/leaderboards/leaderboards.hpp"
+#include "platform/leaderboards/local_leaderboards.hpp"
+#include "platform/platform_options.hpp"
+#include "platform/store/key_value_store.hpp"
 #include "race/data/track_names.hpp"
+#include "shell/profile.hpp"
+#include "shell/startup.hpp"
 
 namespace dh {
 

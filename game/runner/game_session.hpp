@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "game/runner/options.hpp"
+#include "platform/leaderboards/local_leaderboards.hpp"
 #include "platform/platform.hpp"
 #include "shell/app_context.hpp"
 

@@ -5,6 +5,12 @@
 #include <cstdlib>
 
 #include "game/runner/script_runner.hpp"
+#include "platform/device/device.hpp"
+#include "platform/input/input.hpp"
+#include "platform/input/pad_input.hpp"
+#include "platform/motion/frame_clock.hpp"
+#include "platform/native/native.hpp"
+#include "shell/profile.hpp"
 #include "shell/shared_functions.hpp"
 
 namespace dh {

@@ -5,6 +5,14 @@
 #include <iostream>
 #include <sstream>
 
+#include "platform/device/device.hpp"
+#include "platform/display/shapes.hpp"
+#include "platform/display/stage.hpp"
+#include "platform/input/focus_navigator.hpp"
+#include "platform/input/input.hpp"
+#include "platform/motion/frame_clock.hpp"
+#include "platform/native/native.hpp"
+#include "shell/profile.hpp"
 #include "shell/shared_functions.hpp"
 
 namespace dh {
@@ -131,7 +139,7 @@ std::string ScriptRunner::listSounds() const {
   std::ostringstream out;
   bool first = true;
   for (int c = 1; c <= Audio::channelCount; ++c) {
-    const ChannelState s = ctx_.platform.audio->channel(c);
+    const ChannelState s = ctx_.platform.audio.channel(c);
     if (!s.playing) continue;
     // Files are named as the game names them, from the asset folder.
     std::string file = std::filesystem::path(s.file).lexically_normal().string();

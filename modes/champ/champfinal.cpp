@@ -7,12 +7,13 @@
 
 #include "modes/champ/champ_layout.hpp"
 #include "modes/champ/champ_state.hpp"
-#include "shell/widgets/text_box.hpp"
+#include "platform/platform.hpp"
 #include "rules/class_codes.hpp"
-#include "shell/widgets/coin_countup.hpp"
 #include "rules/place_words.hpp"
 #include "shell/app_context.hpp"
 #include "shell/furniture.hpp"
+#include "shell/widgets/coin_countup.hpp"
+#include "shell/widgets/text_box.hpp"
 
 namespace dh {
 namespace {
@@ -74,7 +75,7 @@ class ChampFinal : public Scene {
   // The whole payout is already stored: leaving mid-count only stops the beep and the count.
   void leave(const std::string& scene) {
     if (countUp_) countUp_->stop();
-    ctx.platform.audio->stop(kFinalBeepChannel);
+    ctx.platform.audio.stop(kFinalBeepChannel);
     ctx.gotoScene(scene);
   }
 

@@ -8,14 +8,15 @@
 
 #include "modes/champ/champ_layout.hpp"
 #include "modes/champ/champ_state.hpp"
+#include "platform/platform.hpp"
 #include "rules/class_codes.hpp"
-#include "shell/widgets/coin_countup.hpp"
 #include "rules/place_words.hpp"
 #include "rules/race_rewards.hpp"
 #include "shell/app_context.hpp"
 #include "shell/furniture.hpp"
 #include "shell/shared_functions.hpp"
 #include "shell/unpaid_race.hpp"
+#include "shell/widgets/coin_countup.hpp"
 
 namespace dh {
 namespace {

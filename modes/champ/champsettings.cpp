@@ -3,9 +3,10 @@
 #include <memory>
 
 #include "modes/champ/champ_layout.hpp"
-#include "shell/widgets/laps_control.hpp"
 #include "shell/app_context.hpp"
 #include "shell/furniture.hpp"
+#include "shell/profile.hpp"
+#include "shell/widgets/laps_control.hpp"
 
 namespace dh {
 namespace {

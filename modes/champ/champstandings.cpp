@@ -5,6 +5,7 @@
 
 #include "modes/champ/champ_layout.hpp"
 #include "modes/champ/champ_state.hpp"
+#include "platform/platform.hpp"
 #include "rules/class_codes.hpp"
 #include "shell/app_context.hpp"
 #include "shell/furniture.hpp"

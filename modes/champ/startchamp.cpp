@@ -2,6 +2,8 @@
 // running) or the one under way, resumed where it was left.
 #include "modes/champ/champ_layout.hpp"
 #include "modes/champ/champ_state.hpp"
+#include "platform/native/native.hpp"
+#include "platform/platform.hpp"
 #include "shell/app_context.hpp"
 #include "shell/furniture.hpp"
 

@@ -11,8 +11,12 @@
 #include "formats/protocol.hpp"
 #include "online/ghost/ghost_recorder.hpp"
 #include "online/ghost/ghost_replay.hpp"
+#include "platform/files/files.hpp"
+#include "platform/platform.hpp"
+#include "platform/store/key_value_store.hpp"
 #include "race/race_scene_base.hpp"
 #include "shell/app_context.hpp"
+#include "shell/profile.hpp"
 #include "shell/unpaid_race.hpp"
 
 namespace dh::ghost {
@@ -124,7 +128,7 @@ class GhostRaceScene : public race::RaceSceneBase {
     Profile p = ctx.profile();
     p.set(keys::kMultiResult, resultText());
     p.save();
-    ctx.platform.audio->stopAll();
+    ctx.platform.audio.stopAll();
     removeStuff();
     recorder_.close();
     ctx.globals.SceneToGo = creating_ ? "upload" : "multiresults";

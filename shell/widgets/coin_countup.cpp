@@ -1,6 +1,7 @@
 #include "shell/widgets/coin_countup.hpp"
 
 #include "platform/display/text_fit.hpp"
+#include "platform/platform.hpp"
 #include "shell/app_context.hpp"
 #include "shell/shared_functions.hpp"
 
@@ -56,7 +57,7 @@ void CoinCountUp::start() {
 }
 
 void CoinCountUp::stop() {
-  ctx_.platform.audio->stop(options_.beepChannel);
+  ctx_.platform.audio.stop(options_.beepChannel);
   if (listener_) ctx_.platform.clock.removeFrameListener(listener_);
   listener_ = 0;
 }
@@ -97,7 +98,7 @@ void CoinCountUp::step() {
 
 void CoinCountUp::finish() {
   finished_ = true;
-  ctx_.platform.audio->stop(options_.beepChannel);
+  ctx_.platform.audio.stop(options_.beepChannel);
   if (listener_) ctx_.platform.clock.removeFrameListener(listener_);
   listener_ = 0;
 }

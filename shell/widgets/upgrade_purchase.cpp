@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "platform/native/native.hpp"
+#include "platform/platform.hpp"
 #include "shell/app_context.hpp"
+#include "shell/profile.hpp"
 
 namespace dh::widgets {
 

@@ -2,6 +2,7 @@
 
 #include "build_settings.hpp"
 #include "menus/more_games_links.hpp"
+#include "platform/device/device.hpp"
 #include "tests/support/garage_game.hpp"
 
 namespace dh::testing {

@@ -2,6 +2,9 @@
 
 #include "build_settings.hpp"
 #include "menus/leaderboard_scores.hpp"
+#include "platform/device/device.hpp"
+#include "platform/leaderboards/leaderboards.hpp"
+#include "platform/native/native.hpp"
 #include "tests/support/headless_game.hpp"
 
 namespace dh::testing {
@@ -36,8 +39,7 @@ TEST(Menu, SettingsToggleStoreAndSaveAtOnce) {
   game.wait(1000);
 
   // Sound off stops every channel, also sounds other than the music.
-  game.platform().audio->play(game.ctx().sounds.handle(SharedSound::EngineSound),
-                              {.channel = 1, .loops = -1});
+  game.platform().audio.play(game.ctx().sounds.handle(SharedSound::EngineSound), {.channel = 1, .loops = -1});
   game.run("tap 120 150");
   EXPECT_EQ(game.run("get SoundOn"), "boolean false");
   EXPECT_EQ(game.run("sounds"), "none");

@@ -1,5 +1,6 @@
 // The online account end to end: the sign-up screen gets an identity from the real service,
 // names are changed, taken and emptied, and failures give their alerts.
+#include "platform/native/native.hpp"
 #include "tests/online/online_fixture.hpp"
 
 namespace dh::testing {

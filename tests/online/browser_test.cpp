@@ -4,6 +4,8 @@
 #include <numeric>
 
 #include "formats/split.hpp"
+#include "platform/device/device.hpp"
+#include "platform/native/native.hpp"
 #include "tests/online/online_fixture.hpp"
 
 namespace dh::testing {

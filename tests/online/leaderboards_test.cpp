@@ -1,6 +1,8 @@
 // The game's leaderboards against the real race service: a signed-up player's best laps go to
 // the global boards, the view shows the global board with the player's row marked, laps set
 // offline wait in a queue and are sent once, and without the service the local boards show.
+#include "platform/leaderboards/leaderboards.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -8,6 +10,8 @@
 
 #include "build_settings.hpp"
 #include "formats/split.hpp"
+#include "platform/leaderboards/global_board.hpp"
+#include "platform/leaderboards/score_queue.hpp"
 #include "server/leaderboards/lap_floor.hpp"
 #include "tests/online/online_fixture.hpp"
 

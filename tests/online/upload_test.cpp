@@ -4,6 +4,8 @@
 // identity stop it before anything is sent.
 #include <numeric>
 
+#include "platform/device/device.hpp"
+#include "platform/native/native.hpp"
 #include "tests/online/online_fixture.hpp"
 
 namespace dh::testing {

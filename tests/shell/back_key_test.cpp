@@ -2,6 +2,10 @@
 // would, and nothing beneath it acts.
 #include <gtest/gtest.h>
 
+#include "platform/device/device.hpp"
+#include "platform/leaderboards/leaderboards.hpp"
+#include "platform/motion/frame_clock.hpp"
+#include "platform/native/native.hpp"
 #include "tests/support/garage_game.hpp"
 
 namespace dh::testing {

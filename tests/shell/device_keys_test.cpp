@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "platform/native/native.hpp"
 #include "shell/startup.hpp"
 #include "tests/support/headless_game.hpp"
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/motion/frame_clock.hpp"
 #include "tests/support/headless_game.hpp"
 
 namespace dh::testing {
@@ -122,18 +123,17 @@ TEST(ShellScenes, LoadingScreensShowTheLayoutAndOpenTheRaceAfterTwoSeconds) {
                          p.setFlag("ShowAds", false);
                        }});
     EXPECT_EQ(game.scene(), "menu");
-    game.platform().audio->play(game.ctx().sounds.handle(SharedSound::MenuMusic),
-                                {.channel = 2, .loops = -1});
+    game.platform().audio.play(game.ctx().sounds.handle(SharedSound::MenuMusic), {.channel = 2, .loops = -1});
     game.run(std::string("open ") + c.scene);
     EXPECT_NE(game.run("objects").find(std::string(c.picture) + " 240 160 300x150"), std::string::npos)
         << c.scene;
     game.run("tap 240 160");
     game.wait(2000 - kFrame);
     EXPECT_EQ(game.scene(), c.scene);
-    EXPECT_TRUE(game.platform().audio->channel(2).playing);
+    EXPECT_TRUE(game.platform().audio.channel(2).playing);
     game.wait(kFrame);
     EXPECT_EQ(game.scene(), c.race);
-    EXPECT_FALSE(game.platform().audio->channel(2).playing);  // every sound stopped
+    EXPECT_FALSE(game.platform().audio.channel(2).playing);  // every sound stopped
   }
 }
 

@@ -4,6 +4,8 @@
 
 #include <atomic>
 
+#include "shell/profile.hpp"
+
 namespace dh::testing {
 
 std::filesystem::path assetDir() {

@@ -8,6 +8,7 @@
 #include "game/runner/game_session.hpp"
 #include "game/runner/script_runner.hpp"
 #include "platform/backends/headless/headless_screen.hpp"
+#include "shell/profile.hpp"
 
 namespace dh::testing {
 

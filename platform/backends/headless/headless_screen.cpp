@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "log/log.hpp"
+#include "platform/display/stage.hpp"
 #include "platform/render/sdl_canvas.hpp"
 
 namespace dh {

@@ -16,6 +16,13 @@
 #include "platform/backends/sdl/renderer_choice.hpp"
 #include "platform/backends/sdl/virtual_pad.hpp"
 #include "platform/backends/sdl/window_place.hpp"
+#include "platform/device/device.hpp"
+#include "platform/display/node.hpp"
+#include "platform/display/shapes.hpp"
+#include "platform/display/stage.hpp"
+#include "platform/files/files.hpp"
+#include "platform/input/input.hpp"
+#include "platform/motion/frame_clock.hpp"
 #include "platform/render/sdl_canvas.hpp"
 
 namespace dh {

@@ -6,6 +6,9 @@
 #include <cstdlib>
 
 #include "platform/backends/web/browser_storage.hpp"
+#include "platform/device/device.hpp"
+#include "platform/input/input.hpp"
+#include "platform/store/key_value_store.hpp"
 
 namespace dh::web {
 

@@ -18,7 +18,7 @@ struct CountUpBench {
     return widgets::RewardLine(game.ctx(), group, "Line:", amount, {100, 100});
   }
   std::string beep(int channel) {
-    const ChannelState s = game.platform().audio->channel(channel);
+    const ChannelState s = game.platform().audio.channel(channel);
     return s.playing ? s.file : "";
   }
 };
