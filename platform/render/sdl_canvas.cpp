@@ -166,7 +166,7 @@ bool SdlCanvas::uprightCopy(Loaded* tex, float u0, float v0, float u1, float v1,
   // never leave a gap
   const int w = static_cast<int>(std::ceil(to.w - 0.01f)), h = static_cast<int>(std::ceil(to.h - 0.01f));
   if (stretched_ && (w != from.w || h != from.h)) {
-    if (SDL_Texture* ready = stretched_->copy(tex->texture, from, w, h)) {
+    if (SDL_Texture* ready = stretched_->copy(tex->texture, from, w, h, tex->opaque)) {
       SDL_SetTextureBlendMode(ready, tex->blending ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
       texture = ready, part = nullptr;
       place.w = static_cast<float>(w), place.h = static_cast<float>(h);

@@ -2,8 +2,8 @@
 
 namespace dh {
 
-SDL_Texture* StretchedCopies::copy(SDL_Texture* source, const SDL_Rect& from, int w, int h) {
-  const Key key{source, from.x, from.y, from.w, from.h, w, h};
+SDL_Texture* StretchedCopies::copy(SDL_Texture* source, const SDL_Rect& from, int w, int h, bool opaque) {
+  const Key key{source, from.x, from.y, from.w, from.h, w, h, opaque};
   if (auto it = copies_.find(key); it != copies_.end()) {
     it->second.lastUsed = frame_;
     return it->second.texture;
@@ -14,16 +14,21 @@ SDL_Texture* StretchedCopies::copy(SDL_Texture* source, const SDL_Rect& from, in
     askedNow_.insert(key);
     return nullptr;
   }
-  SDL_Texture* texture = stretch(source, from, w, h);
+  Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+  if (SDL_Window* window = SDL_RenderGetWindow(renderer_); opaque && window) {
+    const Uint32 own = SDL_GetWindowPixelFormat(window);
+    if (own != SDL_PIXELFORMAT_UNKNOWN) format = own;
+  }
+  SDL_Texture* texture = stretch(source, from, w, h, format);
   if (!texture) return nullptr;
   copies_[key] = {texture, frame_, bytes};
   bytes_ += bytes;
   return texture;
 }
 
-SDL_Texture* StretchedCopies::stretch(SDL_Texture* source, const SDL_Rect& from, int w, int h) {
-  SDL_Texture* texture =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+SDL_Texture* StretchedCopies::stretch(SDL_Texture* source, const SDL_Rect& from, int w, int h,
+                                      Uint32 format) {
+  SDL_Texture* texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
   if (!texture) return nullptr;
   SDL_Texture* target = SDL_GetRenderTarget(renderer_);
   SDL_BlendMode mode = SDL_BLENDMODE_BLEND;

@@ -20,8 +20,10 @@ class StretchedCopies {
   StretchedCopies(const StretchedCopies&) = delete;
   StretchedCopies& operator=(const StretchedCopies&) = delete;
 
-  // `from` of `source` stretched to w x h pixels, or nullptr: then stretch it as usual.
-  SDL_Texture* copy(SDL_Texture* source, const SDL_Rect& from, int w, int h);
+  // `from` of `source` stretched to w x h pixels, or nullptr: then stretch it as usual. The copy
+  // of an `opaque` picture is in the window's own pixel format, so that drawing it is a plain
+  // copy of rows; others keep their alpha.
+  SDL_Texture* copy(SDL_Texture* source, const SDL_Rect& from, int w, int h, bool opaque);
   // Called before each frame.
   void nextFrame();
   // Lets go of every copy (before their pictures are let go).
@@ -31,13 +33,13 @@ class StretchedCopies {
   static constexpr long kKeptFrames = 60;
 
  private:
-  using Key = std::tuple<SDL_Texture*, int, int, int, int, int, int>;
+  using Key = std::tuple<SDL_Texture*, int, int, int, int, int, int, bool>;
   struct Copy {
     SDL_Texture* texture = nullptr;
     long lastUsed = 0;
     std::size_t bytes = 0;
   };
-  SDL_Texture* stretch(SDL_Texture* source, const SDL_Rect& from, int w, int h);
+  SDL_Texture* stretch(SDL_Texture* source, const SDL_Rect& from, int w, int h, Uint32 format);
 
   SDL_Renderer* renderer_;
   std::map<Key, Copy> copies_;
