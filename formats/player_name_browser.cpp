@@ -8,6 +8,7 @@
 
 #include "formats/player_name.hpp"
 #include "formats/protocol.hpp"
+#include "formats/utf8.hpp"
 
 namespace dh::format {
 namespace {
@@ -40,48 +41,9 @@ EM_JS(char*, durnholtNormalised, (const char* text), {
 
 // The next code point of UTF-8 text from `i`, or -1 for a malformed byte (then one byte on).
 long nextCodePoint(std::string_view text, std::size_t& i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char lead = byte(i);
-  if (lead < 0x80) {
-    ++i;
-    return lead;
-  }
-  const int extra = lead >= 0xC2 && lead < 0xE0   ? 1
-                    : lead >= 0xE0 && lead < 0xF0 ? 2
-                    : lead >= 0xF0 && lead < 0xF5 ? 3
-                                                  : 0;
-  long c = lead & (0x3F >> extra);
-  bool ok = extra > 0;
-  for (int k = 1; ok && k <= extra; ++k) {
-    const std::size_t at = i + static_cast<std::size_t>(k);
-    ok = at < text.size() && (byte(at) & 0xC0) == 0x80;
-    if (ok) c = (c << 6) | (byte(at) & 0x3F);
-  }
-  const long smallest[] = {0, 0x80, 0x800, 0x10000};
-  if (!ok || c < smallest[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-    ++i;
-    return -1;
-  }
-  i += static_cast<std::size_t>(extra) + 1;
-  return c;
-}
-
-void appendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
+  if (const auto c = decodeUtf8(text, i)) return static_cast<long>(*c);
+  ++i;
+  return -1;
 }
 
 bool wellFormed(std::string_view text) {

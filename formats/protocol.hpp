@@ -113,19 +113,26 @@ struct Request {
   std::span<const Field> fields;  // in the order the game sends them (a GET's in its query)
 };
 
+// Sign-up and change of name begin alike: the player's identity (0 before signing up) and
+// the game.
+namespace account {
+inline constexpr Field kUserId = whole("userid", 0, kLargestIdentity);
+inline constexpr Field kGame = text("game").sending("User");
+}  // namespace account
+
 // Sign-up: "ID,NAME", a new identity and its proposed name. The game signs up only while it
 // has no identity, so it sends 0.
 namespace signup {
-inline constexpr Field kUserId = whole("userid", 0, kLargestIdentity);
-inline constexpr Field kGame = text("game").sending("User");
+using account::kGame;
+using account::kUserId;
 inline constexpr Field kFields[] = {kUserId, kGame};
 }  // namespace signup
 inline constexpr Request kSignUp{"sign-up", Method::Post, "/marlok2/signup.php", signup::kFields};
 
 // Change of name: kNameAccepted, or any other text when the name is taken.
 namespace namechange {
-inline constexpr Field kUserId = whole("userid", 0, kLargestIdentity);
-inline constexpr Field kGame = text("game").sending("User");
+using account::kGame;
+using account::kUserId;
 inline constexpr Field kUserName = text("username");  // stripped and cleaned, possibly empty
 inline constexpr Field kFields[] = {kUserId, kGame, kUserName};
 }  // namespace namechange

@@ -1,11 +1,14 @@
-// Recordings and their Base64 as an upload carries them: the parsers never fail badly, and a
-// recording that parses writes back to text that parses to the same samples.
+// Recordings and their Base64 as an upload carries them: the parsers never fail badly, a
+// recording that parses writes back to text that parses to the same samples, and a number reads
+// as the very double strtod reads from it.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "formats/base64.hpp"
+#include "formats/numbers.hpp"
 #include "formats/recording.hpp"
 
 namespace {
@@ -23,11 +26,19 @@ void checkRecording(std::string_view text) {
   if (!again.ok() || again.samples.size() != parsed.samples.size()) std::abort();
 }
 
+void checkNumber(std::string_view text) {
+  const auto value = dh::format::parseDecimal(text);
+  if (!value) return;
+  const std::string copy(text);
+  if (*value != std::strtod(copy.c_str(), nullptr) || std::signbit(*value) != (copy[0] == '-')) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   checkRecording(text);
+  checkNumber(text);
   if (const auto decoded = dh::format::base64Decode(text)) {
     if (dh::format::base64Encode(*decoded) != text) std::abort();  // one text per byte string
     checkRecording(*decoded);

@@ -13,7 +13,6 @@ namespace dh::server {
 namespace {
 
 using replies::error;
-using replies::requireWhole;
 
 static_assert(protocol::kTracks == trackdata::kTrackCount);
 
@@ -44,20 +43,16 @@ ServiceReply LeaderboardRoutes::handle(const ServiceRequest& request) {
 
 ServiceReply LeaderboardRoutes::submit(std::string_view body) {
   ServiceReply failure;
-  const auto form = replies::readForm(body, failure);
-  if (!form) return failure;
-  using namespace protocol::submitlap;
-  const auto user = requireWhole(*form, kUserId, failure);
-  const auto track = user ? requireWhole(*form, kTrack, failure) : std::nullopt;
-  const auto lap = track ? requireWhole(*form, kLap, failure) : std::nullopt;
-  if (!lap) return failure;
-  if (submits_.take(*user).has_value()) return error(429, "too many laps sent, try again later");
-  const std::int64_t floor = floorMs(static_cast<int>(*track));
-  if (*lap < floor) {
-    return error(400, "lap refused: faster than track " + std::to_string(*track) + " allows (" +
+  const auto asked = replies::readWholes(body, protocol::submitlap::kFields, failure);
+  if (!asked) return failure;
+  const auto [user, track, lap] = *asked;
+  if (submits_.take(user).has_value()) return error(429, "too many laps sent, try again later");
+  const std::int64_t floor = floorMs(static_cast<int>(track));
+  if (lap < floor) {
+    return error(400, "lap refused: faster than track " + std::to_string(track) + " allows (" +
                           std::to_string(floor) + " ms)");
   }
-  const auto result = store_.submitLap(*user, static_cast<int>(*track), *lap);
+  const auto result = store_.submitLap(user, static_cast<int>(track), lap);
   switch (result.outcome) {
     case LapSubmit::Outcome::Improved:
     case LapSubmit::Outcome::NotBetter:
@@ -72,29 +67,24 @@ ServiceReply LeaderboardRoutes::submit(std::string_view body) {
 
 ServiceReply LeaderboardRoutes::board(std::string_view body) {
   ServiceReply failure;
-  const auto form = replies::readForm(body, failure);
-  if (!form) return failure;
-  using namespace protocol::board;
-  const auto track = requireWhole(*form, kTrack, failure);
-  const auto user = track ? requireWhole(*form, kUserId, failure) : std::nullopt;
-  const auto top = user ? requireWhole(*form, kTop, failure) : std::nullopt;
-  const auto around = top ? requireWhole(*form, kAround, failure) : std::nullopt;
-  if (!around) return failure;
-  const int trackNumber = static_cast<int>(*track);
+  const auto asked = replies::readWholes(body, protocol::board::kFields, failure);
+  if (!asked) return failure;
+  const auto [track, user, top, around] = *asked;
+  const int trackNumber = static_cast<int>(track);
 
   Standing mine;
-  if (*user != 0) {
-    const auto standing = store_.standing(trackNumber, *user);
+  if (user != 0) {
+    const auto standing = store_.standing(trackNumber, user);
     if (!standing) return error(500, "storage failed");
     mine = *standing;
   }
-  auto rows = store_.board(trackNumber, 0, static_cast<int>(*top));
+  auto rows = store_.board(trackNumber, 0, static_cast<int>(top));
   if (!rows) return error(500, "storage failed");
   // The rows around the player, when they are not already among the top rows.
-  const long aroundFirst = std::max(1L, mine.rank - static_cast<long>(*around));
-  if (mine.rank > 0 && mine.rank + *around > *top) {
-    const long from = std::max(aroundFirst, static_cast<long>(*top) + 1);
-    const auto near = store_.board(trackNumber, from - 1, static_cast<int>(mine.rank + *around - from + 1));
+  const long aroundFirst = std::max(1L, mine.rank - static_cast<long>(around));
+  if (mine.rank > 0 && mine.rank + around > top) {
+    const long from = std::max(aroundFirst, static_cast<long>(top) + 1);
+    const auto near = store_.board(trackNumber, from - 1, static_cast<int>(mine.rank + around - from + 1));
     if (!near) return error(500, "storage failed");
     rows->rows.insert(rows->rows.end(), near->rows.begin(), near->rows.end());
   }

@@ -8,6 +8,7 @@
 
 #include "formats/player_name.hpp"
 #include "formats/protocol.hpp"
+#include "formats/utf8.hpp"
 
 namespace dh::server {
 namespace {
@@ -17,55 +18,6 @@ constexpr std::string_view kTooLong = "the name is longer than 24 characters";
 static_assert(format::kMaxNameLength == 24);
 constexpr std::string_view kSeparatorOrQuote = "the name holds one of , / ' \"";
 static_assert(protocol::kSeparatorsAndQuotes == ",/'\"");
-
-// Decodes one UTF-8 code point at `pos`, advancing it; nullopt on a malformed or overlong
-// sequence, a surrogate or a value above U+10FFFF.
-std::optional<char32_t> decodeUtf8(std::string_view text, std::size_t& pos) {
-  const auto lead = static_cast<unsigned char>(text[pos]);
-  int length = 0;
-  char32_t value = 0;
-  if (lead < 0x80) {
-    ++pos;
-    return lead;
-  } else if ((lead & 0xE0) == 0xC0) {
-    length = 2, value = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3, value = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4, value = lead & 0x07;
-  } else {
-    return std::nullopt;
-  }
-  if (pos + length > text.size()) return std::nullopt;
-  for (int i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(text[pos + i]);
-    if ((next & 0xC0) != 0x80) return std::nullopt;
-    value = (value << 6) | (next & 0x3F);
-  }
-  constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (value < kSmallest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-    return std::nullopt;
-  pos += length;
-  return value;
-}
-
-void appendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 char32_t toSmall(char32_t c) {
   if (c >= 'A' && c <= 'Z') return c + 32;
@@ -86,7 +38,7 @@ char32_t toSmall(char32_t c) {
 
 std::optional<std::string_view> nameFault(std::string_view name) {
   for (std::size_t pos = 0; pos < name.size();) {
-    const auto c = decodeUtf8(name, pos);
+    const auto c = format::decodeUtf8(name, pos);
     if (!c) return "the name is not UTF-8 text";
     if (*c < 0x20 || (*c >= 0x7F && *c < 0xA0)) return "the name holds a control character";
     if (protocol::separatorOrQuote(*c)) return kSeparatorOrQuote;
@@ -123,13 +75,13 @@ std::string nameKey(std::string_view name) {
   key.reserve(name.size());
   for (std::size_t pos = 0; pos < name.size();) {
     const std::size_t start = pos;
-    const auto c = decodeUtf8(name, pos);
+    const auto c = format::decodeUtf8(name, pos);
     if (!c) {  // not a name the service stores; fold byte by byte so searches still work
       key += name[start];
       pos = start + 1;
       continue;
     }
-    appendUtf8(key, toSmall(*c));
+    format::appendUtf8(key, toSmall(*c));
   }
   return key;
 }

@@ -149,12 +149,22 @@ ServiceReply RaceService::handle(const ServiceRequest& request) {
   return error(kNotFound, "no such path");
 }
 
+namespace {
+
+// The form of a sign-up or a name change and the identity it names, or nullopt with `failure`.
+std::optional<std::pair<Form, std::int64_t>> readAccountForm(std::string_view body, ServiceReply& failure) {
+  auto form = readForm(body, failure);
+  if (!form) return std::nullopt;
+  const auto user = requireWhole(*form, protocol::account::kUserId, failure);
+  if (!user || !require(*form, protocol::account::kGame, failure)) return std::nullopt;
+  return std::pair{std::move(*form), *user};
+}
+
+}  // namespace
+
 ServiceReply RaceService::signUp(std::string_view body) {
   ServiceReply failure;
-  const auto form = readForm(body, failure);
-  if (!form) return failure;
-  using namespace protocol::signup;
-  if (!requireWhole(*form, kUserId, failure) || !require(*form, kGame, failure)) return failure;
+  if (!readAccountForm(body, failure)) return failure;
   // A collision of two random identities (or with a name somebody chose) is rare; draw again.
   for (int attempt = 0; attempt < 8; ++attempt) {
     const UserId id = identities_.next();
@@ -173,19 +183,17 @@ ServiceReply RaceService::signUp(std::string_view body) {
 
 ServiceReply RaceService::changeName(std::string_view body) {
   ServiceReply failure;
-  const auto form = readForm(body, failure);
-  if (!form) return failure;
-  using namespace protocol::namechange;
-  const auto user = requireWhole(*form, kUserId, failure);
-  if (!user || !require(*form, kGame, failure)) return failure;
-  const auto* wanted = require(*form, kUserName, failure);
+  const auto account = readAccountForm(body, failure);
+  if (!account) return failure;
+  const auto& [form, user] = *account;
+  const auto* wanted = require(form, protocol::namechange::kUserName, failure);
   if (!wanted) return failure;
   if (const auto fault = nameFault(*wanted)) return error(kBadRequest, std::string(*fault));
   const std::string cleaned = storedName(*wanted);
-  const std::string name = cleaned.empty() ? protocol::defaultName(*user) : cleaned;
-  switch (store_.renameUser(*user, name, nameKey(name), nameSkeleton(name))) {
+  const std::string name = cleaned.empty() ? protocol::defaultName(user) : cleaned;
+  switch (store_.renameUser(user, name, nameKey(name), nameSkeleton(name))) {
     case RenameResult::Accepted:
-      return reply(kOk, "0");
+      return reply(kOk, std::string(protocol::kNameAccepted));
     case RenameResult::Taken:
       return reply(kConflict, "taken: that name is already used", "name taken");
     case RenameResult::UnknownUser:
@@ -215,22 +223,17 @@ ServiceReply RaceService::upload(std::string_view body) {
   }
   const auto id = store_.putRace(*verdict.upload);
   if (!id) return storageFailed();
-  return reply(kOk, "ok " + std::to_string(*id));
+  return reply(kOk, std::string(protocol::kStored) + " " + std::to_string(*id));
 }
 
 ServiceReply RaceService::raceList(std::string_view body) {
   ServiceReply failure;
-  const auto form = readForm(body, failure);
-  if (!form) return failure;
-  using namespace protocol::racelist;
-  const auto carType = requireWhole(*form, kCarType, failure);
-  const auto track = carType ? requireWhole(*form, kCurrentTrack, failure) : std::nullopt;
-  const auto laps = track ? requireWhole(*form, kNumLaps, failure) : std::nullopt;
-  const auto page = laps ? requireWhole(*form, kPage, failure) : std::nullopt;
-  if (!page) return failure;
-  const auto races =
-      store_.racesOnTrack(static_cast<int>(*track), static_cast<long>((*page - 1) * format::kRacesPerPage),
-                          format::kRacesPerPage);
+  // The class and the laps must be good numbers, but every race is listed (see server/README.md).
+  const auto asked = replies::readWholes(body, protocol::racelist::kFields, failure);
+  if (!asked) return failure;
+  const auto [carType, track, laps, page] = *asked;
+  const auto races = store_.racesOnTrack(
+      static_cast<int>(track), static_cast<long>((page - 1) * format::kRacesPerPage), format::kRacesPerPage);
   if (!races) return storageFailed();
   return reply(kOk, listReply(*races));
 }

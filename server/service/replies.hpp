@@ -1,6 +1,7 @@
 #pragma once
 // The service's plain-text replies and the reading of form fields, shared by the game's
 // protocol and the parts beside it: an error is one line that starts with "error: ".
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -57,6 +58,24 @@ inline std::optional<std::int64_t> requireWhole(const format::Form& form, const 
     return std::nullopt;
   }
   return value;
+}
+
+// The fields of a request that carries whole numbers alone, read from its body in the declared
+// order: each in its range (an optional one's fallback when absent), or nullopt with `failure`
+// saying what is wrong with the body or the first field that is not.
+template <std::size_t N>
+std::optional<std::array<std::int64_t, N>> readWholes(std::string_view body,
+                                                      const protocol::Field (&fields)[N],
+                                                      ServiceReply& failure) {
+  const auto form = readForm(body, failure);
+  if (!form) return std::nullopt;
+  std::array<std::int64_t, N> values{};
+  for (std::size_t i = 0; i < N; ++i) {
+    const auto value = requireWhole(*form, fields[i], failure);
+    if (!value) return std::nullopt;
+    values[i] = *value;
+  }
+  return values;
 }
 
 }  // namespace dh::server::replies

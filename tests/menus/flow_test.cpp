@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "menus/menu_layout.hpp"
 #include "shell/shared_functions.hpp"
 #include "tests/support/garage_game.hpp"
 
@@ -26,18 +27,18 @@ TEST(SingleRaceFlow, FromTheMenuThroughARaceAndBack) {
     p.setNumber("TrackID", 2);
   });
   ASSERT_EQ(game.scene(), "menu");
-  game.run("tap 120 150");  // single player
+  game.run(tap(menu::kFrontSet[menu::kSingle]));  // single player
   game.wait(1000);
-  game.run("tap 120 215");  // single race
+  game.run(tap(menu::kRaceSet[menu::kSingleRace]));  // single race
   ASSERT_EQ(game.scene(), "selectcar");
   game.wait(1000);
-  game.run("tap 442 160");  // car 2, owned from the start
+  game.run(kTapNextCar);  // car 2, owned from the start
   game.wait(600);
-  game.run("tap 360 280");
+  game.run(kTapForward);
   ASSERT_EQ(game.scene(), "selecttrack");
   EXPECT_EQ(game.run("get CurrentCar4"), "number 2");
   game.wait(1000);
-  game.run("tap 360 280");
+  game.run(kTapForward);
   ASSERT_EQ(game.scene(), "racesettings");
   game.wait(1000);
   game.run("tap 56 202");   // 3 laps
@@ -45,7 +46,7 @@ TEST(SingleRaceFlow, FromTheMenuThroughARaceAndBack) {
   EXPECT_EQ(game.run("get NoLapsSingle"), "number 3");
   EXPECT_EQ(game.run("get EngineUpgrade"), "number 10");
   EXPECT_EQ(game.run("get Coins"), "number 0");
-  game.run("tap 360 280");
+  game.run(kTapForward);
   ASSERT_EQ(game.scene(), "loading");
   ASSERT_TRUE(waitForScene(game, "game", 3000));
   game.wait(500);
@@ -61,7 +62,7 @@ TEST(SingleRaceFlow, FromTheMenuThroughARaceAndBack) {
   EXPECT_GE(coins, 500 + 2000 + 250);
   game.wait(5000);
   EXPECT_EQ(shownCoins(game), comma_value(coins));
-  game.run("tap 120 280");
+  game.run(kTapBack);
   EXPECT_EQ(game.scene(), "menu");
 }
 

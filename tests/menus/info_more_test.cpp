@@ -41,7 +41,7 @@ TEST(Info, LinksAnswerAfter200MsAndBackAtOnce) {
   game.run("tap 444 218");
   EXPECT_EQ(game.run("scene"), "more");
 
-  for (const char* leave : {"tap 120 280", "key back"}) {
+  for (const std::string leave : {kTapBack, std::string("key back")}) {
     game.run("open info");
     game.wait(dh::SceneManager::kCrossfadeMs);
     game.run(leave);

@@ -2,10 +2,12 @@
 
 #include "build_settings.hpp"
 #include "menus/leaderboard_scores.hpp"
+#include "menus/menu_layout.hpp"
 #include "platform/device/device.hpp"
 #include "platform/leaderboards/leaderboards.hpp"
 #include "platform/native/native.hpp"
 #include "tests/support/headless_game.hpp"
+#include "tests/support/taps.hpp"
 
 namespace dh::testing {
 namespace {
@@ -35,24 +37,24 @@ TEST(Menu, SettingsToggleStoreAndSaveAtOnce) {
   HeadlessGame game(menuFirst());
   ASSERT_EQ(game.scene(), "menu");
   EXPECT_NE(game.run("sounds").find("channel 2 audio/music.wav looping"), std::string::npos);
-  game.run("tap 120 280");  // settings
+  game.run(tap(menu::kFrontSet[menu::kSettings]));  // settings
   game.wait(1000);
 
   // Sound off stops every channel, also sounds other than the music.
   game.platform().audio.play(game.ctx().sounds.handle(SharedSound::EngineSound), {.channel = 1, .loops = -1});
-  game.run("tap 120 150");
+  game.run(tapAt(menu::kSoundX, menu::kSoundY));
   EXPECT_EQ(game.run("get SoundOn"), "boolean false");
   EXPECT_EQ(game.run("sounds"), "none");
   EXPECT_TRUE(shows(game, "images/butsoundoff.png", "120 150", "1"));
-  game.run("tap 120 150");
+  game.run(tapAt(menu::kSoundX, menu::kSoundY));
   EXPECT_EQ(game.run("get SoundOn"), "boolean true");
   EXPECT_NE(game.run("sounds").find("channel 2 audio/music.wav looping"), std::string::npos);
 
   // Vibration: switching it on vibrates once.
-  game.run("tap 120 215");
+  game.run(tapAt(menu::kVibeX, menu::kVibeY));
   EXPECT_EQ(game.run("get VibeOn"), "boolean false");
   EXPECT_EQ(game.run("vibrations"), "0");
-  game.run("tap 120 215");
+  game.run(tapAt(menu::kVibeX, menu::kVibeY));
   EXPECT_EQ(game.run("get VibeOn"), "boolean true");
   EXPECT_EQ(game.run("vibrations"), "1");
 }
@@ -62,21 +64,22 @@ TEST(Menu, DifficultyCameraAndControlsStepRoundThroughThree) {
     const char* key;
     const char* image;
     const char* at;
-    const char* tap;
+    std::string tap;
     double stored = 3;      // any value but 1 and 2 is the race's third layout
     bool keyboard = false;  // a desktop: the controls' pictures with the keys
   };
-  const Case cases[] = {{"Difficulty", "images/butdif", "300 150", "tap 300 150"},
-                        {"Camera", "images/camera", "300 215", "tap 300 215"},
-                        {"ButConfig", "images/butcontrols", "300 280", "tap 300 280"},
-                        {"ButConfig", "images/butcontrols", "300 280", "tap 300 280", 7},
-                        {"ButConfig", "images/butcontrolskeys", "300 280", "tap 300 280", 3, true}};
+  const Case cases[] = {
+      {"Difficulty", "images/butdif", "300 150", tapAt(menu::kDifficultyX, menu::kDifficultyY)},
+      {"Camera", "images/camera", "300 215", tapAt(menu::kCameraX, menu::kCameraY)},
+      {"ButConfig", "images/butcontrols", "300 280", tapAt(menu::kControlsX, menu::kControlsY)},
+      {"ButConfig", "images/butcontrols", "300 280", tapAt(menu::kControlsX, menu::kControlsY), 7},
+      {"ButConfig", "images/butcontrolskeys", "300 280", tapAt(menu::kControlsX, menu::kControlsY), 3, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.image) + (c.keyboard ? " on a desktop" : ""));
     HeadlessGameOptions options = menuFirst([&](Profile& p) { p.setNumber(c.key, c.stored); });
     options.keyboard = c.keyboard;
     HeadlessGame game(options);
-    game.run("tap 120 280");
+    game.run(tap(menu::kFrontSet[menu::kSettings]));
     game.wait(1000);
     EXPECT_TRUE(shows(game, std::string(c.image) + "3.png", c.at, "1"));
     const char* expected[] = {"number 1", "number 2", "number 3", "number 1"};
@@ -94,7 +97,7 @@ TEST(Menu, DifficultyCameraAndControlsStepRoundThroughThree) {
 
 TEST(Menu, SetsSlideWithTheirDelay) {
   HeadlessGame game(menuFirst());
-  game.run("tap 120 150");  // single player
+  game.run(tap(menu::kFrontSet[menu::kSingle]));  // single player
   game.wait(300);
   // The leaving set has moved; the coming one waits for its 300 ms delay.
   EXPECT_TRUE(shows(game, "images/butchampionship.png", "-360 150", "1"));
@@ -103,7 +106,7 @@ TEST(Menu, SetsSlideWithTheirDelay) {
   EXPECT_TRUE(shows(game, "images/butsingle.png", "-360 150", "1"));
   EXPECT_TRUE(shows(game, "images/butshop.png", "-422 280", "1"));
   EXPECT_TRUE(shows(game, "images/butleader.png", "-298 280", "1"));
-  game.run("tap 120 280");  // the race set's back
+  game.run(tap(menu::kRaceSet[menu::kRaceBack]));  // the race set's back
   game.wait(800);
   EXPECT_TRUE(shows(game, "images/butsingle.png", "120 150", "1"));
   EXPECT_TRUE(shows(game, "images/butsinglerace.png", "-360 215", "1"));
@@ -117,13 +120,20 @@ TEST(Menu, ButtonsSetTheModeAndOpenTheirScenes) {
     const char* gameType;
   };
   const Case cases[] = {
-      {{"tap 120 150", "wait 800", "tap 120 215"}, 0, "selectcar", "text \"Single\""},
-      {{"tap 120 150", "wait 800", "tap 120 150"}, 0, "startchamp", "text \"Champ\""},
-      {{"tap 58 280"}, 0, "selectcar", "text \"Shop\""},
-      {{"tap 120 215"}, 0, "signup", "absent"},  // the online button leaves GameType alone
-      {{"tap 120 215"}, 81234567, "multi", "absent"},
-      {{"tap 420 150"}, 0, "more", "absent"},
-      {{"tap 420 280"}, 0, "info", "absent"},
+      {{tap(menu::kFrontSet[menu::kSingle]), "wait 800", tap(menu::kRaceSet[menu::kSingleRace])},
+       0,
+       "selectcar",
+       "text \"Single\""},
+      {{tap(menu::kFrontSet[menu::kSingle]), "wait 800", tap(menu::kRaceSet[menu::kChampionship])},
+       0,
+       "startchamp",
+       "text \"Champ\""},
+      {{tap(menu::kFrontSet[menu::kShop])}, 0, "selectcar", "text \"Shop\""},
+      // the online button leaves GameType alone
+      {{tap(menu::kFrontSet[menu::kMulti])}, 0, "signup", "absent"},
+      {{tap(menu::kFrontSet[menu::kMulti])}, 81234567, "multi", "absent"},
+      {{tap(menu::kFixed[menu::kMore])}, 0, "more", "absent"},
+      {{tap(menu::kFixed[menu::kInfo])}, 0, "info", "absent"},
   };
   for (const auto& c : cases) {
     HeadlessGame game(menuFirst([&](Profile& p) { p.setNumber("UserID", c.userId); }));
@@ -132,13 +142,13 @@ TEST(Menu, ButtonsSetTheModeAndOpenTheirScenes) {
     EXPECT_EQ(game.run("global GameType"), c.gameType) << c.scene;
   }
   HeadlessGame game(menuFirst());
-  game.run("tap 420 215");
+  game.run(tap(menu::kFixed[menu::kRate]));
   EXPECT_EQ(game.run("urls"), settings::storeUrl);
 }
 
 TEST(Menu, BackKeyAsksBeforeQuittingInEveryState) {
   HeadlessGame game(menuFirst());
-  game.run("tap 120 280");  // the settings panel comes in
+  game.run(tap(menu::kFrontSet[menu::kSettings]));  // the settings panel comes in
   game.wait(1000);
   game.run("key back");
   EXPECT_EQ(game.run("alert"),
@@ -172,7 +182,7 @@ TEST(MenuLeaderboards, SignInSendsTheBestLapsThenTheButtonShowsTheBoards) {
   }));
   auto& lb = game.platform().leaderboards;
   // Before the sign-in has answered, the button only asks the player to sign in.
-  game.run("tap 182 280");
+  game.run(tap(menu::kFrontSet[menu::kLeader]));
   EXPECT_EQ(game.run("alert"),
             "\"Login Required!\" \"Please close the app and reopen it to enable Google Play Game Services\" "
             "\"Dismiss\"");
@@ -188,7 +198,7 @@ TEST(MenuLeaderboards, SignInSendsTheBestLapsThenTheButtonShowsTheBoards) {
     EXPECT_EQ(lb.submissions()[static_cast<size_t>(n - 1)].second, n == 3 ? 12500 : 60001) << n;
   }
 
-  game.run("tap 182 280");
+  game.run(tap(menu::kFrontSet[menu::kLeader]));
   EXPECT_TRUE(game.platform().native.activityIndicatorShown());
   EXPECT_FALSE(lb.viewShown());
   game.wait(500);
@@ -206,7 +216,7 @@ TEST(MenuLeaderboards, FailedInitialisationLeavesTheButtonAskingForSignIn) {
   game.wait(1000);
   EXPECT_EQ(game.run("global GoogleInit"), "boolean true");
   EXPECT_EQ(game.run("global EventLog"), "text \"login\"");
-  game.run("tap 182 280");
+  game.run(tap(menu::kFrontSet[menu::kLeader]));
   EXPECT_NE(game.run("alert").find("Login Required!"), std::string::npos);
   EXPECT_TRUE(game.platform().leaderboards.submissions().empty());
 }

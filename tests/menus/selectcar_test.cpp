@@ -8,10 +8,10 @@
 namespace dh::testing {
 namespace {
 
-constexpr const char* kLeft = "tap 38 160";
-constexpr const char* kRight = "tap 442 160";
-constexpr const char* kForward = "tap 360 280";  // unlock or continue
-constexpr const char* kBack = "tap 120 280";
+const std::string& kLeft = kTapPreviousCar;
+const std::string& kRight = kTapNextCar;
+const std::string& kForward = kTapForward;  // unlock or continue
+const std::string& kBack = kTapBack;
 
 float alpha(HeadlessGame& game, const std::string& name) {
   Node* n = named(game, name);
@@ -298,7 +298,7 @@ TEST(SelectCar, AStoredCarThatIsLockedIsOfferedForUnlockNotForTheRace) {
   EXPECT_FLOAT_EQ(named(game, "padlock")->alpha, 1);
   EXPECT_FLOAT_EQ(named(game, "butunlock")->alpha, 1);
   EXPECT_FLOAT_EQ(named(game, "butcontinue")->alpha, 0);
-  game.run("tap 360 280");
+  game.run(kForward);
   EXPECT_NE(game.run("alert"), "none");
   game.run("alert-press OK");
   EXPECT_EQ(game.run("scene"), "selectcar");

@@ -56,7 +56,7 @@ TEST(SelectTrack, ContinueStoresTheTrackAndBackStoresNothing) {
     openWith(game, "selecttrack", c.gameType);
     game.run(kRight);
     game.wait(600);
-    game.run("tap 120 280");
+    game.run(kTapBack);
     EXPECT_EQ(game.run("scene"), c.backTo);
     EXPECT_EQ(game.run("get TrackID"), "number 4");
 
@@ -66,7 +66,7 @@ TEST(SelectTrack, ContinueStoresTheTrackAndBackStoresNothing) {
     game.wait(600);
     game.run(kRight);
     game.wait(600);
-    game.run("tap 360 280");
+    game.run(kTapForward);
     EXPECT_EQ(game.run("scene"), c.continueTo);
     EXPECT_EQ(game.run("get TrackID"), "number 6");
 

@@ -78,10 +78,10 @@ TEST(RaceSettings, EntryClearsUpgradesAndEachSellsOncePerVisit) {
 
   // Back and in again: the coins stay spent, the upgrades are cleared and on sale again.
   game.run("set Coins number 0");
-  game.run("tap 120 280");
+  game.run(kTapBack);
   EXPECT_EQ(game.run("scene"), "selecttrack");
   game.wait(1000);
-  game.run("tap 360 280");
+  game.run(kTapForward);
   game.wait(1000);
   EXPECT_EQ(game.run("scene"), "racesettings");
   EXPECT_EQ(game.run("get EngineUpgrade"), "number 0");
@@ -115,7 +115,7 @@ TEST(RaceSettings, TooFewCoinsShowsTheAlertAndChangesNothing) {
 TEST(RaceSettings, StartRaceLoadsTheRaceAndBackReturnsToTheTracks) {
   GarageGame game;
   openWith(game, "racesettings", "Single");
-  game.run("tap 360 280");
+  game.run(kTapForward);
   EXPECT_EQ(game.run("scene"), "loading");
   openWith(game, "racesettings", "Single");
   game.run("key back");

@@ -110,7 +110,7 @@ TEST(Results, AnOddDifficultyBonusAddsItsLastFiftyWithTheLastHundred) {
 }
 
 TEST(Results, BackDuringTheCountKeepsThePaymentAndStopsTheBeep) {
-  for (const char* leave : {"tap 120 280", "key back"}) {
+  for (const std::string leave : {kTapBack, std::string("key back")}) {
     SCOPED_TRACE(leave);
     // First on Hard with a lap record: 6,000 in all.
     auto game = afterRace({"7,3,12,5", 3, true});

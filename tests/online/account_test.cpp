@@ -1,7 +1,9 @@
 // The online account end to end: the sign-up screen gets an identity from the real service,
 // names are changed, taken and emptied, and failures give their alerts.
+#include "online/account_screen.hpp"
 #include "platform/native/native.hpp"
 #include "tests/online/online_fixture.hpp"
+#include "tests/support/taps.hpp"
 
 namespace dh::testing {
 namespace {
@@ -12,7 +14,7 @@ class Account : public OnlineTest {};
 
 // Types into the name field and taps Enter; returns once the reply is in.
 void enterName(HeadlessGame& game, const std::string& typed) {
-  ASSERT_EQ(game.run("tap 140 137"), "ok");  // the name field
+  ASSERT_EQ(game.run(tap(online::account_layout::kField)), "ok");  // the name field
   ASSERT_EQ(game.run("type \"" + typed + "\""), "ok");
   ASSERT_TRUE(tapImage(game, kEnter));
   game.wait(100);
@@ -78,7 +80,7 @@ TEST_F(Account, BackLeavesTheNameAsItWas) {
   const auto me = dh::test::signUp(client());
   auto g = game(signedUpAs(me));
   openScene(*g, "update");
-  ASSERT_EQ(g->run("tap 140 137"), "ok");
+  ASSERT_EQ(g->run(tap(online::account_layout::kField)), "ok");
   ASSERT_EQ(g->run("type \"Someone Else\""), "ok");
   ASSERT_EQ(g->run("key back"), "ok");
   g->wait(500);

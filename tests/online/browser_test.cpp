@@ -4,9 +4,11 @@
 #include <numeric>
 
 #include "formats/split.hpp"
+#include "online/searchrace.hpp"
 #include "platform/device/device.hpp"
 #include "platform/native/native.hpp"
 #include "tests/online/online_fixture.hpp"
+#include "tests/support/taps.hpp"
 
 namespace dh::testing {
 namespace {
@@ -250,7 +252,7 @@ TEST_F(Browser, SearchByName) {
   g->wait(300);
   EXPECT_EQ(alertShown(*g), "none");
   EXPECT_FALSE(showsText(*g, "abc"));
-  ASSERT_EQ(g->run("tap 110 26"), "ok");
+  ASSERT_EQ(g->run(tap(online::search_layout::kField)), "ok");
   ASSERT_EQ(g->run("type a,b/c"), "ok");
   ASSERT_TRUE(tapImage(*g, "images/butsearchuser.png"));
   g->wait(100);
@@ -272,7 +274,7 @@ TEST_F(Browser, SearchFindingNothingAndPaging) {
   uploadRaces(6, "Racer", 5);
   auto g = game();
   openScene(*g, "searchrace");
-  ASSERT_EQ(g->run("tap 110 26"), "ok");
+  ASSERT_EQ(g->run(tap(online::search_layout::kField)), "ok");
   ASSERT_EQ(g->run("type nobody"), "ok");
   ASSERT_EQ(g->run("submit"), "ok");  // only puts the keyboard away
   EXPECT_EQ(alertShown(*g), "none");
@@ -282,7 +284,7 @@ TEST_F(Browser, SearchFindingNothingAndPaging) {
             "\"No Races Found\" \"No races found with that UserName, Please try again.\" \"OK\"");
   ASSERT_EQ(g->run("alert-press OK"), "ok");
 
-  ASSERT_EQ(g->run("tap 110 26"), "ok");
+  ASSERT_EQ(g->run(tap(online::search_layout::kField)), "ok");
   ASSERT_EQ(g->run("type Racer"), "ok");
   ASSERT_TRUE(tapImage(*g, "images/butsearchuser.png"));
   g->wait(100);

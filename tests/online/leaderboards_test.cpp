@@ -10,10 +10,12 @@
 
 #include "build_settings.hpp"
 #include "formats/split.hpp"
+#include "menus/menu_layout.hpp"
 #include "platform/leaderboards/global_board.hpp"
 #include "platform/leaderboards/score_queue.hpp"
 #include "server/leaderboards/lap_floor.hpp"
 #include "tests/online/online_fixture.hpp"
+#include "tests/support/taps.hpp"
 
 namespace dh::testing {
 namespace {
@@ -140,7 +142,7 @@ TEST_F(GameLeaderboardsTest, ALapSetOfflineIsQueuedAndSentOnceWhenTheServiceIsBa
     offline.wait(1500);
     EXPECT_EQ(offline.platform().leaderboards.waitingScores(), 1u);
     // The view falls back to the boards on the device.
-    offline.run("tap 182 280");
+    offline.run(tap(menu::kFrontSet[menu::kLeader]));
     ASSERT_TRUE(waitUntil(offline, [&] { return viewShows(offline, "Best lap"); }));
     EXPECT_TRUE(viewShows(offline, lapSeconds(std::llround(lap * 1000))));
     maybeShot(offline, "leaderboards-local");
@@ -176,7 +178,7 @@ TEST_F(GameLeaderboardsTest, WithoutAnIdentityNothingLeavesTheDevice) {
   });
   game->wait(1500);
   EXPECT_EQ(submitsLogged(), 0);
-  game->run("tap 182 280");
+  game->run(tap(menu::kFrontSet[menu::kLeader]));
   ASSERT_TRUE(waitUntil(*game, [&] { return viewShows(*game, "Best lap"); }));
   EXPECT_TRUE(boardRows(2).empty());
 }

@@ -1,9 +1,10 @@
 // The online races are paid exactly once, whatever happens between the finish (or the
 // service's answer to an upload) and the paying screen: the real game, driven by the headless
-// runner in a child process, is killed with SIGKILL after every frame of that stretch; started
+// runner in a child process, is killed with SIGKILL after frames all through that stretch; started
 // again (twice) on the same profile, it holds the coins of one payment, never none and never
 // two. A paying screen opened again pays nothing.
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -58,7 +59,7 @@ int framesUntil(HeadlessGame& game, int most, const std::function<bool()>& done)
   return -1;
 }
 
-TEST(OnlinePaidOnce, ADownloadedRaceKilledAtEveryFrameFromTheFinishToTheResults) {
+TEST(OnlinePaidOnce, ADownloadedRaceKilledAllThroughFromTheFinishToTheResults) {
   // The reference run, in this process: where the stretch lies and what the race pays.
   Stretch s;
   {
@@ -79,7 +80,16 @@ TEST(OnlinePaidOnce, ADownloadedRaceKilledAtEveryFrameFromTheFinishToTheResults)
     EXPECT_TRUE(showsText(game, "1st Place Payout:"));
   }
 
+  // Every frame around the finish, the end of the race (3 s later, when it leaves for the
+  // interlude) and the results; every fourth frame between them (each kill runs a race of ten laps).
+  const int raceEnd = s.from + 90;
+  const auto nearAMoment = [&](int frame) {
+    for (const int moment : {s.from, raceEnd, s.paid})
+      if (std::abs(frame - moment) <= 2) return true;
+    return (frame - s.from) % 4 == 0;
+  };
   for (int frame = s.from - 1; frame <= s.paid + 1; ++frame) {
+    if (!nearAMoment(frame)) continue;
     SCOPED_TRACE("killed after frame " + std::to_string(frame) + " (finish " + std::to_string(s.from) +
                  ", results " + std::to_string(s.paid) + ")");
     const auto dir = freshDataDir("online-paid-once");
@@ -131,8 +141,9 @@ class OnlineUploadPaidOnce : public OnlineTest {
 TEST_F(OnlineUploadPaidOnce, KilledAtEveryFrameFromTheRequestToTheUploadComplete) {
   const std::vector<std::string> serverArgs = {"--server", serverUrl()};
   Stretch s;
+  const auto referenceDir = freshDataDir("online-upload-reference");
   {
-    const auto dir = freshDataDir("online-upload-reference");
+    const auto& dir = referenceDir;
     const auto setup = raceJustRun(dir, "Reference");
     HeadlessGame game({.seed = kSeed, .ads = AdFill::None, .serverUrl = serverUrl()}, dir);
     ASSERT_TRUE(game.platform().files.pathFor("data.txt", Folder::Documents) == dir / "data.txt")
@@ -151,6 +162,7 @@ TEST_F(OnlineUploadPaidOnce, KilledAtEveryFrameFromTheRequestToTheUploadComplete
     game.wait(3000);
     EXPECT_EQ(game.profile().number("Coins", 0), kCoinsBefore + s.amount) << "never twice";
   }
+  std::filesystem::remove_all(referenceDir);
 
   for (int frame = std::max(0, s.from - 2); frame <= s.paid + 1; ++frame) {
     SCOPED_TRACE("killed after frame " + std::to_string(frame) + " (answer " + std::to_string(s.from) +

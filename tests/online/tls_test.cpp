@@ -2,8 +2,10 @@
 // with a self-signed certificate made for the test, in front of the real service by the deploy
 // kit's proxy rules; the game talks https through libcurl. The identity travels in every
 // request, so a game that cannot check the certificate sends nothing.
+#include "online/account_screen.hpp"
 #include "tests/online/online_fixture.hpp"
 #include "tests/server/support/tls_front.hpp"
+#include "tests/support/taps.hpp"
 
 namespace dh::testing {
 namespace {
@@ -36,7 +38,7 @@ TEST_F(OverTls, SignUpNameUploadListAndDownloadGoThroughTheFront) {
   g->wait(500);
   ASSERT_EQ(g->scene(), "signup");
   ASSERT_GT(g->profile().number("UserID", 0), 0);
-  ASSERT_EQ(g->run("tap 140 137"), "ok");
+  ASSERT_EQ(g->run(tap(online::account_layout::kField)), "ok");
   ASSERT_EQ(g->run("type \"Secure Sam\""), "ok");
   ASSERT_TRUE(tapImage(*g, "images/butenter.png"));
   g->wait(100);

@@ -9,9 +9,14 @@
 #include <vector>
 
 #include "tests/support/headless_game.hpp"
+#include "tests/support/race_buttons.hpp"
+#include "tests/support/taps.hpp"
 
 using dh::AdFill;
+using dh::race::Control;
+using dh::testing::buttonOf;
 using dh::testing::HeadlessGame;
+namespace L = dh::race::layout;
 
 namespace {
 
@@ -54,6 +59,14 @@ std::string recordedRace(int layout, const std::vector<Step>& steps) {
   return readAll(game.dataDir() / "data.txt");
 }
 
+std::string press(L::Place at, int finger) {
+  return dh::testing::touch("began", at, finger);
+}
+
+std::string lift(L::Place at, int finger) {
+  return dh::testing::touch("ended", at, finger);
+}
+
 struct Case {
   const char* what;
   int layout;
@@ -61,8 +74,15 @@ struct Case {
   std::vector<Step> touches;  // the same presses on the screen
 };
 
-// Where a finger presses each control: layout 3 has steering at the left, layout 2 at the
-// right (buttons centred at y 260), layout 1 the two halves of the screen.
+// Throttle held, a press on left, on right and on the brake, in layout 3.
+const std::vector<Step> kLayout3Touches{
+    {20, press(buttonOf(3, Control::Throttle), 2)}, {160, press(buttonOf(3, Control::Left), 3)},
+    {185, lift(buttonOf(3, Control::Left), 3)},     {200, press(buttonOf(3, Control::Right), 4)},
+    {240, lift(buttonOf(3, Control::Right), 4)},    {260, press(buttonOf(3, Control::Brake), 5)},
+    {275, lift(buttonOf(3, Control::Brake), 5)},    {290, lift(buttonOf(3, Control::Throttle), 2)}};
+
+// The same presses by key and by finger: layout 3 has steering at the left, layout 2 at the
+// right, layout 1 the two halves of the screen.
 const std::vector<Case> kCases{
     {"arrows and space, layout 3",
      3,
@@ -74,14 +94,7 @@ const std::vector<Case> kCases{
       {260, "keydown space"},
       {275, "keyup space"},
       {290, "keyup up"}},
-     {{20, "touch began 400 240 2"},
-      {160, "touch began 80 240 3"},
-      {185, "touch ended 80 240 3"},
-      {200, "touch began 170 240 4"},
-      {240, "touch ended 170 240 4"},
-      {260, "touch began 310 240 5"},
-      {275, "touch ended 310 240 5"},
-      {290, "touch ended 400 240 2"}}},
+     kLayout3Touches},
     {"two keys on one control: it is held until the last is let go; layout 2",
      2,
      {{20, "keydown w"},
@@ -96,14 +109,14 @@ const std::vector<Case> kCases{
       {250, "keydown s"},
       {270, "keyup s"},
       {300, "keyup up"}},
-     {{20, "touch began 170 240 2"},
-      {160, "touch began 310 240 3"},
-      {190, "touch ended 310 240 3"},
-      {200, "touch began 400 240 4"},
-      {230, "touch ended 400 240 4"},
-      {250, "touch began 80 240 5"},
-      {270, "touch ended 80 240 5"},
-      {300, "touch ended 170 240 2"}}},
+     {{20, press(buttonOf(2, Control::Throttle), 2)},
+      {160, press(buttonOf(2, Control::Left), 3)},
+      {190, lift(buttonOf(2, Control::Left), 3)},
+      {200, press(buttonOf(2, Control::Right), 4)},
+      {230, lift(buttonOf(2, Control::Right), 4)},
+      {250, press(buttonOf(2, Control::Brake), 5)},
+      {270, lift(buttonOf(2, Control::Brake), 5)},
+      {300, lift(buttonOf(2, Control::Throttle), 2)}}},
     {"the pad, layout 3",
      3,
      {{20, "keydown padThrottle"},
@@ -116,14 +129,7 @@ const std::vector<Case> kCases{
       {275, "keyup padBrake"},
       {280, "keyup padA"},
       {290, "keyup padThrottle"}},
-     {{20, "touch began 400 240 2"},
-      {160, "touch began 80 240 3"},
-      {185, "touch ended 80 240 3"},
-      {200, "touch began 170 240 4"},
-      {240, "touch ended 170 240 4"},
-      {260, "touch began 310 240 5"},
-      {275, "touch ended 310 240 5"},
-      {290, "touch ended 400 240 2"}}},
+     kLayout3Touches},
     {"layout 1: the throttle is always on and there is no brake, so only steering acts",
      1,
      {{20, "keydown w"},
@@ -134,10 +140,10 @@ const std::vector<Case> kCases{
       {240, "keyup d"},
       {250, "keyup space"},
       {260, "keyup w"}},
-     {{160, "touch began 100 200 3"},
-      {185, "touch ended 100 200 3"},
-      {200, "touch began 380 200 4"},
-      {240, "touch ended 380 200 4"}}},
+     {{160, press(L::kSteerLeftPress, 3)},
+      {185, lift(L::kSteerLeftPress, 3)},
+      {200, press(L::kSteerRightPress, 4)},
+      {240, lift(L::kSteerRightPress, 4)}}},
 };
 
 }  // namespace

@@ -7,9 +7,17 @@
 #include <vector>
 
 #include "tests/support/headless_game.hpp"
+#include "tests/support/race_buttons.hpp"
+#include "tests/support/taps.hpp"
 
 using dh::AdFill;
+using dh::race::Control;
+using dh::testing::buttonOf;
 using dh::testing::HeadlessGame;
+using dh::testing::kPauseButtonAt;
+using dh::testing::tap;
+using dh::testing::touch;
+namespace layout = dh::race::layout;
 
 namespace {
 
@@ -191,7 +199,7 @@ TEST(RaceScene, EndRaceLeavesTheRecordsAlone) {
   game.wait(9000);
   game.run("key back");
   game.wait(100);
-  ASSERT_EQ(game.run("tap 340 270"), "ok");  // End race
+  ASSERT_EQ(game.run(tap(layout::kEndRaceButton)), "ok");  // End race
   game.wait(1000);
   EXPECT_EQ(game.scene(), "menu");
   EXPECT_EQ(game.run("get singleresult"), "text \"1,2,3,4\"");
@@ -258,7 +266,7 @@ TEST(RaceScene, AFinishAroundAPauseWaitsForTheRaceToRunAgain) {
     game.run("frames " + std::to_string(finish + offset));
     const bool finishedBefore = offset >= 0;
     ASSERT_EQ(flagShown(game), finishedBefore);
-    game.run("tap 20 20");  // the pause button
+    game.run(tap(kPauseButtonAt));  // the pause button
     if (finishedBefore) {
       EXPECT_FALSE(panelShown(game)) << "no pausing after the finish";
     } else {
@@ -268,7 +276,7 @@ TEST(RaceScene, AFinishAroundAPauseWaitsForTheRaceToRunAgain) {
       EXPECT_TRUE(panelShown(game));
       EXPECT_FALSE(flagShown(game));
       EXPECT_EQ(game.run("get singleresult"), "text \"9,9,9,9\"");
-      game.run("tap 20 20");  // the same button resumes
+      game.run(tap(kPauseButtonAt));  // the same button resumes
       EXPECT_FALSE(panelShown(game));
       game.run("frames 3");
       EXPECT_TRUE(flagShown(game));
@@ -351,14 +359,14 @@ TEST(RaceScene, AControlLetGoWhilePausedIsLetGo) {
   const auto drive = [](const char* order) {
     HeadlessGame game({.seed = 16, .ads = AdFill::None});
     singleRace(game, 1, 3);
-    game.run("set ButConfig number 3");  // steer left at x 80, y 260
+    game.run("set ButConfig number 3");  // steering at the left
     game.run("open game");
-    game.run("touch began 400 260 5");  // the throttle, held throughout
-    game.wait(9000);                    // past the green light and the line
-    game.run("touch began 80 260 6");
+    game.run(touch("began", buttonOf(3, Control::Throttle), 5));  // held throughout
+    game.wait(9000);                                              // past the green light and the line
+    game.run(touch("began", buttonOf(3, Control::Left), 6));
     game.run("frames 10");
     for (const char* c = order; *c; ++c) {
-      game.run(*c == 'p' ? "key back" : "touch ended 80 260 6");
+      game.run(*c == 'p' ? "key back" : touch("ended", buttonOf(3, Control::Left), 6));
     }
     game.wait(1000);
     return carLines(game);

@@ -2,6 +2,8 @@
 // would, and nothing beneath it acts.
 #include <gtest/gtest.h>
 
+#include "menus/menu_layout.hpp"
+#include "modes/champ/champ_layout.hpp"
 #include "platform/device/device.hpp"
 #include "platform/leaderboards/leaderboards.hpp"
 #include "platform/motion/frame_clock.hpp"
@@ -28,26 +30,27 @@ TEST(BackKey, AnOpenDialogTakesItAndNothingBeneathActs) {
          g.run("set Coins number 100");
          g.run("set CurrentCar4 number 2");
        },
-       {"set-global GameType text Shop", "open selectcar", "wait 1000", "tap 442 160", "wait 1000",
-        "tap 360 280"},
+       {"set-global GameType text Shop", "open selectcar", "wait 1000", kTapNextCar, "wait 1000",
+        kTapForward},
        "selectcar",
        false,
        "menu"},
       {"championship start: overwrite?",
        [](GarageGame& g) { g.run("set ChampMode boolean true"); },
-       {"set-global GameType text Champ", "open startchamp", "wait 1000", "tap 240 150"},
+       {"set-global GameType text Champ", "open startchamp", "wait 1000",
+        tap(champ::layout::kNewChampionship)},
        "startchamp",
        false,
        "menu"},
       {"menu: leaderboards before sign-in, Login Required!",
        {},
-       {"open menu", "wait 450", "tap 182 280"},
+       {"open menu", "wait 450", tap(menu::kFrontSet[menu::kLeader])},
        "menu",
        false,
        "menu"},
       {"menu: the leaderboards view",
        {},
-       {"open menu", "wait 2000", "tap 182 280", "wait 1500"},
+       {"open menu", "wait 2000", tap(menu::kFrontSet[menu::kLeader]), "wait 1500"},
        "menu",
        true,
        "menu"},

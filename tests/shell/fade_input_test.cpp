@@ -8,8 +8,8 @@
 namespace dh::testing {
 namespace {
 
-constexpr const char* kForward = "tap 360 280";  // Continue on the car and track selections
-constexpr int kFadeFrames = 12;                  // the cross-fade's 400 ms
+const std::string& kForward = kTapForward;  // Continue on the car and track selections
+constexpr int kFadeFrames = 12;             // the cross-fade's 400 ms
 
 TEST(FadeIn, QuickTapsOnContinueOpenOnlyTheNextScreen) {
   const struct {
@@ -67,7 +67,8 @@ Sets restingSets(HeadlessGame& game) {
 
 TEST(MenuSlides, TwoSetsNeverComeInAtOnce) {
   using namespace menu;
-  const std::string single = "tap 120 150", settings = "tap 120 280", raceBack = "tap 120 280";
+  const std::string single = tap(kFrontSet[kSingle]), settings = tap(kFrontSet[kSettings]),
+                    raceBack = tap(kRaceSet[kRaceBack]);
   const struct {
     const char* what;
     std::vector<std::string> steps;  // taps, "frames N" and "wait MS"

@@ -44,9 +44,9 @@ TEST(HandEdited, CoinsThatAreNotANumberBuyNothing) {
     game.run(std::string("set Coins ") + coins);
     game.run("set CurrentCar4 number 2");
     openWith(game, "selectcar", "Shop");
-    game.run("tap 442 160");  // car 3
+    game.run(kTapNextCar);  // car 3
     game.wait(1000);
-    game.run("tap 360 280");  // unlock
+    game.run(kTapForward);  // unlock
     EXPECT_NE(game.run("alert").find("Not Enough Coins"), std::string::npos);
     EXPECT_EQ(game.run("get Cars43"), "boolean false");
   }

@@ -3,7 +3,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "menus/menu_layout.hpp"
 #include "tests/support/headless_game.hpp"
+#include "tests/support/taps.hpp"
 
 namespace dh::testing {
 namespace {
@@ -30,13 +32,13 @@ TEST(Redraw, TheMenuAtRestKeepsItsPictureAndEveryChangeShows) {
   game.wait(3000);  // the opening slides are over
   EXPECT_FALSE(changesWithin(game, 90)) << "the menu at rest";
 
-  game.run("tap 120 280");  // settings: the sets slide
+  game.run(tap(menu::kFrontSet[menu::kSettings]));  // settings: the sets slide
   EXPECT_TRUE(changesWithin(game, 1)) << "a transition step";
   game.wait(2000);
   EXPECT_FALSE(changesWithin(game, 60)) << "the settings set at rest";
 
   const uint64_t soundOn = game.platform().stage.drawState();
-  game.run("tap 120 150");  // sound off: the button shows its other picture at once
+  game.run(tapAt(menu::kSoundX, menu::kSoundY));  // sound off: the button shows its other picture at once
   game.run("frames 1");
   EXPECT_NE(game.platform().stage.drawState(), soundOn) << "tap feedback";
   EXPECT_FALSE(changesWithin(game, 60));
@@ -70,10 +72,14 @@ TEST(Redraw, TheCheaperDrawingGivesThePlainDrawingsPixels) {
   };
   const Case cases[] = {
       {"menu", {}},
-      {"car selection", {"tap 120 150", "wait 1000", "tap 120 215", "wait 1500"}},
+      {"car selection",
+       {tap(menu::kFrontSet[menu::kSingle]), "wait 1000", tap(menu::kRaceSet[menu::kSingleRace]),
+        "wait 1500"}},
       {"race mid-corner",
-       {"set TrackID number 2", "set NoLapsSingle number 3", "open game", "wait 1500", "autopilot on", "wait 7000"}},
-      {"results", {"set singleresult text 7,3,12,5", "set-global CarTyper text \"\"", "open results", "wait 900"}},
+       {"set TrackID number 2", "set NoLapsSingle number 3", "open game", "wait 1500", "autopilot on",
+        "wait 7000"}},
+      {"results",
+       {"set singleresult text 7,3,12,5", "set-global CarTyper text \"\"", "open results", "wait 900"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.screen);

@@ -5,12 +5,14 @@
 #include <cmath>
 
 #include "tests/support/garage_game.hpp"
+#include "tests/support/race_buttons.hpp"
 
 namespace dh::testing {
 namespace {
 
-constexpr const char* kLeftButton = "310 280";  // layout 2: turn left, throttle
-constexpr const char* kThrottle = "170 280";
+// Layout 2: turn left, throttle.
+const std::string kLeftButton = spot(buttonOf(2, race::Control::Left));
+const std::string kThrottle = spot(buttonOf(2, race::Control::Throttle));
 
 double heading(HeadlessGame& game) {
   Node* car = findNode(game.ctx().scenes.view(), [](const Node& n) { return n.name == "myCar"; });
@@ -31,11 +33,13 @@ TEST(TouchFocus, AFingerThatSlidOffTheSteeringButtonStillReleasesIt) {
     std::vector<std::string> release;  // what the steering finger does after a second of turning
     bool turnsOn;
   } cases[] = {
-      {"lifted on the button", {"touch ended 310 280 1"}, false},
+      {"lifted on the button", {"touch ended " + kLeftButton + " 1"}, false},
       {"slid off to the middle of the screen and lifted there",
        {"touch moved 300 250 1", "touch moved 240 160 1", "touch ended 240 160 1"},
        false},
-      {"slid onto the throttle and lifted there", {"touch moved 170 280 1", "touch ended 170 280 1"}, false},
+      {"slid onto the throttle and lifted there",
+       {"touch moved " + kThrottle + " 1", "touch ended " + kThrottle + " 1"},
+       false},
       {"slid off but still down", {"touch moved 240 160 1"}, true},
   };
   double releasedTurn = NAN;

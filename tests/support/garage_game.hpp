@@ -4,7 +4,9 @@
 #include <functional>
 #include <string>
 
+#include "menus/garage_tables.hpp"
 #include "tests/support/headless_game.hpp"
+#include "tests/support/taps.hpp"
 
 namespace dh::testing {
 
@@ -76,5 +78,9 @@ inline bool hasText(HeadlessGame& game, const std::string& text) {
            return t && t->text() == text && t->effectivelyVisible();
          }) != nullptr;
 }
+
+// The car selection's arrows, where the garage's table puts them.
+inline const std::string kTapPreviousCar = tapAt(garage::kArrowInset, garage::kStageY);
+inline const std::string kTapNextCar = tapAt(kContentWidth - garage::kArrowInset, garage::kStageY);
 
 }  // namespace dh::testing

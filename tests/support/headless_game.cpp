@@ -22,7 +22,7 @@ std::filesystem::path freshDataDir(const std::string& tag) {
 }
 
 HeadlessGame::HeadlessGame(HeadlessGameOptions o, std::filesystem::path dataDir)
-    : dataDir_(dataDir.empty() ? freshDataDir("game") : std::move(dataDir)) {
+    : ownsDataDir_(dataDir.empty()), dataDir_(ownsDataDir_ ? freshDataDir("game") : std::move(dataDir)) {
   GameOptions go;
   go.headless = true;
   go.assetDir = assetDir();
@@ -49,6 +49,9 @@ HeadlessGame::~HeadlessGame() {
   runner_.reset();
   screen_.reset();
   session_.reset();
+  // A folder of its own goes with it: thousands of test games must not fill the disk.
+  std::error_code ignored;
+  if (ownsDataDir_) std::filesystem::remove_all(dataDir_, ignored);
 }
 
 std::string HeadlessGame::run(const std::string& command) {

@@ -30,7 +30,7 @@ std::filesystem::path freshDataDir(const std::string& tag);
 
 class HeadlessGame {
  public:
-  // Starts the game on `dataDir` (a fresh folder when empty).
+  // Starts the game on `dataDir` (when empty, a fresh folder, removed with the game).
   explicit HeadlessGame(HeadlessGameOptions options = {}, std::filesystem::path dataDir = {});
   ~HeadlessGame();
 
@@ -46,6 +46,7 @@ class HeadlessGame {
   HeadlessScreen& screen() { return *screen_; }
 
  private:
+  bool ownsDataDir_ = false;  // before dataDir_: set from the argument before it is moved
   std::filesystem::path dataDir_;
   std::unique_ptr<GameSession> session_;
   std::unique_ptr<HeadlessScreen> screen_;

@@ -84,11 +84,11 @@ TEST(ChampFinal, PaysOnceForTheRankAndThenShowsTheClosingWords) {
 
 TEST(ChampFinal, LeavingDuringTheCountKeepsThePayoutAndStopsTheBeep) {
   struct Case {
-    const char* action;
+    std::string action;
     const char* scene;
   };
   for (const Case c :
-       {Case{"tap 120 280", "menu"}, Case{"key back", "menu"}, Case{"tap 360 280", "champstandings"}}) {
+       {Case{kTapBack, "menu"}, Case{"key back", "menu"}, Case{kTapForward, "champstandings"}}) {
     HeadlessGame game(champGame({.car = 5, .track = 11, .points = pointsForRank(5, 1)}));
     openScene(game, "champfinal");
     game.run(c.action);
@@ -102,10 +102,10 @@ TEST(ChampFinal, LeavingDuringTheCountKeepsThePayoutAndStopsTheBeep) {
 TEST(ChampFinal, StandingsAndBackShowTheClosingWordsAndPayNothingMore) {
   HeadlessGame game(champGame({.car = 5, .track = 11, .points = pointsForRank(5, 4), .coins = 0}));
   openScene(game, "champfinal");
-  game.run("tap 360 280");
+  game.run(kTapForward);
   game.wait(500);
   ASSERT_EQ(game.scene(), "champstandings");
-  game.run("tap 120 280");
+  game.run(kTapBack);
   game.wait(500);
   ASSERT_EQ(game.scene(), "champfinal");
   EXPECT_EQ(game.run("get Coins"), "number 15500");
@@ -139,11 +139,11 @@ TEST(ChampStandings, RanksByPointsThenByIndexDownEachColumn) {
 TEST(ChampStandings, BackReturnsToTheEventOrTheFinal) {
   struct Case {
     int track;
-    const char* action;
+    std::string action;
     const char* scene;
   };
-  for (const Case c : {Case{4, "tap 120 280", "champstart"}, Case{4, "key back", "champstart"},
-                       Case{11, "tap 120 280", "champfinal"}, Case{11, "key back", "champfinal"}}) {
+  for (const Case c : {Case{4, kTapBack, "champstart"}, Case{4, "key back", "champstart"},
+                       Case{11, kTapBack, "champfinal"}, Case{11, "key back", "champfinal"}}) {
     HeadlessGame game(champGame({.track = c.track, .paidOut = true}));
     openScene(game, "champstandings");
     game.run(c.action);

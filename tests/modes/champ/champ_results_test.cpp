@@ -119,7 +119,7 @@ TEST(ChampResults, ShowsTheThreeHeatsAndScoresTheSimulatedOnesAsShown) {
 }
 
 TEST(ChampResults, ContinueDuringTheCountKeepsThePaymentAndStopsTheBeep) {
-  for (const char* leave : {"tap 120 280", "key back"}) {
+  for (const std::string leave : {kTapBack, std::string("key back")}) {
     HeadlessGame game(champGame({.track = 3, .coins = 0}));
     game.run("set Difficulty number 3");
     finishRace(game, "5,1,2,3", true, false);
@@ -143,7 +143,7 @@ TEST(ChampResults, TheTenthEventLeadsToTheFinal) {
     HeadlessGame game(champGame({.track = c.track}));
     finishRace(game, "5,1,2,3", false);
     EXPECT_EQ(game.run("get ChampTrack"), c.next);
-    game.run("tap 120 280");
+    game.run(kTapBack);
     game.wait(500);
     EXPECT_EQ(game.scene(), c.scene) << c.track;
   }
@@ -186,10 +186,10 @@ TEST(ChampResults, AnEventRunsFromTheEventScreenThroughTheRaceBackToTheNextEvent
   HeadlessGame game(champGame({.track = 1, .coins = 0, .laps = 3}, 21));
   game.run("set-global GameType text Champ");
   openScene(game, "champstart");
-  game.run("tap 360 280");  // Start Race
+  game.run(kTapForward);  // Start Race
   game.wait(500);
   ASSERT_EQ(game.scene(), "champracesettings");
-  game.run("tap 360 280");  // Start Race: the loading screen, then the race
+  game.run(kTapForward);  // Start Race: the loading screen, then the race
   game.wait(2500);
   ASSERT_EQ(game.scene(), "game");
   game.run("autopilot on");
@@ -205,7 +205,7 @@ TEST(ChampResults, AnEventRunsFromTheEventScreenThroughTheRaceBackToTheNextEvent
   EXPECT_EQ(totalPoints(game), 18);
   EXPECT_GE(numberOf(game.run("get Coins")), 500 * (4 - place));
 
-  game.run("tap 120 280");
+  game.run(kTapBack);
   game.wait(500);
   EXPECT_EQ(game.scene(), "champstart");
   EXPECT_EQ(imagesNamed(game, "images/track2/track.png").size(), 1u);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "menus/menu_layout.hpp"
 #include "tests/modes/champ/champ_test_support.hpp"
 
 namespace dh::testing {
@@ -8,12 +9,12 @@ namespace {
 // The menu's championship button, the start screen's New championship, the car selection's
 // Continue and the set-up's Continue, all tapped as a player would.
 void startFromTheMenu(HeadlessGame& game, bool confirmOverwrite) {
-  game.run("tap 120 150");  // single player
+  game.run(tap(menu::kFrontSet[menu::kSingle]));  // single player
   game.wait(800);
-  game.run("tap 120 150");  // championship
+  game.run(tap(menu::kRaceSet[menu::kChampionship]));  // championship
   game.wait(600);
   ASSERT_EQ(game.scene(), "startchamp");
-  game.run("tap 240 150");
+  game.run(tap(champ::layout::kNewChampionship));
   if (confirmOverwrite) game.run("alert-press Yes");
   game.wait(1200);  // the car selection fades its controls in
   ASSERT_EQ(game.scene(), "selectcar");
@@ -24,11 +25,11 @@ TEST(ChampRoad, ANewChampionshipFromTheMenuToItsFirstEvent) {
   game.run("set CurrentCar4 number 2");
   game.run("set CarNumber number 7");
   startFromTheMenu(game, false);
-  game.run("tap 360 280");  // Continue with the shown car
+  game.run(kTapForward);  // Continue with the shown car
   game.wait(600);
   ASSERT_EQ(game.scene(), "champsettings");
   EXPECT_EQ(game.run("get ChampMode"), "boolean false");  // not until the set-up is confirmed
-  game.run("tap 360 280");
+  game.run(kTapForward);
   game.wait(600);
   ASSERT_EQ(game.scene(), "champstart");
   EXPECT_EQ(game.run("get ChampMode"), "boolean true");
@@ -45,7 +46,7 @@ TEST(ChampRoad, ARunningChampionshipIsReplacedOnlyWhenACarIsConfirmed) {
   HeadlessGame game(champGame({.track = 6, .points = {9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9}, .paidOut = true}));
   // Backing out of the car selection keeps the running championship.
   startFromTheMenu(game, true);
-  game.run("tap 120 280");
+  game.run(kTapBack);
   game.wait(600);
   EXPECT_EQ(game.scene(), "menu");
   EXPECT_EQ(game.run("get ChampTrack"), "number 6");
@@ -53,7 +54,7 @@ TEST(ChampRoad, ARunningChampionshipIsReplacedOnlyWhenACarIsConfirmed) {
 
   // Confirming a car starts again from the first event with no points.
   startFromTheMenu(game, true);
-  game.run("tap 360 280");
+  game.run(kTapForward);
   game.wait(600);
   ASSERT_EQ(game.scene(), "champsettings");
   EXPECT_EQ(game.run("get ChampTrack"), "number 1");

@@ -20,11 +20,11 @@ TEST(StartChamp, FirstStartHasNothingToResumeAndAsksNothing) {
   EXPECT_FLOAT_EQ(resume[0].alpha, 0.3f);
   EXPECT_FLOAT_EQ(resume[0].width, 300);
 
-  game.run("tap 240 215");  // Continue championship: nothing to resume
+  game.run(tap(champ::layout::kContinueChampionship));  // Continue championship: nothing to resume
   game.wait(500);
   EXPECT_EQ(game.scene(), "startchamp");
 
-  game.run("tap 240 150");  // New championship
+  game.run(tap(champ::layout::kNewChampionship));  // New championship
   EXPECT_EQ(game.run("alert"), "none");
   game.wait(500);
   EXPECT_EQ(game.scene(), "selectcar");
@@ -36,19 +36,19 @@ TEST(StartChamp, NewChampionshipAsksBeforeReplacingTheRunningOne) {
   EXPECT_FLOAT_EQ(imagesNamed(game, "images/butchamp2.png").at(0).alpha, 1);
 
   // Cancel closes the question and changes nothing; Continue then resumes the same event.
-  game.run("tap 240 150");
+  game.run(tap(champ::layout::kNewChampionship));
   EXPECT_EQ(game.run("alert"), kOverwriteAlert);
   game.run("alert-press Cancel");
   game.wait(500);
   EXPECT_EQ(game.scene(), "startchamp");
-  game.run("tap 240 215");
+  game.run(tap(champ::layout::kContinueChampionship));
   game.wait(500);
   EXPECT_EQ(game.scene(), "champstart");
   EXPECT_EQ(game.run("get ChampTrack"), "number 4");
 
   // Yes leads to the car selection; the old championship is kept until a car is confirmed.
   openScene(game, "startchamp");
-  game.run("tap 240 150");
+  game.run(tap(champ::layout::kNewChampionship));
   game.run("alert-press Yes");
   game.wait(500);
   EXPECT_EQ(game.scene(), "selectcar");
@@ -65,18 +65,18 @@ TEST(StartChamp, ContinueResumesTheEventOrTheFinalAndBackLeavesForTheMenu) {
   for (const Case c : {Case{1, "champstart"}, Case{10, "champstart"}, Case{11, "champfinal"}}) {
     HeadlessGame game(champGame({.track = c.track, .paidOut = true}));
     openScene(game, "startchamp");
-    game.run("tap 240 215");
+    game.run(tap(champ::layout::kContinueChampionship));
     game.wait(500);
     EXPECT_EQ(game.scene(), c.scene) << c.track;
     // A complete championship keeps opening the final.
     if (c.track == 11) {
       openScene(game, "startchamp");
-      game.run("tap 240 215");
+      game.run(tap(champ::layout::kContinueChampionship));
       game.wait(500);
       EXPECT_EQ(game.scene(), "champfinal");
     }
   }
-  for (const char* leave : {"tap 120 280", "key back"}) {
+  for (const std::string leave : {kTapBack, std::string("key back")}) {
     HeadlessGame game(champGame({}));
     openScene(game, "startchamp");
     game.run(leave);
@@ -108,7 +108,7 @@ TEST(ChampSettings, LapsStepAndStoreAtOnceAndContinueSetsTheChampionshipUp) {
   EXPECT_EQ(game.run("get ChampMode"), "boolean false");
 
   openScene(game, "champsettings");
-  game.run("tap 360 280");
+  game.run(kTapForward);
   game.wait(500);
   EXPECT_EQ(game.scene(), "champstart");
   EXPECT_EQ(game.run("get ChampMode"), "boolean true");
@@ -120,7 +120,7 @@ TEST(ChampSettings, ANewChampionshipKeepsTheLapsOfTheLastOne) {
   rules::writeChampionshipStart(game.ctx(), 9, "");
   openScene(game, "champsettings");
   EXPECT_TRUE(showsTextAnywhere(game, "12"));
-  game.run("tap 360 280");
+  game.run(kTapForward);
   game.wait(500);
   EXPECT_EQ(game.scene(), "champstart");
   EXPECT_EQ(game.run("get ChampTrack"), "number 1");
@@ -171,11 +171,12 @@ TEST(ChampStart, ShowsTheEventsTrackAndItsHeatDraw) {
 
 TEST(ChampStart, LeadsToTheRaceSettingsTheStandingsAndTheMenuAndWritesNothing) {
   struct Case {
-    const char* action;
+    std::string action;
     const char* scene;
   };
-  for (const Case c : {Case{"tap 360 280", "champracesettings"}, Case{"tap 378 130", "champstandings"},
-                       Case{"tap 120 280", "menu"}, Case{"key back", "menu"}}) {
+  for (const Case c :
+       {Case{kTapForward, "champracesettings"}, Case{tap(champ::layout::kStandingsTop), "champstandings"},
+        Case{kTapBack, "menu"}, Case{"key back", "menu"}}) {
     HeadlessGame game(champGame({.track = 6, .coins = 100}));
     const std::string heats = game.run("get ChampHeats");
     openScene(game, "champstart");
@@ -191,7 +192,7 @@ TEST(ChampRaceSettings, UpgradesAreClearedOnEntryAndBackKeepsTheCoinsSpent) {
   HeadlessGame game(champGame({.coins = 7000}));
   game.run("set EngineUpgrade number 10");
   openScene(game, "champstart");
-  game.run("tap 360 280");
+  game.run(kTapForward);
   game.wait(500);
   ASSERT_EQ(game.scene(), "champracesettings");
   EXPECT_EQ(game.run("get EngineUpgrade"), "number 0");
@@ -213,10 +214,10 @@ TEST(ChampRaceSettings, UpgradesAreClearedOnEntryAndBackKeepsTheCoinsSpent) {
   EXPECT_EQ(game.scene(), "champstart");
   EXPECT_EQ(game.run("get Coins"), "number 2000");
   // Coming back clears the upgrade again: it has to be bought for the race it is for.
-  game.run("tap 360 280");
+  game.run(kTapForward);
   game.wait(500);
   EXPECT_EQ(game.run("get EngineUpgrade"), "number 0");
-  game.run("tap 360 280");
+  game.run(kTapForward);
   game.wait(500);
   EXPECT_EQ(game.scene(), "loading");
 }

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "modes/champ/champ_layout.hpp"
 #include "modes/champ/champ_state.hpp"
 #include "tests/support/headless_game.hpp"
+#include "tests/support/taps.hpp"
 
 namespace dh::testing {
 

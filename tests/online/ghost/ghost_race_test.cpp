@@ -14,9 +14,14 @@
 #include "tests/server/support/http_client.hpp"
 #include "tests/server/support/race_maker.hpp"
 #include "tests/server/support/server_process.hpp"
+#include "tests/support/race_buttons.hpp"
+#include "tests/support/taps.hpp"
 
 using dh::AdFill;
 using dh::testing::HeadlessGame;
+using dh::testing::kPauseButtonAt;
+using dh::testing::tap;
+namespace layout = dh::race::layout;
 using namespace dh::ghosttest;
 namespace format = dh::format;
 
@@ -252,9 +257,9 @@ TEST(GhostRace, EndRaceClosesTheRecordingAndStoresNoResult) {
   game.run("open game2");
   game.run("autopilot on");
   game.wait(12000);
-  ASSERT_EQ(game.run("tap 20 20"), "ok");  // the pause button
+  ASSERT_EQ(game.run(tap(kPauseButtonAt)), "ok");  // the pause button
   game.wait(100);
-  ASSERT_EQ(game.run("tap 340 270"), "ok");  // End race
+  ASSERT_EQ(game.run(tap(layout::kEndRaceButton)), "ok");  // End race
   game.wait(1000);
   EXPECT_EQ(game.scene(), "menu");
   EXPECT_EQ(game.run("get multiresult"), "text \"7,me\"");

@@ -1,49 +1,12 @@
 // The global leaderboards of the race service: submitting best laps, reading a board with
-// ranks and totals, the floor of each track, the rate limit, and the boards kept in the store.
-#include <chrono>
-
-#include "formats/split.hpp"
+// ranks and totals, the floor of each track, and the submissions refused.
 #include "race/data/track_data.hpp"
-#include "server/leaderboards/lap_floor.hpp"
-#include "tests/server/support/service_fixture.hpp"
+#include "tests/server/leaderboards/leaderboards_fixture.hpp"
 
 namespace dh::test {
 namespace {
 
-struct Board {
-  long rank = 0, total = 0, best = 0;  // the asking player's
-  std::vector<std::string> rows;       // "RANK,LAP,NAME"
-};
-
-class LeaderboardsTest : public ServiceTest {
- protected:
-  HttpReply submit(const std::string& user, int track, std::int64_t lapMs,
-                   const std::string& from = "127.0.0.1") {
-    return submitLap(user, track, lapMs, from);
-  }
-
-  Board board(int track, const std::string& user = "", int top = 100, int around = 5) {
-    format::Form form{
-        {"track", std::to_string(track)}, {"top", std::to_string(top)}, {"around", std::to_string(around)}};
-    if (!user.empty()) form.push_back({"userid", user});
-    const auto reply = client().send(protocol::kBoard, form);
-    EXPECT_EQ(reply.status, 200) << reply.body;
-    auto pieces = format::splitit(reply.body, '/');
-    Board read;
-    if (pieces.empty()) return read;
-    const auto head = format::splitit(pieces[0], ',');
-    EXPECT_EQ(head.size(), 3u) << reply.body;
-    if (head.size() == 3) {
-      read.rank = std::stol(head[0]);
-      read.total = std::stol(head[1]);
-      read.best = std::stol(head[2]);
-    }
-    read.rows.assign(pieces.begin() + 1, pieces.end());
-    return read;
-  }
-
-  static std::int64_t floor(int track) { return server::lapFloorMs(track); }
-};
+using LeaderboardsTest = LeaderboardsTestOf<InProcessService>;
 
 TEST_F(LeaderboardsTest, BestLapsRankFastestFirstAndOnlyImprove) {
   const auto ann = player("Ann"), bob = player("Bob"), cy = player("Cy");
@@ -150,44 +113,6 @@ TEST_F(LeaderboardsTest, BadSubmissionsChangeNothing) {
   EXPECT_EQ(board(2).total, 0);
   EXPECT_EQ(client().get("/leaderboards/board.php?track=2").status, 405);
   EXPECT_EQ(client().send(protocol::kBoard, {{"track", "x"}}).status, 400);
-}
-
-TEST_F(LeaderboardsTest, SubmissionsAreRateLimitedPerPlayer) {
-  const auto ann = player("Ann"), bob = player("Bob");
-  const auto start = std::chrono::steady_clock::now();
-  int accepted = 0, limited = 0;
-  for (int i = 0; i < 40; ++i) {
-    const auto reply = submit(ann.id, 1 + i % 10, floor(1 + i % 10) + 10000 - i);
-    if (reply.status == 200) ++accepted;
-    if (reply.status == 429) ++limited;
-  }
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_EQ(accepted + limited, 40);
-  EXPECT_GE(accepted, 20);                                                           // the burst
-  EXPECT_LE(accepted, 20 + static_cast<int>(seconds / 1.0) + 1) << seconds << " s";  // then one a second
-  // Another player (on another address: one address has a limit of its own) is not held back by Ann.
-  EXPECT_EQ(submit(bob.id, 1, floor(1) + 20000, "127.0.0.2").status, 200);
-  EXPECT_NE(server.log().find("too many laps"), std::string::npos);
-}
-
-TEST_F(LeaderboardsTest, LapsFromOneAddressAreRateLimitedLikeTheOtherWrites) {
-  ASSERT_EQ(server.terminate(), 0);
-  ASSERT_TRUE(server.start({"--rate", "lap=3/600"})) << server.log();
-  std::vector<int> statuses;
-  for (int i = 0; i < 5; ++i)
-    statuses.push_back(submit(player("Lapper" + std::to_string(i)).id, 2, floor(2) + 1000).status);
-  EXPECT_EQ(statuses, (std::vector<int>{200, 200, 200, 429, 429}));
-  EXPECT_EQ(board(2).total, 3);
-}
-
-TEST_F(LeaderboardsTest, BoardsOutliveARestartOfTheService) {
-  const auto ann = player("Ann");
-  ASSERT_EQ(submit(ann.id, 7, floor(7) + 3210).status, 200);
-  ASSERT_EQ(server.terminate(), 0);
-  ASSERT_TRUE(server.start()) << server.log();
-  const auto read = board(7, ann.id);
-  EXPECT_EQ(read.rank, 1);
-  EXPECT_EQ(read.best, floor(7) + 3210);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 namespace dh::test {
 namespace {
 
-using ListsTest = ServiceTest;
+using ListsTest = RaceServiceTest;
 
 TEST_F(ListsTest, ElevenRacesPageFastestFirst) {
   // Eleven players, each slower than the one before, uploaded in a shuffled order.

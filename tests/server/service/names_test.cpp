@@ -5,7 +5,7 @@
 namespace dh::test {
 namespace {
 
-using NamesTest = ServiceTest;
+using NamesTest = RaceServiceTest;
 
 TEST_F(NamesTest, NamesAreTakenWithoutRegardToCase) {
   const auto ann = player("Ann Lee");

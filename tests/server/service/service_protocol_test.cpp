@@ -1,7 +1,5 @@
-// The whole round trip of the online mode against the real server.
-#include <chrono>
+// The whole round trip of the online mode through the service's protocol.
 #include <cmath>
-#include <thread>
 
 #include "formats/split.hpp"
 #include "tests/server/support/service_fixture.hpp"
@@ -9,7 +7,7 @@
 namespace dh::test {
 namespace {
 
-using ProtocolTest = ServiceTest;
+using ProtocolTest = RaceServiceTest;
 
 TEST_F(ProtocolTest, SignUpHandsOutRandomIdentitiesWithTheirDefaultNames) {
   const auto first = signUp(client());
@@ -75,31 +73,6 @@ TEST_F(ProtocolTest, HealthPathAnswers) {
   const auto health = client().send(protocol::kHealth, {});
   EXPECT_EQ(health.status, 200);
   EXPECT_EQ(health.body, "ok");
-}
-
-TEST_F(ProtocolTest, LogsOneLinePerRequestWithoutIdentityOrRecording) {
-  const auto ann = player("Ann");
-  const auto race = makeRace({1, 1, 300});
-  ASSERT_EQ(client().send(protocol::kUpload, uploadForm(ann.id, 1, race.recording, race.timer)).status, 200);
-  const auto log = server.log();
-  EXPECT_NE(log.find("POST /marlok2/signup.php 200 "), std::string::npos) << log;
-  EXPECT_NE(log.find("POST /marlok2/create.php 200 "), std::string::npos) << log;
-  EXPECT_EQ(log.find(ann.id), std::string::npos) << "identity in the log";
-  EXPECT_EQ(log.find(race.recording.substr(0, 40)), std::string::npos) << "recording in the log";
-  EXPECT_EQ(log.find("userid"), std::string::npos);
-}
-
-TEST_F(ProtocolTest, SigtermStopsCleanlyWithAClientStillConnected) {
-  // A keep-alive connection that stays open must not hold the shutdown up.
-  std::string answered;
-  std::thread idle([&] { answered = client().raw("GET /health HTTP/1.1\r\nHost: x\r\n\r\n", 5000); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  const auto started = std::chrono::steady_clock::now();
-  EXPECT_EQ(server.terminate(), 0);
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
-  idle.join();
-  EXPECT_EQ(answered.rfind("HTTP/1.1 200", 0), 0u) << answered;
-  EXPECT_NE(server.log().find("stopped"), std::string::npos);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 namespace dh::test {
 namespace {
 
-using UploadRefusalTest = ServiceTest;
+using UploadRefusalTest = RaceServiceTest;
 
 void setField(format::Form& form, const std::string& name, const std::string& value) {
   for (auto& field : form)

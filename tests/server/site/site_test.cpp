@@ -13,10 +13,10 @@ namespace {
 // (A name holds at most 24 characters.)
 constexpr const char* kScriptName = "<script>alert(1)<\\script";
 
-class SiteTest : public ServiceTest {
+class SiteTest : public RaceServiceTest {
  protected:
   void SetUp() override {
-    ServiceTest::SetUp();
+    RaceServiceTest::SetUp();
     ann_ = player("Ann");
     annabel_ = player("Annabel");
     sly_ = player(kScriptName);
@@ -29,7 +29,7 @@ class SiteTest : public ServiceTest {
   }
 
   void lapAboveFloor(const SignUp& who, int track, long aboveFloor) {
-    const auto reply = ServiceTest::submitLap(who.id, track, server::lapFloorMs(track) + aboveFloor);
+    const auto reply = RaceServiceTest::submitLap(who.id, track, server::lapFloorMs(track) + aboveFloor);
     ASSERT_EQ(reply.status, 200) << reply.body;
   }
 

@@ -11,8 +11,6 @@
 #include <chrono>
 #include <thread>
 
-#include "formats/split.hpp"
-
 namespace dh::test {
 
 namespace asio = boost::asio;
@@ -136,25 +134,6 @@ format::Form raceListFields(int track, int page) {
 format::Form searchFields(const std::string& name, int page) {
   using namespace protocol::search;
   return {field(kUserName, name), fixed(kNumLaps), field(kPage, std::to_string(page)), fixed(kRefresh)};
-}
-
-SignUp signUp(const HttpClient& client) {
-  const auto reply = client.send(protocol::kSignUp, signUpFields());
-  const auto pieces = format::splitit(reply.body, ',');
-  if (reply.status != 200 || pieces.size() != 2) return {};
-  return {pieces[0], pieces[1]};
-}
-
-std::string changeName(const HttpClient& client, const std::string& id, const std::string& name) {
-  return client.send(protocol::kChangeName, changeNameFields(id, name)).body;
-}
-
-HttpReply raceListPage(const HttpClient& client, int track, int page) {
-  return client.send(protocol::kRaceList, raceListFields(track, page));
-}
-
-HttpReply download(const HttpClient& client, const std::string& raceId) {
-  return client.send(protocol::kDownload, {field(protocol::download::kRaceId, raceId)});
 }
 
 }  // namespace dh::test

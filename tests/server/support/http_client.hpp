@@ -7,6 +7,7 @@
 
 #include "formats/form.hpp"
 #include "formats/protocol.hpp"
+#include "formats/split.hpp"
 
 namespace dh::test {
 
@@ -50,14 +51,34 @@ format::Form changeNameFields(const std::string& id, const std::string& name);
 format::Form raceListFields(int track, int page);
 format::Form searchFields(const std::string& name, int page);
 
-// The service's replies the tests read often.
+// The service's replies the tests read often, through the real server (HttpClient) or the
+// service in the test's process (InProcessClient) alike.
 struct SignUp {
   std::string id;  // as the service wrote it
   std::string name;
 };
-SignUp signUp(const HttpClient& client);
-std::string changeName(const HttpClient& client, const std::string& id, const std::string& name);
-HttpReply raceListPage(const HttpClient& client, int track, int page);
-HttpReply download(const HttpClient& client, const std::string& raceId);
+
+template <class Client>
+SignUp signUp(const Client& client) {
+  const auto reply = client.send(protocol::kSignUp, signUpFields());
+  const auto pieces = format::splitit(reply.body, ',');
+  if (reply.status != 200 || pieces.size() != 2) return {};
+  return {pieces[0], pieces[1]};
+}
+
+template <class Client>
+std::string changeName(const Client& client, const std::string& id, const std::string& name) {
+  return client.send(protocol::kChangeName, changeNameFields(id, name)).body;
+}
+
+template <class Client>
+HttpReply raceListPage(const Client& client, int track, int page) {
+  return client.send(protocol::kRaceList, raceListFields(track, page));
+}
+
+template <class Client>
+HttpReply download(const Client& client, const std::string& raceId) {
+  return client.send(protocol::kDownload, {field(protocol::download::kRaceId, raceId)});
+}
 
 }  // namespace dh::test

@@ -1,5 +1,7 @@
 #pragma once
-// A test with its own running server and a client for it.
+// A test with its own race service and a client for it: the real server on a loopback port
+// (ServiceTest, for what HTTP carries) or the service in the test's process (RaceServiceTest,
+// for the protocol's rules).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +9,7 @@
 
 #include "formats/race_list.hpp"
 #include "tests/server/support/http_client.hpp"
+#include "tests/server/support/in_process_service.hpp"
 #include "tests/server/support/race_maker.hpp"
 #include "tests/server/support/server_process.hpp"
 
@@ -24,14 +27,24 @@ inline MadeRace paced(int track, int slot, double speed, double lane) {
   return race;
 }
 
-class ServiceTest : public ::testing::Test {
+// A client of the real server, from a loopback address, or of the service in this process
+// (where requests come from no address).
+inline HttpClient clientOf(const ServerProcess& server, const std::string& from = "127.0.0.1") {
+  return HttpClient(server.port(), from);
+}
+inline InProcessClient clientOf(const InProcessService& service, const std::string& = {}) {
+  return InProcessClient(service);
+}
+
+template <class Server>
+class ServiceFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(server.ownDatabase()->ok()) << server.ownDatabase()->error();
     ASSERT_TRUE(server.start()) << server.log();
   }
 
-  HttpClient client() const { return HttpClient(server.port()); }
+  auto client() const { return clientOf(server); }
 
   // A signed-up player with a chosen name.
   SignUp player(const std::string& name) {
@@ -62,7 +75,7 @@ class ServiceTest : public ::testing::Test {
   HttpReply submitLap(const std::string& userId, int track, std::int64_t lapMs,
                       const std::string& from = "127.0.0.1") const {
     using namespace protocol::submitlap;
-    return HttpClient(server.port(), from)
+    return clientOf(server, from)
         .send(protocol::kSubmitLap, {field(kUserId, userId), field(kTrack, std::to_string(track)),
                                      field(kLap, std::to_string(lapMs))});
   }
@@ -79,10 +92,13 @@ class ServiceTest : public ::testing::Test {
         .body;
   }
 
-  ServerProcess server;
+  Server server;
 
  private:
   std::map<std::string, double> lanes_;  // by identity
 };
+
+using ServiceTest = ServiceFixture<ServerProcess>;
+using RaceServiceTest = ServiceFixture<InProcessService>;
 
 }  // namespace dh::test

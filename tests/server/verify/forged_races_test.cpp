@@ -1,4 +1,4 @@
-// Races that were not driven, or not by the one who uploads them, against the real service:
+// Races that were not driven, or not by the one who uploads them, sent to the service:
 // each is refused with its reason and stores nothing. Beside them the honest races they were
 // made from are accepted, so the refusals come from the forgeries alone.
 #include <cmath>
@@ -13,7 +13,7 @@
 namespace dh::test {
 namespace {
 
-using ForgedRacesTest = ServiceTest;
+using ForgedRacesTest = RaceServiceTest;
 
 std::vector<format::Sample> samplesOf(const std::string& recording) {
   return format::parseRecording(recording, 100000).samples;

@@ -12,15 +12,19 @@
 #include "formats/recording.hpp"
 #include "formats/split.hpp"
 #include "race/autopilot.hpp"
+#include "race/race_layout.hpp"
 #include "server/verify/car_limits.hpp"
 #include "server/verify/track_path_check.hpp"
 #include "tests/online/ghost/ghost_support.hpp"
 #include "tests/server/support/http_client.hpp"
 #include "tests/server/support/race_maker.hpp"
 #include "tests/server/support/server_process.hpp"
+#include "tests/support/taps.hpp"
 
 using dh::AdFill;
 using dh::testing::HeadlessGame;
+using dh::testing::touch;
+namespace layout = dh::race::layout;
 namespace format = dh::format;
 namespace server = dh::server;
 
@@ -143,8 +147,12 @@ Recorded driveRough(int track, int carType, double lane) {
     last = pose;
     const int want = pilot.steer(view);
     if (want == held) continue;
-    if (held != 0) game.run(held < 0 ? "touch ended 100 200 21" : "touch ended 380 200 22");
-    if (want != 0) game.run(want < 0 ? "touch began 100 200 21" : "touch began 380 200 22");
+    if (held != 0)
+      game.run(held < 0 ? touch("ended", layout::kSteerLeftPress, 21)
+                        : touch("ended", layout::kSteerRightPress, 22));
+    if (want != 0)
+      game.run(want < 0 ? touch("began", layout::kSteerLeftPress, 21)
+                        : touch("began", layout::kSteerRightPress, 22));
     held = want;
   }
   if (game.scene() == "game2") return {};

@@ -1,0 +1,39 @@
+// What the real server adds to the protocol: one log line per request that names neither the
+// player nor the race, and a clean stop on SIGTERM with a client still connected.
+#include <chrono>
+#include <thread>
+
+#include "tests/server/support/service_fixture.hpp"
+
+namespace dh::test {
+namespace {
+
+using ProtocolTest = ServiceTest;
+
+TEST_F(ProtocolTest, LogsOneLinePerRequestWithoutIdentityOrRecording) {
+  const auto ann = player("Ann");
+  const auto race = makeRace({1, 1, 300});
+  ASSERT_EQ(client().send(protocol::kUpload, uploadForm(ann.id, 1, race.recording, race.timer)).status, 200);
+  const auto log = server.log();
+  EXPECT_NE(log.find("POST /marlok2/signup.php 200 "), std::string::npos) << log;
+  EXPECT_NE(log.find("POST /marlok2/create.php 200 "), std::string::npos) << log;
+  EXPECT_EQ(log.find(ann.id), std::string::npos) << "identity in the log";
+  EXPECT_EQ(log.find(race.recording.substr(0, 40)), std::string::npos) << "recording in the log";
+  EXPECT_EQ(log.find("userid"), std::string::npos);
+}
+
+TEST_F(ProtocolTest, SigtermStopsCleanlyWithAClientStillConnected) {
+  // A keep-alive connection that stays open must not hold the shutdown up.
+  std::string answered;
+  std::thread idle([&] { answered = client().raw("GET /health HTTP/1.1\r\nHost: x\r\n\r\n", 5000); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(server.terminate(), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+  idle.join();
+  EXPECT_EQ(answered.rfind("HTTP/1.1 200", 0), 0u) << answered;
+  EXPECT_NE(server.log().find("stopped"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace dh::test
