@@ -1,7 +1,7 @@
 // The pieces every page shares, and the pages for what is not there.
+#include "race/data/track_names.hpp"
 #include "server/site/html.hpp"
 #include "server/site/pages.hpp"
-#include "race/data/track_names.hpp"
 
 namespace dh::server::site {
 

@@ -1,26 +1,20 @@
 #include "server/store/postgres/postgres_leaderboard_store.hpp"
 
+#include "server/leaderboards/leaderboard_sql.hpp"
+#include "server/store/postgres/postgres_text.hpp"
 #include "server/store/wall_clock.hpp"
 
 namespace dh::server {
 namespace {
 
-constexpr const char* kUserKnown = "SELECT 1 FROM users WHERE id = $1";
-constexpr const char* kUpsertLap =
-    "INSERT INTO best_laps(user_id, track, lap_ms, set_seq) VALUES($1, $2, $3, $4) "
-    "ON CONFLICT(user_id, track) DO UPDATE SET lap_ms = excluded.lap_ms, set_seq = excluded.set_seq "
-    "WHERE excluded.lap_ms < best_laps.lap_ms";
-constexpr const char* kOwnLap = "SELECT lap_ms, set_seq FROM best_laps WHERE user_id = $1 AND track = $2";
-// Rows ahead of a lap: a range of the board's index.
-constexpr const char* kAhead =
-    "SELECT COUNT(*) FROM best_laps WHERE track = $1 AND (lap_ms, set_seq, user_id) < ($2, $3, $4)";
-constexpr const char* kTotal = "SELECT players FROM board_counts WHERE track = $1";
-constexpr const char* kBoardPage =
-    "SELECT b.lap_ms, u.name FROM (SELECT user_id, lap_ms, set_seq FROM best_laps WHERE track = $1 "
-    "ORDER BY lap_ms, set_seq, user_id LIMIT $2 OFFSET $3) AS b JOIN users u ON u.id = b.user_id "
-    "ORDER BY b.lap_ms, b.set_seq, b.user_id";
-constexpr const char* kNamed = "SELECT id FROM users WHERE name_key = $1";
-constexpr const char* kLapsOfUser = "SELECT track FROM best_laps WHERE user_id = $1 ORDER BY track";
+constexpr PostgresText kUserKnown{leaderboard_sql::kUserKnown};
+constexpr PostgresText kUpsertLap{leaderboard_sql::kUpsertLap};
+constexpr PostgresText kOwnLap{leaderboard_sql::kOwnLap};
+constexpr PostgresText kAhead{leaderboard_sql::kAhead};
+constexpr PostgresText kTotal{leaderboard_sql::kTotal};
+constexpr PostgresText kBoardPage{leaderboard_sql::kBoardPage};
+constexpr PostgresText kNamed{leaderboard_sql::kNamed};
+constexpr PostgresText kLapsOfUser{leaderboard_sql::kLapsOfUser};
 
 std::optional<long> totalOn(PgConnection& db, int track) {
   const auto total = db.run(kTotal, PgParams().add(track));

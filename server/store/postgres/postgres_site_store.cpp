@@ -1,15 +1,14 @@
 #include "server/store/postgres/postgres_site_store.hpp"
 
+#include "server/site/site_sql.hpp"
+#include "server/store/postgres/postgres_text.hpp"
 #include "server/store/race_summary_row.hpp"
 
 namespace dh::server {
 namespace {
 
-constexpr const char* kRace =
-    "SELECT r.id, r.track, r.laps, r.timer_cs, r.car, r.car_type, r.car_number, r.start_side, u.name "
-    "FROM races r JOIN users u ON u.id = r.user_id WHERE r.id = $1";
-constexpr const char* kRaceOf =
-    "SELECT r.id FROM users u JOIN races r ON r.user_id = u.id WHERE u.name_key = $1 AND r.track = $2";
+constexpr PostgresText kRace{site_sql::kRace};
+constexpr PostgresText kRaceOf{site_sql::kRaceOf};
 
 }  // namespace
 
