@@ -5,9 +5,14 @@
 // so a side that parts from it fails here or there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <optional>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "formats/numbers.hpp"
 #include "formats/protocol.hpp"
@@ -135,6 +140,29 @@ TEST_F(DeclaredProtocol, NumbersAreTakenOverExactlyTheirDeclaredRanges) {
     }
   }
   EXPECT_GE(checked, 20) << "every request's numbers were looked at";
+}
+
+// The site deploy/ ships passes every declared request on to the service: each path lies under
+// one of the TLS server's locations other than the catch-all "/".
+TEST(DeclaredProtocolDeployed, TheSitePassesEveryDeclaredRequestOn) {
+  std::ifstream in(std::string(DURNHOLT_SOURCE_DIR) + "/deploy/nginx/durnholt-site.conf");
+  ASSERT_TRUE(in) << "deploy/nginx/durnholt-site.conf";
+  const std::string site((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto tls = site.find("listen 443");
+  ASSERT_NE(tls, std::string::npos);
+  const std::regex location(R"(location\s+(=\s+)?(\S+)\s*\{)");
+  std::vector<std::pair<bool, std::string>> locations;  // exact, path
+  for (std::sregex_iterator m(site.begin() + static_cast<long>(tls), site.end(), location), end; m != end;
+       ++m)
+    if ((*m)[2] != "/") locations.emplace_back((*m)[1].matched, (*m)[2]);
+  ASSERT_FALSE(locations.empty());
+  for (const Request* request : protocol::kRequests) {
+    const std::string path(request->path);
+    const bool passed = std::any_of(locations.begin(), locations.end(), [&](const auto& l) {
+      return l.first ? path == l.second : path.starts_with(l.second);
+    });
+    EXPECT_TRUE(passed) << path << " reaches no location of the site but its catch-all";
+  }
 }
 
 }  // namespace
