@@ -1,5 +1,6 @@
 #include "race/race_scene_base.hpp"
 
+#include "log/log.hpp"
 #include "platform/device/device.hpp"
 #include "platform/input/input.hpp"
 #include "platform/platform.hpp"
@@ -59,7 +60,10 @@ void RaceSceneBase::buildRace(Group& view, const RaceSettings& settings, const R
   ctx.globals.backFunc = [this] { togglePause(); };
 
   hud_->startCountdown([this] { return race_->started(); });
-  after(kGreenLightMs, [this] { race_->greenLight(); });
+  after(kGreenLightMs, [this] {
+    race_->greenLight();
+    log::info("race", "green light");  // what a window test times its keys by
+  });
   if (soundOn_)
     ctx.platform.audio.play(ctx.sounds.handle(SharedSound::EngineSound),
                             {.channel = kEngineChannel, .loops = -1});

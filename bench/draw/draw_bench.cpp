@@ -46,6 +46,8 @@ std::vector<Screen> screens() {
     return all;
   };
   return {
+      // the floor under every frame: the target cleared and presented, nothing drawn on it
+      {"nothing drawn", with({"open menu", "hide-stage"})},
       {"menu at rest", kToTheMenu},
       {"car selection", with({"tap 120 150", "wait 1000", "tap 120 215", "wait 1500"})},
       // Track 2 with the autopilot: after 7 s the field is bunched in the first corners, with dirt.
@@ -89,7 +91,12 @@ int main(int argc, char** argv) {
     session.start();
     dh::HeadlessScreen shots(session.platform());
     dh::ScriptRunner runner(session.context(), shots, 1);
-    for (const auto& line : screen.setup) runner.execute(line);
+    for (const auto& line : screen.setup) {
+      if (line == "hide-stage")
+        session.platform().stage.root().isVisible = false;
+      else
+        runner.execute(line);
+    }
 
     // Whole frames drawn every time: what a frame costs when something moves, drawn the
     // plain way (every object, all blended) and the cheaper way by turns, so both see the

@@ -16,12 +16,19 @@ SdlCanvas::SdlCanvas(SDL_Renderer* renderer, std::filesystem::path assetDir, Ttf
     : renderer_(renderer), assetDir_(std::move(assetDir)), fonts_(fonts) {}
 
 SdlCanvas::~SdlCanvas() {
+  stretched_.reset();
   setPictureDensity(1);
   for (auto& [k, v] : texts_)
     if (v.texture) SDL_DestroyTexture(v.texture);
 }
 
+void SdlCanvas::keepStretchedCopies(bool keep) {
+  if (!keep) stretched_.reset();
+  if (keep && !stretched_) stretched_ = std::make_unique<StretchedCopies>(renderer_);
+}
+
 void SdlCanvas::setPictureDensity(int density) {
+  if (stretched_) stretched_->clear();
   for (auto& [k, v] : images_)
     if (v.texture) SDL_DestroyTexture(v.texture);
   images_.clear();
@@ -52,9 +59,18 @@ bool fullyOpaque(SDL_Surface* s) {
   return opaque;
 }
 
+// What is drawn at no more than 0.01 opacity (all its groups' opacities multiplied) is meant
+// to look hidden while it still takes touches: the touch areas of the first race controls, the
+// cameras of the pause panel that are not chosen. Filling the screen's width with them would be
+// most of a software renderer's frame for a veil of 1 %.
+bool looksHidden(float alpha) {
+  return alpha <= 0.0101f;
+}
+
 }  // namespace
 
 void SdlCanvas::beginFrame() {
+  if (stretched_) stretched_->nextFrame();
   if (SDL_GetRendererOutputSize(renderer_, &targetW_, &targetH_) != 0) targetW_ = targetH_ = 0;
 }
 
@@ -101,7 +117,7 @@ void SdlCanvas::quad(Loaded* tex, float u0, float v0, float u1, float v1, float 
                       static_cast<Uint8>(std::lround(std::clamp(c.g, 0.f, 1.f) * 255)),
                       static_cast<Uint8>(std::lround(std::clamp(c.b, 0.f, 1.f) * 255)),
                       static_cast<Uint8>(std::lround(std::clamp(c.a, 0.f, 1.f) * 255))};
-  if (col.a == 0) return;
+  if (looksHidden(c.a)) return;
   const Point p[4] = {t.apply({x0, y0}), t.apply({x1, y0}), t.apply({x1, y1}), t.apply({x0, y1})};
   if (outsideTarget(p, 4)) return;
   if (tex) {
@@ -112,11 +128,62 @@ void SdlCanvas::quad(Loaded* tex, float u0, float v0, float u1, float v1, float 
       tex->blending = blend;
     }
   }
+  if (uprightCopy(tex, u0, v0, u1, v1, p, col)) return;
   const float uv[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
   SDL_Vertex v[4];
   for (int i = 0; i < 4; ++i) v[i] = {{p[i].x, p[i].y}, col, {uv[i][0], uv[i][1]}};
   const int idx[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(renderer_, tex ? tex->texture : nullptr, v, 4, idx, 6);
+}
+
+// A quad that stands upright on the target (no turn, no mirror) over whole texels of its
+// picture goes through the renderer's rectangle copy: software renderers copy and stretch
+// rectangles by rows, several times faster than they fill two triangles pixel by pixel.
+bool SdlCanvas::uprightCopy(Loaded* tex, float u0, float v0, float u1, float v1, const Point* p,
+                            const SDL_Color& col) {
+  if (p[0].y != p[1].y || p[1].x != p[2].x || p[2].y != p[3].y || p[3].x != p[0].x) return false;
+  if (p[1].x <= p[0].x || p[3].y <= p[0].y) return false;
+  const SDL_FRect to{p[0].x, p[0].y, p[1].x - p[0].x, p[3].y - p[0].y};
+  if (!tex) {
+    SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+    SDL_RenderFillRectF(renderer_, &to);
+    return true;
+  }
+  const float x0 = u0 * static_cast<float>(tex->w), y0 = v0 * static_cast<float>(tex->h);
+  const float x1 = u1 * static_cast<float>(tex->w), y1 = v1 * static_cast<float>(tex->h);
+  const SDL_Rect from{static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)),
+                      static_cast<int>(std::lround(x1 - x0)), static_cast<int>(std::lround(y1 - y0))};
+  constexpr float kTexel = 1e-3f;
+  if (std::abs(x0 - static_cast<float>(from.x)) > kTexel ||
+      std::abs(y0 - static_cast<float>(from.y)) > kTexel ||
+      std::abs(x1 - static_cast<float>(from.x + from.w)) > kTexel ||
+      std::abs(y1 - static_cast<float>(from.y + from.h)) > kTexel || from.w <= 0 || from.h <= 0)
+    return false;
+  SDL_Texture* texture = tex->texture;
+  const SDL_Rect* part = &from;
+  SDL_FRect place = to;
+  // a size that rounds up to whole pixels: neighbouring tiles overlap by a pixel at most, and
+  // never leave a gap
+  const int w = static_cast<int>(std::ceil(to.w - 0.01f)), h = static_cast<int>(std::ceil(to.h - 0.01f));
+  if (stretched_ && (w != from.w || h != from.h)) {
+    if (SDL_Texture* ready = stretched_->copy(tex->texture, from, w, h, tex->opaque)) {
+      SDL_SetTextureBlendMode(ready, tex->blending ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+      texture = ready, part = nullptr;
+      place.w = static_cast<float>(w), place.h = static_cast<float>(h);
+    }
+  }
+  SDL_SetTextureColorMod(texture, col.r, col.g, col.b);
+  SDL_SetTextureAlphaMod(texture, col.a);
+  SDL_RenderCopyF(renderer_, texture, part, &place);
+  if (texture != tex->texture) {
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    return true;
+  }
+  // the copy took the tint with it; triangles of the same picture take theirs from vertices
+  SDL_SetTextureColorMod(tex->texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(tex->texture, 255);
+  return true;
 }
 
 void SdlCanvas::drawImage(const std::string& file, const SourceRect& src, float x0, float y0, float x1,
@@ -148,7 +215,7 @@ void SdlCanvas::fillRoundedRect(float x0, float y0, float x1, float y1, float ra
                       static_cast<Uint8>(std::lround(std::clamp(c.g, 0.f, 1.f) * 255)),
                       static_cast<Uint8>(std::lround(std::clamp(c.b, 0.f, 1.f) * 255)),
                       static_cast<Uint8>(std::lround(std::clamp(c.a, 0.f, 1.f) * 255))};
-  if (col.a == 0) return;
+  if (looksHidden(c.a)) return;
   // A fan from the centre over the outline: four quarter circles joined by straight edges.
   constexpr int kSteps = 8;
   const float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
@@ -207,6 +274,7 @@ void SdlCanvas::drawText(const std::string& text, const TextStyle& style, float 
 
 void SdlCanvas::trimTextCache() {
   if (texts_.size() < 512) return;
+  if (stretched_) stretched_->clear();  // copies of texts go with them
   for (auto& [k, v] : texts_)
     if (v.texture) SDL_DestroyTexture(v.texture);
   texts_.clear();

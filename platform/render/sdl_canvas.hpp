@@ -4,14 +4,17 @@
 // file is reported once and drawn as nothing.
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 
 #include "platform/display/canvas.hpp"
+#include "platform/render/stretched_copies.hpp"
 #include "platform/render/ttf_text.hpp"
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Color;
 
 namespace dh {
 
@@ -42,6 +45,10 @@ class SdlCanvas : public Canvas {
   // Called before each frame: the size of the target in pixels, for leaving out what lies
   // wholly outside it.
   void beginFrame();
+  // Keep pictures that are drawn stretched at the same size frame after frame ready at that
+  // size (StretchedCopies): for a window on the software renderer, whose stretching is most of
+  // its frame. Off by default, so that a screenshot is drawn the same way every time.
+  void keepStretchedCopies(bool keep);
   // Plain drawing draws every object with blending, wherever it lies: the reference the
   // cheaper path must match pixel for pixel (a test compares the two).
   void setPlainDrawing(bool plain) { plain_ = plain; }
@@ -50,13 +57,14 @@ class SdlCanvas : public Canvas {
   struct Loaded {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
-    float density = 1;  // texture pixels per picture pixel
-    bool opaque = false;     // every pixel fully covers what lies below
-    bool blending = true;    // the blend mode the texture is set to now
+    float density = 1;     // texture pixels per picture pixel
+    bool opaque = false;   // every pixel fully covers what lies below
+    bool blending = true;  // the blend mode the texture is set to now
   };
   Loaded& image(const std::string& file);
   void quad(Loaded* tex, float u0, float v0, float u1, float v1, float x0, float y0, float x1, float y1,
             const Affine& t, Color c);
+  bool uprightCopy(Loaded* tex, float u0, float v0, float u1, float v1, const Point* p, const SDL_Color& col);
   bool outsideTarget(const Point* points, int count) const;
 
   SDL_Renderer* renderer_;
@@ -65,6 +73,7 @@ class SdlCanvas : public Canvas {
   std::map<std::string, Loaded> images_;
   int density_ = 1;
   std::map<std::tuple<std::string, int, bool>, Loaded> texts_;
+  std::unique_ptr<StretchedCopies> stretched_;
   int targetW_ = 0, targetH_ = 0;
   bool plain_ = false;
 };

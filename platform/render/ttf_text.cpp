@@ -6,8 +6,8 @@
 #include <cmath>
 #include <filesystem>
 
-#include "platform/display/text_fit.hpp"
 #include "log/log.hpp"
+#include "platform/display/text_fit.hpp"
 
 namespace dh {
 

@@ -7,11 +7,13 @@
 #include <cmath>
 #include <ctime>
 #include <map>
+#include <string_view>
 
 #include "log/log.hpp"
 #include "platform/backends/sdl/frame_times.hpp"
 #include "platform/backends/sdl/game_pads.hpp"
 #include "platform/backends/sdl/key_names.hpp"
+#include "platform/backends/sdl/renderer_choice.hpp"
 #include "platform/backends/sdl/virtual_pad.hpp"
 #include "platform/backends/sdl/window_place.hpp"
 #include "platform/device/device.hpp"
@@ -310,17 +312,19 @@ bool WindowBackend::open(int width, int height) {
     log::error("window", "cannot open the window: ", SDL_GetError());
     return false;
   }
-  m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!m.renderer) m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
+  const sdl::RendererChoice choice = sdl::createWindowRenderer(m.window);
+  m.renderer = choice.renderer;
   if (!m.renderer) {
     log::error("window", "cannot create a renderer: ", SDL_GetError());
     return false;
   }
   SDL_RendererInfo info;
-  m.vsync = SDL_GetRendererInfo(m.renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+  m.vsync = choice.vsync;
   log::info("window", "renderer ", SDL_GetRendererInfo(m.renderer, &info) == 0 ? info.name : "?",
-            m.vsync ? " with vsync" : " without vsync");
+            m.vsync ? " with vsync" : " without vsync", choice.note.empty() ? "" : ": ", choice.note);
   m.canvas = std::make_unique<SdlCanvas>(m.renderer, m.platform.stage.assetDir(), m.platform.fonts);
+  m.canvas->keepStretchedCopies(!m.vsync && SDL_GetRendererInfo(m.renderer, &info) == 0 &&
+                                std::string_view(info.name) == "software");
   m.layout();
   m.pads.start(m.platform.files.folder(Folder::Documents));
   m.platform.device.setUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
@@ -384,7 +388,7 @@ void WindowBackend::run(double stopAfterMs) {
     // nothing, where polling the display connection would.
     const double untilStep = m.next - nowMs();
     const double sleep = !m.moving || m.drawsOnlySteps() ? untilStep
-                         : m.vsync ? 0
+                         : m.vsync                       ? 0
                                    : std::min(m.refreshMs() - (nowMs() - m.passStart), untilStep);
     SDL_Event e;
     // Rounded up: a pass that wakes a fraction of a millisecond early would otherwise spin.
@@ -439,9 +443,8 @@ bool WindowBackend::runOnce(double stopAfterMs) {
   // as long as things move; a screen at rest is drawn once and left.
   const bool onlySteps = m.drawsOnlySteps();
   if (onlySteps && steps == 0 && !m.windowDirty && !m.showTimes) return true;
-  const float blend = m.moving && !onlySteps
-                          ? static_cast<float>(std::clamp(1 - (m.next - now) / stepMs, 0.0, 1.0))
-                          : 1.0f;
+  const float blend =
+      m.moving && !onlySteps ? static_cast<float>(std::clamp(1 - (m.next - now) / stepMs, 0.0, 1.0)) : 1.0f;
   if (drawFrame(m.showTimes, blend)) {
     const double shown = nowMs();
     m.times.add(m.lastDrawMs, shown - m.lastDraw);

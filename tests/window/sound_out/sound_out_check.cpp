@@ -98,12 +98,18 @@ int main(int argc, char** argv) {
               loudness(rec, 0, rec.size()));
 
   // The race starts the engine loop from its beginning at pitch 1: its first half second
-  // stands out in the mix.
+  // stands out in the mix. The loop repeats it at pitch 1 through the countdown (half a loop
+  // later nearly so), so the race starts at the first place where it matches all but exactly
+  // (a stretch only partly into the engine's start scores up to about 0.92), there at the best
+  // match nearby.
   const std::vector<float> engineStart(engine.mono.begin(), engine.mono.begin() + c.samples(0.5));
-  const Match start = bestMatch(matchAlong(rec, engineStart), 0, rec.size());
-  c.expect(start.score > 0.8,
+  const std::vector<double> engineScores = matchAlong(rec, engineStart);
+  std::size_t first = 0;
+  while (first < engineScores.size() && engineScores[first] <= 0.97) ++first;
+  const Match start = bestMatch(engineScores, first, first + c.samples(0.1));
+  c.expect(start.score > 0.97,
            "the engine starts at " + fixed(c.seconds(start.at)) + " s (match " + fixed(start.score) + ")");
-  if (start.score <= 0.8) return 1;
+  if (start.score <= 0.97) return 1;
   const std::size_t e = start.at;
   auto since = [&](std::size_t at) { return fixed(c.seconds(at) - c.seconds(e)); };
 
@@ -136,10 +142,11 @@ int main(int argc, char** argv) {
   c.expect(idle.size() >= 8 && steady, "the engine idles at its own pitch through the countdown");
 
   // Throttle held, no steering: the pitch climbs 0.15 a second from the green light on. The
-  // go signal's own tone is over after 0.9 s; the car meets the wall after about 2.5 s.
+  // go signal's own tone is over after 0.9 s; the player lets go 2.8 s after the green light,
+  // which may have come half a second before the signal.
   std::vector<double> times, ratios;
   bool clear = true;
-  for (std::size_t at = g + c.samples(0.95); at + window < g + c.samples(2.3); at += c.samples(0.15)) {
+  for (std::size_t at = g + c.samples(0.95); at + window <= g + c.samples(2.2); at += c.samples(0.12)) {
     const Tone t = tone(at);
     std::printf("  racing +%s s: %.1f Hz (strength %.2f)\n", since(at).c_str(), t.hz, t.strength);
     times.push_back(c.seconds(at));
@@ -157,8 +164,8 @@ int main(int argc, char** argv) {
   // noise matches nothing else (about 0.03 elsewhere); under the engine at full pitch a skid
   // scores about 0.25.
   const std::vector<double> skidScores = matchAlong(rec, skid.mono);
-  const Match straight = bestMatch(skidScores, e, g + c.samples(2.3));
-  const Match bend = bestMatch(skidScores, g + c.samples(2.3), skidScores.size());
+  const Match straight = bestMatch(skidScores, e, g + c.samples(2.2));
+  const Match bend = bestMatch(skidScores, g + c.samples(2.2), skidScores.size());
   c.expect(straight.score < 0.1, "no skid on the straight (best match " + fixed(straight.score) + ")");
   c.expect(bend.score > 0.15,
            "a skid at +" + since(bend.at) + " s, in the bend (match " + fixed(bend.score) + ")");

@@ -1,7 +1,7 @@
 #!/bin/sh
 # The game in a real window under a virtual X display with its sound going to OpenAL Soft's
 # wave-file device, played with key presses: into a race, the throttle held from the countdown
-# until the car meets the wall at the end of the straight, then steering taps in the bend. The
+# until 2.8 s after the green light, then steering taps in the bend. The
 # recording is then checked by sound_out_check.
 #   sound_race.sh GAME CHECKER ASSET_DIR DATA_DIR    (run under xvfb-run)
 set -eu
@@ -32,8 +32,10 @@ trap 'kill $pid 2>/dev/null || true' EXIT
 . "$(dirname "$0")/../key_play.sh"
 keys_into_a_race
 sleep 1
-xdotool keydown Up         # the throttle, held through the countdown: the green light is 5 s in
-sleep 6.6
+xdotool keydown Up         # the throttle, held through the countdown
+# timed from the green light itself: on a busy machine the game's clock can fall behind
+wait_for 'green light'
+sleep 2.8
 xdotool keyup Up
 for tap in 1 2 3 4 5 6; do # steering in the bend: each new touch of a steering control skids
   xdotool keydown Left

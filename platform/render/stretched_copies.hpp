@@ -1,0 +1,51 @@
+#pragma once
+// Pictures kept ready at the size they are drawn at, for a renderer that stretches on the CPU
+// (SDL's software renderer): stretching a picture costs several times copying it, and most
+// pictures are drawn at the same size frame after frame (the track tiles at the camera's zoom,
+// the backdrop, the buttons). A size asked for in two frames running is stretched once into a
+// copy of its own; copies not drawn for a second are let go, and their pixels are bounded.
+#include <SDL2/SDL.h>
+
+#include <cstddef>
+#include <map>
+#include <set>
+#include <tuple>
+
+namespace dh {
+
+class StretchedCopies {
+ public:
+  explicit StretchedCopies(SDL_Renderer* renderer) : renderer_(renderer) {}
+  ~StretchedCopies() { clear(); }
+  StretchedCopies(const StretchedCopies&) = delete;
+  StretchedCopies& operator=(const StretchedCopies&) = delete;
+
+  // `from` of `source` stretched to w x h pixels, or nullptr: then stretch it as usual. The copy
+  // of an `opaque` picture is in the window's own pixel format, so that drawing it is a plain
+  // copy of rows; others keep their alpha.
+  SDL_Texture* copy(SDL_Texture* source, const SDL_Rect& from, int w, int h, bool opaque);
+  // Called before each frame.
+  void nextFrame();
+  // Lets go of every copy (before their pictures are let go).
+  void clear();
+
+  static constexpr std::size_t kMaxBytes = std::size_t{192} << 20;
+  static constexpr long kKeptFrames = 60;
+
+ private:
+  using Key = std::tuple<SDL_Texture*, int, int, int, int, int, int, bool>;
+  struct Copy {
+    SDL_Texture* texture = nullptr;
+    long lastUsed = 0;
+    std::size_t bytes = 0;
+  };
+  SDL_Texture* stretch(SDL_Texture* source, const SDL_Rect& from, int w, int h, Uint32 format);
+
+  SDL_Renderer* renderer_;
+  std::map<Key, Copy> copies_;
+  std::set<Key> askedBefore_, askedNow_;  // sizes without a copy, the last frame and this one
+  std::size_t bytes_ = 0;
+  long frame_ = 0;
+};
+
+}  // namespace dh
