@@ -58,18 +58,19 @@ std::string numberText(const Field& field, std::int64_t n) {
   return field.value == Value::Hundredths ? format::formatHundredths(n) : std::to_string(n);
 }
 
-class DeclaredProtocol : public ServiceTest {
+class DeclaredProtocol : public RaceServiceTest {
  protected:
-  // Each request from an address of its own, so that no per-address limit answers instead.
+  // Each request from an address of its own where addresses count (the real server), so that no
+  // per-address limit answers instead.
   HttpReply send(const Request& request, const format::Form& form) {
     ++sent_;
     const std::string from =
         "127.0." + std::to_string(1 + sent_ / 250) + "." + std::to_string(1 + sent_ % 250);
-    return HttpClient(server.port(), from).send(request, form);
+    return clientOf(server, from).send(request, form);
   }
   HttpReply sendOther(const Request& request) {
     ++sent_;
-    const HttpClient other(server.port(), "127.1.0." + std::to_string(1 + sent_ % 250));
+    const auto other = clientOf(server, "127.1.0." + std::to_string(1 + sent_ % 250));
     return request.method == protocol::Method::Get ? other.post(request.path, formOf(request))
                                                    : other.get(std::string(request.path));
   }

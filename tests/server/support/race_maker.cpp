@@ -79,9 +79,11 @@ class LineDriver {
 
  private:
   Point ahead() {
+    // The nearest point of the line, by squared distance (the same point, without a root per point).
     double best = 1e300;
     for (std::size_t i = 0; i < line_.size(); ++i) {
-      const double d = std::hypot(line_[i].x - at_.x, line_[i].y - at_.y);
+      const double dx = line_[i].x - at_.x, dy = line_[i].y - at_.y;
+      const double d = dx * dx + dy * dy;
       if (d < best) best = d, nearest_ = i;
     }
     std::size_t target = nearest_;
