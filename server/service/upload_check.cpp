@@ -5,7 +5,7 @@
 #include "formats/base64.hpp"
 #include "formats/numbers.hpp"
 #include "formats/protocol.hpp"
-#include "race/data/track_data.hpp"
+#include "race/data/game_counts.hpp"
 
 namespace dh::server {
 namespace {
@@ -37,7 +37,8 @@ constexpr bool everyWholeFieldRead() {
 static_assert(everyWholeFieldRead());
 
 // The game's counts and the protocol's ranges are one.
-static_assert(upload::kTrack.high == trackdata::kTrackCount);
+static_assert(protocol::kTracks == kTracks && protocol::kClasses == kClasses &&
+              protocol::kCarsPerClass == kCarsPerClass);
 
 UploadVerdict refused(std::string reason) {
   return {std::nullopt, std::move(reason)};

@@ -39,7 +39,8 @@ RendererChoice chosen(SDL_Renderer* renderer, std::string note = "") {
 }  // namespace
 
 RendererChoice createWindowRenderer(SDL_Window* window) {
-  const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  const char* named = hint && *hint ? hint : nullptr;
   if (named && std::strcmp(named, "software") == 0) return chosen(software(window));
   constexpr Uint32 kCard = SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, kCard);
