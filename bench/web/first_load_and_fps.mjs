@@ -39,18 +39,22 @@ await game.waitForScene('menu', 30000);
 const menuMs = Date.now() - reloadStart;
 await sleep(1000);
 const reloadBytes = bytes;
-// A race: its track's art and the cars' sheets are fetched on the loading screen.
-bytes = 0;
+// A race: its track's art and the cars' sheets are fetched on the loading screen. The page is
+// now the worker's, whose fetches the page's network log does not see: the parts' own sizes
+// are counted instead.
+const partsIn = () => page.evaluate(() => Object.keys(Module.durnholtParts.state).filter((n) => Module.durnholtParts.state[n] === 'ready'));
+const before = new Set(await partsIn());
 await game.command('set NoLapsSingle number 3');
 await game.command('set-global GameType text Single');
 await game.command('open loading');
 await game.waitForScene('game', 30000);
-const raceBytes = bytes;
+const raceParts = (await partsIn()).filter((n) => !before.has(n));
+const raceBytes = await page.evaluate((names) => names.reduce((sum, n) => sum + window.durnholtParts[n].bytes, 0), raceParts);
 await sleep(6000);
 await game.command('autopilot on');
 // Drawn frames: requestAnimationFrame callbacks that changed the canvas are not visible from
 // outside, so the browser's own frame count stands in, beside the game clock's frames.
-const before = await page.evaluate(() => new Promise((resolve) => {
+const frames = await page.evaluate(() => new Promise((resolve) => {
   let frames = 0;
   const t0 = performance.now();
   function tick() { frames++; if (performance.now() - t0 < 10000) requestAnimationFrame(tick); else resolve({ frames, ms: performance.now() - t0 }); }
@@ -62,7 +66,7 @@ const mb = (n) => `${(n / 1e6).toFixed(2)} MB`;
 console.log(`first load: ${mb(beforeStart.bytes)} transferred before the game runs and answers taps, after ${firstLoadMs} ms (${beforeStart.files.join(', ')})`);
 console.log(`then, within 3 s, the late parts the menu asks for (sharper pictures, music): ${mb(afterMenuBytes - beforeStart.bytes)}`);
 console.log(`second load (service worker and cache): ${mb(reloadBytes)} transferred, menu after ${menuMs} ms`);
-console.log(`first race's parts (track art, the class's car sheets): ${mb(raceBytes)}`);
-console.log(`race in headless chromium (${canvas} canvas): ${(before.frames * 1000 / before.ms).toFixed(1)} browser frames/s over ${(before.ms / 1000).toFixed(1)} s; game clock ${clock}`);
+console.log(`first race's parts (track art, the class's car sheets, ${raceParts.length} parts): ${mb(raceBytes)}`);
+console.log(`race in headless chromium (${canvas} canvas): ${(frames.frames * 1000 / frames.ms).toFixed(1)} browser frames/s over ${(frames.ms / 1000).toFixed(1)} s; game clock ${clock}`);
 console.log(`total ${(Date.now() - started) / 1000} s`);
 await browser.close();
