@@ -1,7 +1,21 @@
 # The browser build of the game (included by game/CMakeLists.txt when DURNHOLT_WEB is on):
-# durnholt.html from the page in web/, with its scripts, and the files it loads: the
-# generated pictures and sounds and the DejaVu Sans font at the paths the game reads.
+# durnholt.html from the page in web/, with its scripts, and the files it loads first: the
+# generated pictures and sounds the first screens draw and the DejaVu Sans font at the paths
+# the game reads. The rest of the asset folder is split into late parts (asset-parts/parts),
+# fetched when the game first needs them (scripts/web/split-assets).
 set(web_page_dir ${CMAKE_SOURCE_DIR}/web)
+set(web_asset_parts ${CMAKE_BINARY_DIR}/asset-parts)
+# Split once at configure time too, so the files the link depends on are there for its rules.
+if(NOT EXISTS ${web_asset_parts}/first.stamp)
+  execute_process(COMMAND ${CMAKE_SOURCE_DIR}/scripts/web/split-assets ${DURNHOLT_WEB_ASSETS} ${web_asset_parts}
+                  COMMAND_ERROR_IS_FATAL ANY)
+endif()
+# Run on every build; it rewrites only what changed, and first.stamp only when the first load did.
+add_custom_target(web_asset_parts ALL
+  COMMAND ${CMAKE_SOURCE_DIR}/scripts/web/split-assets ${DURNHOLT_WEB_ASSETS} ${web_asset_parts}
+  BYPRODUCTS ${web_asset_parts}/first.stamp ${web_asset_parts}/parts/index.json
+  VERBATIM)
+add_dependencies(durnholt web_asset_parts)
 set_target_properties(durnholt PROPERTIES SUFFIX ".html")
 set(web_font_dir /usr/share/fonts/truetype/dejavu)
 target_link_options(durnholt PRIVATE
@@ -13,9 +27,8 @@ target_link_options(durnholt PRIVATE
   "SHELL:--shell-file ${web_page_dir}/shell.html"
   "SHELL:--pre-js ${web_page_dir}/pre.js"
   "SHELL:--pre-js ${web_page_dir}/page.js"
-  "SHELL:--preload-file ${DURNHOLT_WEB_ASSETS}@/assets"
+  "SHELL:--preload-file ${web_asset_parts}/first@/assets"
   "SHELL:--preload-file ${web_font_dir}/DejaVuSans.ttf@${web_font_dir}/DejaVuSans.ttf"
-  "SHELL:--preload-file ${web_font_dir}/DejaVuSans-Bold.ttf@${web_font_dir}/DejaVuSans-Bold.ttf"
-  "SHELL:--exclude-file .generated-pictures-and-sounds")
+  "SHELL:--preload-file ${web_font_dir}/DejaVuSans-Bold.ttf@${web_font_dir}/DejaVuSans-Bold.ttf")
 set_property(TARGET durnholt APPEND PROPERTY LINK_DEPENDS
-  ${web_page_dir}/shell.html ${web_page_dir}/pre.js ${web_page_dir}/page.js)
+  ${web_page_dir}/shell.html ${web_page_dir}/pre.js ${web_page_dir}/page.js ${web_asset_parts}/first.stamp)

@@ -9,8 +9,10 @@
 #include "game/runner/script_runner.hpp"
 #include "platform/backends/headless/headless_screen.hpp"
 #include "platform/backends/sdl/window_backend.hpp"
+#include "platform/backends/web/browser_asset_parts.hpp"
 #include "platform/backends/web/browser_page.hpp"
 #include "platform/backends/web/browser_storage.hpp"
+#include "platform/files/asset_parts.hpp"
 
 namespace {
 
@@ -64,6 +66,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* durnholt_command(const char* line) {
 int main() {
   auto* game = new WebGame(browserOptions());
   pageGame = game;
+  // Before the window lays out its screen and the game loads its sounds: what they need
+  // that did not come with the page is fetched from now on.
+  dh::web::fetchAssetPartsThroughPage(game->session.platform().assetParts);
   if (!game->window.open(dh::web::BrowserPage::viewWidth(), dh::web::BrowserPage::viewHeight())) return 1;
   game->session.start();
   // 0 frames a second: the browser's own frame callback (requestAnimationFrame).

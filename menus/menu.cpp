@@ -7,6 +7,7 @@
 #include "menus/leaderboard_scores.hpp"
 #include "menus/menu_layout.hpp"
 #include "platform/device/device.hpp"
+#include "platform/files/asset_parts.hpp"
 #include "platform/leaderboards/leaderboards.hpp"
 #include "platform/leaderboards/local_leaderboards.hpp"
 #include "platform/motion/transitions.hpp"
@@ -23,6 +24,8 @@ namespace {
 using namespace menu;
 
 enum class MenuSet { Front, Race, Settings };
+
+constexpr double kMusicPollMs = 250;
 
 class Menu : public Scene {
  public:
@@ -73,7 +76,17 @@ class Menu : public Scene {
       front_[c] = place(view, kFrontSet[c], true, whenShown(MenuSet::Front, std::move(action)));
     };
     front(kSingle, [this] { showRaceSet(); });
-    front(kMulti, [this] { ctx.gotoScene(ctx.profile().amount(keys::kUserID) == 0 ? "signup" : "multi"); });
+    front(kMulti, [this] {
+      // Offline (a phone with no signal, the browser game started from its cache) the online
+      // mode says what it needs rather than failing on its first request.
+      if (!ctx.platform.device.connected()) {
+        ctx.platform.native.showAlert(
+            "No Connection", "Online races need a connection. Connect to the internet and try again.",
+            {"OK"});
+        return;
+      }
+      ctx.gotoScene(ctx.profile().amount(keys::kUserID) == 0 ? "signup" : "multi");
+    });
     front(kShop, [this] {
       ctx.globals.GameType = "Shop";
       ctx.gotoScene("selectcar");
@@ -200,6 +213,14 @@ class Menu : public Scene {
     // Coming back to the menu lets the music play on rather than start it over.
     const ChannelState music = ctx.platform.audio.channel(2);
     if (music.playing && music.file.find("music") != std::string::npos) return;
+    // A build that fetches the music late (the browser) starts it once it is in.
+    if (ctx.platform.assetParts.need(std::string(
+            kSharedSounds[static_cast<size_t>(SharedSound::MenuMusic)].file)) == PartState::Loading) {
+      after(kMusicPollMs, [this] {
+        if (soundOn_) startMusic();
+      });
+      return;
+    }
     ctx.sounds.play(ctx.platform.audio, SharedSound::MenuMusic, 2);
   }
 

@@ -4,6 +4,7 @@
 #include "platform/audio/audio.hpp"
 #include "platform/device/device.hpp"
 #include "platform/display/stage.hpp"
+#include "platform/files/asset_parts.hpp"
 #include "platform/files/files.hpp"
 #include "platform/input/input.hpp"
 #include "platform/input/pad_input.hpp"
@@ -56,6 +57,7 @@ struct Platform::Services {
   PadInput pad{input};
   std::unique_ptr<Audio> audio;
   Files files;
+  AssetParts assetParts;
   KeyValueStore store;
   Device device;
   Native native;
@@ -79,6 +81,7 @@ Platform::Platform(const PlatformOptions& o)
       pad(services_->pad),
       audio(*services_->audio),
       files(services_->files),
+      assetParts(services_->assetParts),
       store(services_->store),
       device(services_->device),
       native(services_->native),

@@ -11,6 +11,7 @@
 namespace dh {
 
 struct PlatformOptions;  // platform_options.hpp
+class AssetParts;
 class Audio;
 class Canvas;
 class Device;
@@ -53,6 +54,7 @@ class Platform {
   PadInput& pad;
   Audio& audio;  // the sound device, or the silent output (headless)
   Files& files;
+  AssetParts& assetParts;  // parts of the asset folder a build fetches late (the browser)
   KeyValueStore& store;
   Device& device;
   Native& native;

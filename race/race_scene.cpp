@@ -6,6 +6,7 @@
 #include "log/log.hpp"
 #include "platform/platform.hpp"
 #include "race/race_scene_base.hpp"
+#include "race/race_view.hpp"
 #include "shell/app_context.hpp"
 #include "shell/unpaid_race.hpp"
 
@@ -55,7 +56,18 @@ class RaceScene : public RaceSceneBase {
   }
 };
 
-const SceneRegistration registration{"game", [](AppContext& c) { return std::make_unique<RaceScene>(c); }};
+// The track's art and the sheets of the whole class: the opponents are drawn when the race opens.
+std::vector<std::string> raceParts(AppContext& ctx) {
+  Profile profile = ctx.profile();
+  const RaceSettings s =
+      readRaceSettings(profileReader(profile), ctx.globals.GameType.value_or("Single"), ctx.globals.CarTyper);
+  std::vector<std::string> parts{trackArtPart(s.track)};
+  for (int car = 1; car <= kCarsPerClass; ++car) parts.push_back(carSheet(car, *s.carClass));
+  return parts;
+}
+
+const SceneRegistration registration{"game", [](AppContext& c) { return std::make_unique<RaceScene>(c); },
+                                     raceParts};
 
 }  // namespace
 }  // namespace dh::race

@@ -13,11 +13,15 @@ namespace {
 
 constexpr float kGrassX[] = {-248, 252, 752, 1252, 1752, 2252};
 
-std::string carSheet(int carIndex, const CarClass& c) {
-  return "images/car" + std::to_string(carIndex) + std::string(c.code) + ".png";
+}  // namespace
+
+std::string trackArtPart(int track) {
+  return "images/track" + std::to_string(track);
 }
 
-}  // namespace
+std::string carSheet(int carIndex, const CarClass& carClass) {
+  return "images/car" + std::to_string(carIndex) + std::string(carClass.code) + ".png";
+}
 
 void CarSprite::show(const char* sequence) {
   if (!sprite_) return;
@@ -45,7 +49,7 @@ RaceView::RaceView(Stage& stage, Transitions& transitions, Group& camera, Group&
                    const std::function<int(int, int)>& random)
     : stage_(stage), transitions_(transitions), camera_(camera) {
   const int track = race.track();
-  const std::string folder = "images/track" + std::to_string(track) + "/";
+  const std::string folder = trackArtPart(track) + "/";
   world_ = stage.newGroup(camera);
   world_->name = "world";
   // 16 grass tiles around the world, overlapping it and each other by 2 units

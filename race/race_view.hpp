@@ -4,6 +4,7 @@
 // and the mini-map dots. It reads the race and draws it; it decides nothing.
 #include <array>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/display/shapes.hpp"
@@ -32,6 +33,11 @@ class CarSprite {
  private:
   Sprite* sprite_ = nullptr;
 };
+
+// The files a race draws that a build may fetch late (AssetParts): the track's folder of art
+// ("images/track3", the picture of the track in the menus aside) and a car's sprite sheet.
+std::string trackArtPart(int track);
+std::string carSheet(int carIndex, const CarClass& carClass);
 
 struct CameraSetting {
   float zoom;

@@ -14,14 +14,19 @@ std::map<std::string, SceneFactory>& sceneTable() {
   static std::map<std::string, SceneFactory> table;
   return table;
 }
+std::map<std::string, ScenePartsOf>& partsTable() {
+  static std::map<std::string, ScenePartsOf> table;
+  return table;
+}
 }  // namespace
 
 TimerId Scene::after(double delayMs, std::function<void()> fn) {
   return ctx.platform.timers.after(delayMs, std::move(fn), life_);
 }
 
-SceneRegistration::SceneRegistration(const char* name, SceneFactory factory) {
+SceneRegistration::SceneRegistration(const char* name, SceneFactory factory, ScenePartsOf parts) {
   sceneTable()[name] = std::move(factory);
+  if (parts) partsTable()[name] = std::move(parts);
 }
 
 void registerScene(const std::string& name, SceneFactory factory, bool replace) {
@@ -37,6 +42,11 @@ std::vector<std::string> registeredScenes() {
 const SceneFactory* findScene(const std::string& name) {
   auto it = sceneTable().find(name);
   return it == sceneTable().end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> scenePartsOf(AppContext& ctx, const std::string& name) {
+  auto it = partsTable().find(name);
+  return it == partsTable().end() ? std::vector<std::string>{} : it->second(ctx);
 }
 
 }  // namespace dh

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/display/node.hpp"
 #include "platform/motion/timers.hpp"
@@ -40,11 +41,14 @@ class Scene {
 };
 
 using SceneFactory = std::function<std::unique_ptr<Scene>(AppContext&)>;
+// The parts of the asset folder a scene draws that a build may fetch late (AssetParts): a
+// race's track art and car sheets. The loading screen before the scene waits for them.
+using ScenePartsOf = std::function<std::vector<std::string>(AppContext&)>;
 
 // Scenes register themselves under their scene names from their own file:
 //   const SceneRegistration registration{"menu", [](AppContext& c) { return std::make_unique<Menu>(c); }};
 struct SceneRegistration {
-  SceneRegistration(const char* name, SceneFactory factory);
+  SceneRegistration(const char* name, SceneFactory factory, ScenePartsOf parts = {});
 };
 
 // Registers a scene at run time; keeps an existing registration unless `replace` is true.
@@ -52,5 +56,7 @@ void registerScene(const std::string& name, SceneFactory factory, bool replace);
 // The names of every registered scene, sorted; and the factory of one (null if none).
 std::vector<std::string> registeredScenes();
 const SceneFactory* findScene(const std::string& name);
+// The late parts the scene of that name draws as things stand now (none for most scenes).
+std::vector<std::string> scenePartsOf(AppContext& ctx, const std::string& name);
 
 }  // namespace dh

@@ -30,11 +30,13 @@ class SharedSounds {
  public:
   void load(Audio& audio, const std::filesystem::path& assetDir);
   SoundHandle handle(SharedSound s) const { return handles_[static_cast<size_t>(s)]; }
-  // Plays on the sound's own channel, or on `channel` when given.
-  void play(Audio& audio, SharedSound s, int channel = 0) const;
+  // Plays on the sound's own channel, or on `channel` when given. A sound whose file was not
+  // there at start-up (the browser fetches the music late) is loaded once its file is.
+  void play(Audio& audio, SharedSound s, int channel = 0);
 
  private:
   std::array<SoundHandle, kSharedSounds.size()> handles_{};
+  std::filesystem::path assetDir_;
 };
 
 }  // namespace dh

@@ -12,6 +12,12 @@ Module.preRun.push(function () {
   });
 });
 
+// Everything the game's start waited for has come (the page, its script, the wasm and the
+// first load of assets): the benchmark counts the bytes fetched before this mark.
+Module.onRuntimeInitialized = function () {
+  performance.mark('durnholt-runtime-ready');
+};
+
 // Copies the folder to IndexedDB (the game asks after every save). A flush asked while one is
 // under way runs right after it, so the last save is the one that stays.
 Module.durnholtStorage = {
@@ -73,5 +79,62 @@ Module.durnholtStorage = {
         storage.flush();
       }
     });
+  },
+};
+
+// The late parts of the asset folder (platform/files/asset_parts.hpp): each is fetched the
+// first time the game needs it and its files are written into /assets, where the game reads
+// them as if they had come with the page. The page lists them (window.durnholtParts, written
+// by scripts/web/make-site from scripts/web/split-assets' index).
+Module.durnholtParts = {
+  state: {},  // part name -> 'loading', 'ready' or 'failed'
+  // Once the sharper set is asked for (a screen with two pixels or more to a content unit),
+  // a car's sheet comes at both densities.
+  sharp: false,
+  // 0 there (or no late part: it came with the page), 1 on its way, 2 failed. A failed part
+  // is fetched again when it is next needed.
+  need: function (name) {
+    var index = window.durnholtParts || {};
+    if (name === '2x/images') this.sharp = true;
+    var names = this.sharp && index['2x/' + name] ? [name, '2x/' + name] : [name];
+    var answer = 0;
+    for (var i = 0; i < names.length; i++) {
+      var part = index[names[i]];
+      if (!part) continue;
+      var state = this.state[names[i]];
+      if (state === undefined) state = this.fetch(names[i], part);
+      if (state === 'failed') {
+        delete this.state[names[i]];
+        answer = 2;
+      } else if (state === 'loading' && answer === 0) {
+        answer = 1;
+      }
+    }
+    return answer;
+  },
+  fetch: function (name, part) {
+    var parts = this;
+    parts.state[name] = 'loading';
+    // The sharper set only refines what is already on screen: the race's parts go first.
+    fetch(part.pack, { priority: name === '2x/images' ? 'low' : 'high' })
+      .then(function (response) {
+        if (!response.ok) throw new Error('HTTP ' + response.status);
+        return response.arrayBuffer();
+      })
+      .then(function (buffer) {
+        var bytes = new Uint8Array(buffer);
+        if (bytes.length !== part.bytes) throw new Error(bytes.length + ' bytes of ' + part.bytes);
+        part.files.forEach(function (file) {
+          var path = '/assets/' + file[0];
+          FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
+          FS.writeFile(path, bytes.subarray(file[1], file[1] + file[2]));
+        });
+        parts.state[name] = 'ready';
+      })
+      .catch(function (error) {
+        console.warn('durnholt: the part ' + name + ' could not be fetched', error);
+        parts.state[name] = 'failed';
+      });
+    return 'loading';
   },
 };

@@ -2,7 +2,7 @@
 // and the share of a core a screen at rest costs in the real run loop. Run it under a
 // virtual display (bench/draw/run.sh does), once per render driver and window size.
 //
-// Usage: draw_bench WIDTH HEIGHT [FRAMES] [LOOP_MS]
+// Usage: draw_bench WIDTH HEIGHT [FRAMES] [LOOP_MS] [SCREEN]   (SCREEN: only that one, by name)
 // The render driver is SDL's choice unless SDL_RENDER_DRIVER names one ("software", "opengl").
 #include <cstdio>
 #include <cstdlib>
@@ -68,15 +68,18 @@ std::filesystem::path assetsBeside(const char* argv0) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: draw_bench WIDTH HEIGHT [FRAMES]\n");
+    std::fprintf(stderr, "usage: draw_bench WIDTH HEIGHT [FRAMES] [LOOP_MS] [SCREEN]\n");
     return 2;
   }
   const int width = std::atoi(argv[1]), height = std::atoi(argv[2]);
   const int frames = argc > 3 ? std::atoi(argv[3]) : 150;
   const double loopMs = argc > 4 ? std::atof(argv[4]) : 3000;
-  const auto data = std::filesystem::temp_directory_path() / ("durnholt-draw-bench-" + std::to_string(getpid()));
+  const std::string only = argc > 5 ? argv[5] : "";
+  const auto data =
+      std::filesystem::temp_directory_path() / ("durnholt-draw-bench-" + std::to_string(getpid()));
 
   for (const Screen& screen : screens()) {
+    if (!only.empty() && only != screen.name) continue;
     std::filesystem::remove_all(data);
     dh::GameOptions options;
     options.headless = true;  // no sound device; the window below draws the stage
@@ -136,8 +139,8 @@ int main(int argc, char** argv) {
         "%-17s %4dx%-4d %-8s  plain %6.2f ms CPU (%5.2f wall)  cheaper %6.2f ms CPU (%5.2f wall)  %s"
         " | fingerprint %.3f ms, update %.3f ms | loop %4.1f %% of a core, drew %ld of %ld\n",
         screen.name, width, height, window.rendererName().c_str(), cpu[1] / frames, wall[1] / frames,
-        cpu[0] / frames, wall[0] / frames, samePixels ? "same pixels" : "PIXELS DIFFER", stateMs, updateMs, loopShare,
-        window.framesDrawn() - drawnBefore, loopFrames);
+        cpu[0] / frames, wall[0] / frames, samePixels ? "same pixels" : "PIXELS DIFFER", stateMs, updateMs,
+        loopShare, window.framesDrawn() - drawnBefore, loopFrames);
     std::fflush(stdout);
   }
   std::filesystem::remove_all(data);

@@ -91,6 +91,9 @@ std::span<const RunnerCommand> ScriptRunner::commands() {
        &R::shotCommand},
       {"autopilot", "autopilot on|off", "in a race, a simple driver steers through the race's own controls",
        &R::autopilotCommand},
+      {"cars", "cars",
+       "in a race, where each car is in the world: `myCar X Y HEADING | opCar ...`, or `none`",
+       &R::carsCommand},
       {"vibrations", "vibrations", "what the device was asked to do; the virtual clock",
        &R::vibrationsCommand},
       {"urls", "urls", "", &R::urlsCommand},
@@ -305,6 +308,10 @@ CommandAnswer ScriptRunner::autopilotCommand(const CommandWords& w) {
   if (w.size() != 2 || (w[1] != "on" && w[1] != "off")) return std::nullopt;
   Scene* s = ctx_.scenes.currentScene();
   return s && s->setAutopilot(w[1] == "on") ? "ok" : error("there is no car to drive on this screen");
+}
+
+CommandAnswer ScriptRunner::carsCommand(const CommandWords&) {
+  return listCars();
 }
 
 CommandAnswer ScriptRunner::vibrationsCommand(const CommandWords&) {

@@ -135,6 +135,34 @@ std::string ScriptRunner::listObjects() const {
   return first ? "none" : out.str();
 }
 
+namespace {
+// The race's world group: the newest, as a race fading in over another has two for a moment.
+const Group* newestWorld(const Group& group) {
+  const Group* found = group.name == "world" ? &group : nullptr;
+  for (const auto& child : group.children()) {
+    if (const auto* g = dynamic_cast<const Group*>(child.get())) {
+      if (const Group* inner = newestWorld(*g)) found = inner;
+    }
+  }
+  return found;
+}
+}  // namespace
+
+// The car sprites sit at their bodies' places in the world group, in world units: a thousandth
+// is finer than any recording keeps.
+std::string ScriptRunner::listCars() const {
+  const Group* world = newestWorld(ctx_.platform.stage.root());
+  if (!world) return "none";
+  const auto fine = [](double v) { return numberText(std::round(v * 1000) / 1000); };
+  std::string out;
+  for (const auto& child : world->children()) {
+    if (child->name != "myCar" && child->name != "opCar") continue;
+    out += (out.empty() ? "" : " | ") + child->name + " " + fine(child->x) + " " + fine(child->y) + " " +
+           fine(child->rotation);
+  }
+  return out.empty() ? "none" : out;
+}
+
 std::string ScriptRunner::listSounds() const {
   std::ostringstream out;
   bool first = true;

@@ -84,6 +84,7 @@ class ScriptRunner {
   CommandAnswer soundsCommand(const CommandWords& w);
   CommandAnswer shotCommand(const CommandWords& w);
   CommandAnswer autopilotCommand(const CommandWords& w);
+  CommandAnswer carsCommand(const CommandWords& w);
   CommandAnswer vibrationsCommand(const CommandWords& w);
   CommandAnswer urlsCommand(const CommandWords& w);
   CommandAnswer timeCommand(const CommandWords& w);
@@ -92,6 +93,7 @@ class ScriptRunner {
   std::string listTexts() const;
   std::string listObjects() const;
   std::string listSounds() const;
+  std::string listCars() const;
   std::string describeAlert() const;
   std::string describeFocus() const;
 

@@ -15,6 +15,7 @@
 #include "platform/platform.hpp"
 #include "platform/store/key_value_store.hpp"
 #include "race/race_scene_base.hpp"
+#include "race/race_view.hpp"
 #include "shell/app_context.hpp"
 #include "shell/profile.hpp"
 #include "shell/unpaid_race.hpp"
@@ -29,6 +30,16 @@ int wholeGlobal(std::optional<double> value, int lo, int hi, int fallback) {
   if (!value || !std::isfinite(*value)) return fallback;
   const double whole = std::round(*value);
   return whole >= lo && whole <= hi ? static_cast<int>(whole) : fallback;
+}
+
+// The ghost's car: the downloaded race's (OtherCar of the class CarType), or car 1 of the sprint
+// cars when the player creates a race.
+race::GhostSetup ghostCar(const Globals& g) {
+  race::GhostSetup ghost;
+  const bool creating = g.CreateRace.value_or(false);
+  ghost.carIndex = creating ? 1 : wholeGlobal(g.OtherCar, 1, race::kCarsPerClass, 1);
+  ghost.carClass = &race::carClassByIndex(creating ? 1 : wholeGlobal(g.CarType, 1, 4, 4));
+  return ghost;
 }
 
 class GhostRaceScene : public race::RaceSceneBase {
@@ -51,10 +62,7 @@ class GhostRaceScene : public race::RaceSceneBase {
 
     race::RaceSetup setup = race::setupFrom(s);
     setup.grid.player = {s.playerCar, wholeGlobal(g.SideID, 1, 1, 2)};  // slot 1 when SideID is 1
-    race::GhostSetup ghost;
-    ghost.carIndex = wholeGlobal(g.OtherCar, 1, race::kCarsPerClass, 1);
-    ghost.carClass = &race::carClassByIndex(wholeGlobal(g.CarType, 1, 4, 4));
-    setup.ghost = ghost;
+    setup.ghost = ghostCar(g);
     buildRace(screen, s, setup);
 
     if (const auto file = ctx.platform.files.pathFor(protocol::kRecordingFile, Folder::Documents)) {
@@ -143,8 +151,17 @@ class GhostRaceScene : public race::RaceSceneBase {
   std::optional<GhostReplay> replay_;
 };
 
-const SceneRegistration registration{"game2",
-                                     [](AppContext& c) { return std::make_unique<GhostRaceScene>(c); }};
+// The track's art and the sheets of the two cars.
+std::vector<std::string> ghostRaceParts(AppContext& ctx) {
+  Profile profile = ctx.profile();
+  const race::RaceSettings s = race::readGhostRaceSettings(race::profileReader(profile));
+  const race::GhostSetup ghost = ghostCar(ctx.globals);
+  return {race::trackArtPart(s.track), race::carSheet(s.playerCar, *s.carClass),
+          race::carSheet(ghost.carIndex, *ghost.carClass)};
+}
+
+const SceneRegistration registration{
+    "game2", [](AppContext& c) { return std::make_unique<GhostRaceScene>(c); }, ghostRaceParts};
 
 }  // namespace
 }  // namespace dh::ghost

@@ -1,6 +1,7 @@
 #pragma once
-// Device services: vibration, keep-awake, status bar, opening an address, quitting. On the
-// desktop vibration is only counted (the tests read it) and the status bar does not exist.
+// Device services: vibration, keep-awake, status bar, opening an address, the network
+// connection, quitting. On the desktop vibration is only counted (the tests read it) and the
+// status bar does not exist.
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,11 +24,16 @@ class Device {
   // A desktop has a keyboard (and perhaps a pad): screens that explain the controls show keys.
   void setKeyboard(bool has) { keyboard_ = has; }
   bool hasKeyboard() const { return keyboard_; }
+  // Whether the device has a network connection, as far as the backend can tell (a browser
+  // knows when it is offline); without a check, the game takes it that it has one.
+  void setConnectionCheck(std::function<bool()> check) { connectionCheck_ = std::move(check); }
+  bool connected() const { return !connectionCheck_ || connectionCheck_(); }
   void quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 
  private:
   std::function<bool(const std::string&)> opener_;
+  std::function<bool()> connectionCheck_;
   std::vector<std::string> opened_;
   int vibrations_ = 0;
   bool keepAwake_ = false;

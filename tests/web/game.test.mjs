@@ -1,7 +1,9 @@
 // The game in a phone's browser, against durnholt-server --web on loopback: first launch to
 // the menu through the interlude, a whole single race with touches (a steering button and the
 // throttle held together), a reload and a closed tab keeping coins and settings, the back
-// gesture on the menu, sign-up, a race recorded and uploaded, and the race list showing it.
+// gesture on the menu, sign-up, a race recorded and uploaded, the race list showing it, the
+// app's icons, and offline: the game started from its worker, the online mode saying it needs
+// a connection, a track's art from the worker's cache or fetched once the connection is back.
 // Every step leaves a screenshot in the shots folder to be looked at.
 //   node game.test.mjs URL SHOTS_DIR
 import assert from 'node:assert/strict';
@@ -207,6 +209,74 @@ try {
     await game.waitFor('the race in the list', async () => (await game.command('texts')).includes(`"${name}"`), 15000);
     await sleep(800);
     await game.shot(shots, '11-race-list');
+  });
+
+  await step('installable, and offline the game starts from its worker and the online mode says it needs a connection', async () => {
+    const page = game.page;
+    // The manifest's icons are served at their sizes, and the worker keeps them with the first load.
+    const manifest = await page.evaluate(async () => (await fetch('manifest.webmanifest')).json());
+    assert.deepEqual(manifest.icons.map((i) => i.sizes), ['192x192', '512x512']);
+    for (const icon of manifest.icons) {
+      const size = await page.evaluate(async (src) => {
+        const bitmap = await createImageBitmap(await (await fetch(src)).blob());
+        return `${bitmap.width}x${bitmap.height}`;
+      }, icon.src);
+      assert.equal(size, icon.sizes, icon.src);
+    }
+    const kept = await page.evaluate(async () => {
+      const names = [];
+      for (const cache of await caches.keys()) {
+        for (const request of await (await caches.open(cache)).keys()) names.push(new URL(request.url).pathname.split('/').pop());
+      }
+      return names;
+    });
+    for (const file of ['icon-192.png', 'icon-512.png', 'manifest.webmanifest']) assert.ok(kept.includes(file), `the worker keeps ${file}`);
+    assert.ok(kept.some((f) => f.startsWith('images-track1.')), 'the worker kept the art of the track raced');
+    assert.ok(!kept.some((f) => f.startsWith('images-track7.')), 'a track never raced was not fetched');
+
+    // No network for the page nor for its worker.
+    const worker = await browser.waitForTarget((t) => t.type() === 'service_worker');
+    const workerSession = await worker.createCDPSession();
+    const network = async (offline) => {
+      await page.setOfflineMode(offline);
+      await workerSession.send('Network.emulateNetworkConditions', { offline, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+    };
+    await workerSession.send('Network.enable');
+    await network(true);
+    await page.reload({ waitUntil: 'load' });
+    await game.waitUntilStarted();
+    await passInterlude('menu');
+    await game.tapImage('images/butmulti.png');
+    const alert = await game.waitFor('the no-connection alert', async () => {
+      const a = await game.command('alert');
+      return a.includes('No Connection') ? a : null;
+    }, 5000);
+    await game.shot(shots, '12-offline-online-mode');
+    assert.match(alert, /Online races need a connection/);
+    assert.equal(await game.command('alert-press OK'), 'ok');
+    assert.equal(await game.command('scene'), 'menu');
+
+    // A track raced before comes from the worker; one never raced asks to try again, and
+    // comes once the connection is back.
+    // The sprint cars on track 1, as in the single race above.
+    assert.equal(await game.command('set TrackID number 1'), 'ok');
+    await game.command('set-global GameType text Single');
+    await game.command('set-global CarTyper text ""');
+    await game.command('open loading');
+    await game.waitForScene('game', 15000);
+    await game.command('set TrackID number 7');
+    await game.command('open loading');
+    const retry = await game.waitFor('the loading screen\'s question', async () => {
+      const a = await game.command('alert');
+      return a.includes('Retry') ? a : null;
+    }, 15000);
+    await game.shot(shots, '13-offline-track-not-fetched');
+    assert.match(retry, /"No Connection"/);
+    await network(false);
+    assert.equal(await game.command('alert-press Retry'), 'ok');
+    await game.waitForScene('game', 15000);
+    await sleep(1500);
+    await game.shot(shots, '14-track-fetched-when-back-online');
   });
 } catch (error) {
   // reported by its step

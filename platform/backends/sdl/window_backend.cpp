@@ -20,6 +20,7 @@
 #include "platform/display/node.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/display/stage.hpp"
+#include "platform/files/asset_parts.hpp"
 #include "platform/files/files.hpp"
 #include "platform/input/input.hpp"
 #include "platform/motion/frame_clock.hpp"
@@ -33,6 +34,8 @@ constexpr float kTapSlop = 12;
 constexpr Uint32 kTapMaxMs = 800;
 // Pixels to a content unit from which the sharper set of pictures looks better.
 constexpr float kSharpFrom = 1.25f;
+// The sharper pictures' folder, by the name a build that fetches it late knows it (AssetParts).
+const std::string kSharpSet = "2x/images";
 
 double nowMs() {
   return static_cast<double>(SDL_GetPerformanceCounter()) * 1000.0 /
@@ -78,6 +81,7 @@ struct WindowBackend::Impl {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
   }
   bool textInput = false;
+  bool waitingForSharpSet = false;
   double next = -1;  // when the next step of the game's clock is due (ms); -1 before the first
   double lastDraw = 0, passStart = 0;
   std::filesystem::path finalShot;
@@ -90,7 +94,12 @@ struct WindowBackend::Impl {
     offsetX = (static_cast<float>(w) - kContentWidth * scale) / 2;
     offsetY = (static_cast<float>(h) - kContentHeight * scale) / 2;
     platform.screenOrigin = {-offsetX / scale, -offsetY / scale};
-    const int density = scale >= kSharpFrom ? 2 : 1;
+    // The sharper set may come late (the browser fetches it after the menu is up): until then
+    // the first set, and the screen is laid out again once it is in.
+    const bool sharp = scale >= kSharpFrom;
+    const PartState sharpSet = sharp ? platform.assetParts.need(kSharpSet) : PartState::Ready;
+    waitingForSharpSet = sharpSet == PartState::Loading;
+    const int density = sharp && sharpSet == PartState::Ready ? 2 : 1;
     if (canvas->pictureDensity() != density) canvas->setPictureDensity(density);
     windowDirty = true;
   }
@@ -413,6 +422,7 @@ bool WindowBackend::runOnce(double stopAfterMs) {
   // One look at the display connection a pass: each SDL_PollEvent would ask it again.
   SDL_PumpEvents();
   while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) m.handle(e);
+  if (m.waitingForSharpSet) m.layout();
   const bool wantText = m.platform.input.textFocus() != nullptr;
   if (wantText != m.textInput) {
     m.textInput = wantText;

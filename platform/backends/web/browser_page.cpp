@@ -28,6 +28,7 @@ EM_JS(void, durnholtShowKeyboard, (int shown), { Module.durnholtPage.showKeyboar
 EM_JS(int, durnholtOpenAddress, (const char* url),
       { return Module.durnholtPage.open(UTF8ToString(url)) ? 1 : 0; });
 EM_JS(void, durnholtGameEnded, (), { Module.durnholtPage.ended(); });
+EM_JS(int, durnholtOnline, (), { return navigator.onLine ? 1 : 0; });
 // clang-format on
 
 std::string takeString(char* text) {
@@ -43,6 +44,7 @@ BrowserPage::BrowserPage(Platform& platform) : platform_(platform) {
   SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
   platform_.device.setUrlOpener([](const std::string& url) { return durnholtOpenAddress(url.c_str()) != 0; });
   platform_.store.setAfterSave(flushBrowserStorage);
+  platform_.device.setConnectionCheck([] { return durnholtOnline() != 0; });
 }
 
 std::string BrowserPage::origin() {

@@ -303,7 +303,8 @@ TEST_F(GeneratorTest, TwoRunsWriteTheSameBytes) {
     EXPECT_TRUE(readAll(e.path()) == readAll(second() / rel)) << rel << " differs between runs";
     ++compared;
   }
-  EXPECT_EQ(compared, imageCount() + kSounds.size());
+  constexpr std::size_t kAppIcons = 2;  // app-icons/icon-192.png and icon-512.png, for the browser game
+  EXPECT_EQ(compared, imageCount() + kSounds.size() + kAppIcons);
 }
 
 }  // namespace

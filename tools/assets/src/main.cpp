@@ -2,7 +2,8 @@
 //
 //   durnholt-assets OUT_DIR [--scale K] [--pictures-only]
 //
-// OUT_DIR receives images/... and audio/... . --scale K makes every picture K times as many
+// OUT_DIR receives images/... and audio/... (and app-icons/, the browser game's icons, but for
+// --pictures-only). --scale K makes every picture K times as many
 // pixels each way (the game draws pictures at their own sizes, so sharper art just works).
 // The output depends on nothing but this program: same bytes on every run.
 #include <cairo.h>
@@ -15,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "app_icon.hpp"
 #include "catalogue.hpp"
 #include "draw.hpp"
 #include "sounds/sounds.hpp"
@@ -99,6 +101,7 @@ int main(int argc, char** argv) {
     if (i < soundCount) return writeSound(root, kSounds[i]);
     return writeImage(root, images[i - soundCount], scale);
   });
+  const bool iconsOk = picturesOnly || writeAppIcons(root);
   cairo_debug_reset_static_data();
-  return ok ? 0 : 1;
+  return ok && iconsOk ? 0 : 1;
 }

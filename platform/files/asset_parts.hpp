@@ -1,0 +1,30 @@
+#pragma once
+// Parts of the asset folder that a build may fetch only when they are needed: the browser
+// build starts with what the menu draws and loads a track's art, the cars' sheets, the music
+// and the sharper pictures later. A part is named by its path in the asset folder, a file
+// ("audio/music.wav") or a folder ("images/track3"). Where the whole folder is on disk (the
+// desktop and headless builds) every part is there from the start.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace dh {
+
+enum class PartState { Ready, Loading, Failed };
+
+class AssetParts {
+ public:
+  // The backend's fetcher: starts fetching the part when it is not there yet and tells how it
+  // stands. A part that failed is fetched again when it is next needed.
+  using Fetcher = std::function<PartState(const std::string& part)>;
+  void setFetcher(Fetcher fetcher) { fetcher_ = std::move(fetcher); }
+
+  PartState need(const std::string& part) const { return fetcher_ ? fetcher_(part) : PartState::Ready; }
+  // All of them: Failed when one failed, else Loading while one is on its way, else Ready.
+  PartState needAll(const std::vector<std::string>& parts) const;
+
+ private:
+  Fetcher fetcher_;
+};
+
+}  // namespace dh
