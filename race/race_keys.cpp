@@ -26,7 +26,7 @@ bool isPedal(Control c) {
 RaceKeys::RaceKeys(Input& input, const RaceControls& controls, std::function<void()> togglePause,
                    std::function<bool()> paused)
     : input_(input), controls_(controls), togglePause_(std::move(togglePause)), paused_(std::move(paused)) {
-  taker_ = input_.addKeyTaker([this](const KeyEvent& e) { return onKey(e); });
+  taker_ = input_.addKeyTaker([this](const KeyEvent& e) { return onKey(e); }, Input::TakerUse::Playing);
 }
 
 RaceKeys::~RaceKeys() {

@@ -135,8 +135,12 @@ void FocusNavigator::focus(Node* node) {
 }
 
 void FocusNavigator::hide() {
-  shown_ = false;
+  rest();
   keyboard_ = false;
+}
+
+void FocusNavigator::rest() {
+  shown_ = false;
   focused_ = nullptr;
   focusedLife_.reset();
   if (highlight_) highlight_->isVisible = false;
@@ -239,7 +243,7 @@ void FocusNavigator::update() {
   highlight_->isVisible = showing;
   if (!showing) {
     // Its button has gone: once the screen has settled, the focus shows on its first button.
-    if (!keyboard_) return;
+    if (!keyboard_ || (playing_ && playing_())) return;
     std::vector<Node*> all = buttons();
     std::vector<float> still;
     for (Node* n : all) {

@@ -36,6 +36,11 @@ class FocusNavigator {
   void update();
   // The player used a finger or the mouse: the highlight goes until the next navigation key.
   void hide();
+  // The player plays by keys (drives): the highlight goes, and comes back by itself on the
+  // next screen where nothing plays by keys.
+  void rest();
+  // Whether the screen is being played by keys: then a lost focus does not come back by itself.
+  void setPlaying(std::function<bool()> playing) { playing_ = std::move(playing); }
 
   // The focused button, or nullptr when the focus is hidden or its button has gone.
   Node* focused() const;
@@ -66,6 +71,7 @@ class FocusNavigator {
   std::vector<Node*> lastButtons_;
   std::vector<float> lastBoxes_;
   std::function<bool()> moving_;
+  std::function<bool()> playing_;
 };
 
 }  // namespace dh

@@ -26,13 +26,18 @@ size_t Input::dispatchQueued() {
   return n;
 }
 
-long Input::addKeyTaker(KeyTaker taker) {
-  keyTakers_.emplace_back(nextKeyTaker_, std::move(taker));
+long Input::addKeyTaker(KeyTaker taker, TakerUse use) {
+  keyTakers_.push_back({nextKeyTaker_, std::move(taker), use});
+  if (use == TakerUse::Playing) ++playingTakers_;
   return nextKeyTaker_++;
 }
 
 void Input::removeKeyTaker(long id) {
-  std::erase_if(keyTakers_, [id](const auto& t) { return t.first == id; });
+  std::erase_if(keyTakers_, [this, id](const Taker& t) {
+    if (t.id != id) return false;
+    if (t.use == TakerUse::Playing) --playingTakers_;
+    return true;
+  });
 }
 
 Input::KeyTaker Input::backKeyCloses(std::function<void()> close) {
@@ -79,7 +84,8 @@ void Input::dispatch(const KeyEvent& e) {
   // A taker may close its layer (and remove itself) while it answers.
   const auto takers = keyTakers_;
   for (auto it = takers.rbegin(); it != takers.rend(); ++it) {
-    if (it->second(e)) {
+    if (it->take(e)) {
+      if (it->use == TakerUse::Playing) navigator_.rest();
       ++keysHandled_;
       return;
     }

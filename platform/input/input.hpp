@@ -10,8 +10,8 @@
 #include <variant>
 
 #include "platform/display/stage.hpp"
-#include "platform/input/touch_focus.hpp"
 #include "platform/input/focus_navigator.hpp"
+#include "platform/input/touch_focus.hpp"
 
 namespace dh {
 
@@ -39,7 +39,9 @@ class TextSink {
 
 class Input {
  public:
-  explicit Input(Stage& stage) : stage_(stage), navigator_(stage) {}
+  explicit Input(Stage& stage) : stage_(stage), navigator_(stage) {
+    navigator_.setPlaying([this] { return playingTakers_ > 0; });
+  }
 
   void pushTouch(const TouchEvent& e) { queue_.emplace_back(e); }
   void pushTap(const TapEvent& e) { queue_.emplace_back(e); }
@@ -52,7 +54,11 @@ class Input {
   // the key, and a key it took reaches nothing beneath it. The newest taker asks first.
   // Keys no taker takes go to the focus navigator, then to the key handler.
   using KeyTaker = std::function<bool(const KeyEvent&)>;
-  long addKeyTaker(KeyTaker taker);
+  // A taker that plays by keys (the race's driving keys) rather than closing a layer: while
+  // one is there the focus stays hidden until the player asks for it, and each key it takes
+  // hides it again, so no highlight sits over the race.
+  enum class TakerUse { Layer, Playing };
+  long addKeyTaker(KeyTaker taker, TakerUse use = TakerUse::Layer);
   void removeKeyTaker(long id);
   // The taker of a modal layer that the back key closes (as its cancelling button would);
   // it takes the menu key too, so nothing beneath acts while the layer is open.
@@ -88,7 +94,13 @@ class Input {
   std::vector<Listener> touchListeners_;
   long nextListener_ = 1;
   TouchFocus touchFocus_;
-  std::vector<std::pair<long, KeyTaker>> keyTakers_;  // oldest first
+  struct Taker {
+    long id;
+    KeyTaker take;
+    TakerUse use;
+  };
+  std::vector<Taker> keyTakers_;  // oldest first
+  int playingTakers_ = 0;
   long nextKeyTaker_ = 1;
   FocusNavigator navigator_;
   TextSink* focus_ = nullptr;

@@ -8,11 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include "race/data/game_counts.hpp"
 #include "race/data/geometry_types.hpp"
 
 namespace dh::trackdata {
 
-inline constexpr int kTrackCount = 10;
+inline constexpr int kTrackCount = kTracks;
 constexpr bool isTrack(int track) {
   return track >= 1 && track <= kTrackCount;
 }

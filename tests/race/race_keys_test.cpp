@@ -183,3 +183,24 @@ TEST(RaceKeys, PauseKeysPauseAndResumeAndArrowsThenMoveOverThePausePanel) {
     EXPECT_NE(game.run("texts"), pausedTexts) << "the race did not go on";
   }
 }
+
+TEST(RaceKeys, TheFocusStaysOffTheRaceUntilThePlayerAsksForIt) {
+  HeadlessGame game({.seed = 5, .ads = AdFill::None});
+  game.run("set ShowAds boolean false");
+  game.run("set ButConfig number 2");
+  game.run("open menu");
+  game.wait(1500);
+  EXPECT_EQ(game.run("key tab"), "ok");  // the player came through the menus by keys
+  ASSERT_NE(game.run("focus"), "none");
+  game.run("open game");
+  game.wait(6000);  // the countdown and past the green light
+  EXPECT_EQ(game.run("focus"), "none") << "the highlight came back over the race by itself";
+  EXPECT_EQ(game.run("key tab"), "ok");
+  EXPECT_NE(game.run("focus"), "none") << "Tab shows the focus in the race too";
+  EXPECT_EQ(game.run("keydown up"), "ok");
+  game.wait(500);
+  EXPECT_EQ(game.run("focus"), "none") << "driving by keys hides it again";
+  EXPECT_EQ(game.run("keyup up"), "ok");
+  game.wait(1000);
+  EXPECT_EQ(game.run("focus"), "none");
+}
