@@ -45,7 +45,11 @@ class NativeGame {
 
   step() { return this.command('frames 1'); }
   pause() { return this.command('wait 100'); }
-  close() { this.process.stdin.end(); }
+  // Ends the game and removes its data folder once it has gone.
+  close() {
+    this.process.on('exit', () => fs.rmSync(this.dataDir, { recursive: true, force: true }));
+    this.process.stdin.end();
+  }
 }
 
 // The browser build's game: the same commands on the live page, on the page's own clock.
