@@ -46,9 +46,11 @@ class NativeGame {
   step() { return this.command('frames 1'); }
   pause() { return this.command('wait 100'); }
   // Ends the game and removes its data folder once it has gone.
-  close() {
-    this.process.on('exit', () => fs.rmSync(this.dataDir, { recursive: true, force: true }));
+  async close() {
+    const gone = this.process.exitCode !== null ? Promise.resolve() : new Promise((resolve) => this.process.once('exit', resolve));
     this.process.stdin.end();
+    await gone;
+    fs.rmSync(this.dataDir, { recursive: true, force: true });
   }
 }
 
@@ -202,8 +204,8 @@ try {
     assert.ok(apart2 < allowedDrift(nativeDriven.length), `the ghost keeps to the desktop's path (${apart2.toFixed(3)} units apart)`);
     console.log('ok - ghost races across the browser and desktop builds');
   } finally {
-    native.close();
-    nativeRecorder.close();
+    await native.close();
+    await nativeRecorder.close();
   }
 } catch (error) {
   failed++;
