@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "log/log.hpp"
+#include "platform/net/reply_delivery.hpp"
 
 namespace dh {
 
@@ -50,9 +51,9 @@ struct HttpClient::Impl {
   mutable std::mutex mutex;
   std::condition_variable changed;
   bool stopping = false;
-  std::deque<std::unique_ptr<Transfer>> toStart;                         // game thread -> worker
-  std::deque<std::pair<RequestId, HttpReply>> done;                      // worker -> game thread
-  std::map<RequestId, std::function<void(const HttpReply&)>> callbacks;  // game thread only
+  std::deque<std::unique_ptr<Transfer>> toStart;  // game thread -> worker
+  ReadyReplies done;                              // worker -> game thread
+  ReplyCallbacks callbacks;                       // game thread only
   std::atomic<long> running{0};
   RequestId next = 1;
 
@@ -196,22 +197,13 @@ size_t HttpClient::inFlight() const {
 }
 
 size_t HttpClient::deliver(bool waitForAll, std::chrono::milliseconds limit) {
-  std::deque<std::pair<RequestId, HttpReply>> ready;
+  ReadyReplies ready;
   {
     std::unique_lock lock(impl_->mutex);
     if (waitForAll) impl_->changed.wait_for(lock, limit, [&] { return impl_->running.load() == 0; });
     ready.swap(impl_->done);
   }
-  size_t n = 0;
-  for (auto& [id, reply] : ready) {
-    auto it = impl_->callbacks.find(id);
-    if (it == impl_->callbacks.end()) continue;  // cancelled
-    auto fn = std::move(it->second);
-    impl_->callbacks.erase(it);
-    if (fn) fn(reply);
-    ++n;
-  }
-  return n;
+  return deliverReplies(ready, impl_->callbacks);
 }
 
 }  // namespace dh

@@ -11,6 +11,7 @@
 
 #include "log/log.hpp"
 #include "platform/net/http_client.hpp"
+#include "platform/net/reply_delivery.hpp"
 
 namespace dh {
 
@@ -20,7 +21,7 @@ namespace {
 struct Shared {
   bool alive = true;
   long running = 0;
-  std::deque<std::pair<RequestId, HttpReply>> done;
+  ReadyReplies done;
 };
 
 struct Request {
@@ -63,7 +64,7 @@ void finished(emscripten_fetch_t* fetch) {
 struct HttpClient::Impl {
   Limits limits;
   std::shared_ptr<Shared> shared = std::make_shared<Shared>();
-  std::map<RequestId, std::function<void(const HttpReply&)>> callbacks;
+  ReplyCallbacks callbacks;
   RequestId next = 1;
 
   RequestId start(std::unique_ptr<Request> request, std::function<void(const HttpReply&)> onReply) {
@@ -135,18 +136,9 @@ size_t HttpClient::inFlight() const {
 // The browser cannot wait for a request within a frame: waitForAll only matters to the
 // headless runner, which the browser build does not have.
 size_t HttpClient::deliver(bool, std::chrono::milliseconds) {
-  std::deque<std::pair<RequestId, HttpReply>> ready;
+  ReadyReplies ready;
   ready.swap(impl_->shared->done);
-  size_t n = 0;
-  for (auto& [id, reply] : ready) {
-    auto it = impl_->callbacks.find(id);
-    if (it == impl_->callbacks.end()) continue;  // cancelled
-    auto fn = std::move(it->second);
-    impl_->callbacks.erase(it);
-    if (fn) fn(reply);
-    ++n;
-  }
-  return n;
+  return deliverReplies(ready, impl_->callbacks);
 }
 
 }  // namespace dh
