@@ -35,6 +35,19 @@ std::string_view view(beast::string_view text) {
   return {text.data(), text.size()};
 }
 
+// What every reply carries, whatever answers it: the service's name, and no guessing of the
+// content's type by a browser (a player's name in a text reply must never run as a page).
+template <class Message>
+void setCommonHeaders(Message& response) {
+  response.set(http::field::server, "durnholt-server");
+  response.set("X-Content-Type-Options", "nosniff");
+}
+
+// A HEAD request is answered as its GET would be, without the body.
+std::string_view answeredAs(const http::request<http::string_body>& request) {
+  return request.method() == http::verb::head ? std::string_view("GET") : view(request.method_string());
+}
+
 }  // namespace
 
 Session::Session(tcp::socket socket, SessionShared& shared, std::unique_ptr<ConnectionLimits::Slot> slot,
@@ -198,13 +211,13 @@ void Session::serve(Request request, BodyBudget::Lease lease) {
                                              view(request[http::field::accept_encoding])))
       return serveFile(request, *file);
   }
-  const ServiceRequest probe{view(request.method_string()), view(request.target()), {}, {}};
+  const ServiceRequest probe{answeredAs(request), view(request.target()), {}, {}};
   const Lane lane = shared_.service.laneOf(probe);
   shared_.lanes.run(
       lane, [self = shared_from_this(), request = std::move(request), lease = std::move(lease)]() mutable {
         ServiceReply reply =
-            self->shared_.service.handle({view(request.method_string()), view(request.target()),
-                                          request.body(), view(request[http::field::if_none_match])});
+            self->shared_.service.handle({answeredAs(request), view(request.target()), request.body(),
+                                          view(request[http::field::if_none_match])});
         request.body().clear();
         request.body().shrink_to_fit();
         lease.reset();
@@ -214,15 +227,19 @@ void Session::serve(Request request, BodyBudget::Lease lease) {
 
 void Session::answer(Request request, ServiceReply reply) {
   Response response{static_cast<http::status>(reply.status), request.version()};
-  response.set(http::field::server, "durnholt-server");
   response.set(http::field::content_type, reply.contentType);
   for (const auto& [name, value] : reply.headers) response.set(name, value);
+  setCommonHeaders(response);
   if (reply.status == static_cast<int>(http::status::too_many_requests))
     response.set(http::field::retry_after, std::to_string(retryAfter_.count()));
   response.keep_alive(request.keep_alive());
   response.body() = reply.sharedBody ? std::move(reply.sharedBody)
                                      : std::make_shared<const std::string>(std::move(reply.body));
   response.prepare_payload();
+  if (request.method() == http::verb::head) {
+    response.content_length(response.body()->size());  // what the GET would carry
+    response.body() = std::make_shared<const std::string>();
+  }
   const bool closeAfter = !request.keep_alive();
   asio::dispatch(stream_.get_executor(), [self = shared_from_this(), response = std::move(response),
                                           closeAfter, method = std::string(request.method_string()),
@@ -234,7 +251,7 @@ void Session::answer(Request request, ServiceReply reply) {
 
 void Session::serveFile(const Request& request, const StaticReply& file) {
   Response response{static_cast<http::status>(file.status), request.version()};
-  response.set(http::field::server, "durnholt-server");
+  setCommonHeaders(response);
   response.keep_alive(request.keep_alive());
   if (!file.location.empty()) {
     response.set(http::field::location, file.location);
@@ -262,7 +279,7 @@ void Session::serveFile(const Request& request, const StaticReply& file) {
 
 void Session::refuse(http::status status, std::string_view reason) {
   Response response{status, 11};
-  response.set(http::field::server, "durnholt-server");
+  setCommonHeaders(response);
   response.set(http::field::content_type, "text/plain; charset=utf-8");
   response.keep_alive(false);
   response.body() = std::make_shared<const std::string>("error: " + std::string(reason));
