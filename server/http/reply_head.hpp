@@ -9,11 +9,20 @@
 
 namespace dh::server {
 
+// What every reply carries, whatever answers it: the service's name, and no guessing of the
+// content's type by a browser (a player's name in a text reply must never run as a page).
+template <class Fields>
+void setCommonHeaders(boost::beast::http::header<false, Fields>& head) {
+  head.set(boost::beast::http::field::server, "durnholt-server");
+  head.set("X-Content-Type-Options", "nosniff");
+}
+
+// The fields of a reply of the service's: what its ServiceReply says, and the common ones.
 template <class Fields>
 void setReplyFields(boost::beast::http::header<false, Fields>& head, const ServiceReply& reply) {
-  head.set(boost::beast::http::field::server, "durnholt-server");
   head.set(boost::beast::http::field::content_type, reply.contentType);
   for (const auto& [name, value] : reply.headers) head.set(name, value);
+  setCommonHeaders(head);
 }
 
 // The head of a download's reply to a keep-alive HTTP/1.1 GET, the way the service answers it

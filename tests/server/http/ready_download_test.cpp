@@ -118,6 +118,14 @@ TEST_F(ReadyDownloadTest, OtherVersionsGetTheRecordingAlone) {
     EXPECT_EQ(replies[0].fields.at("Content-Length"), std::to_string(race.recording.size()));
     EXPECT_TRUE(replies[0].body == race.recording);
   }
+  // A HEAD on a connection kept alive: the head that the GET would have, and no body.
+  const std::string head = client().raw("HEAD " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n" +
+                                        get("/health", "HTTP/1.1", "close"));
+  const auto end = head.find("\r\n\r\n");
+  ASSERT_NE(end, std::string::npos);
+  EXPECT_NE(head.find("Content-Length: " + std::to_string(race.recording.size()) + "\r\n"),
+            std::string::npos);
+  EXPECT_EQ(head.compare(end + 4, 8, "HTTP/1.1"), 0) << head.substr(0, 300);  // the health check's reply next
 }
 
 }  // namespace
