@@ -42,6 +42,7 @@ function(durnholt_check_sources)
   foreach(folder ${ARGN})
     file(GLOB_RECURSE found LIST_DIRECTORIES false ${CMAKE_SOURCE_DIR}/${folder}/*.cpp
          ${CMAKE_SOURCE_DIR}/${folder}/*.cc ${CMAKE_SOURCE_DIR}/${folder}/*.c)
+    list(FILTER found EXCLUDE REGEX "/node_modules/")  # the browser tests' own packages
     foreach(file ${found})
       if(NOT file IN_LIST listed AND NOT file IN_LIST elsewhere)
         file(RELATIVE_PATH name ${CMAKE_SOURCE_DIR} ${file})
