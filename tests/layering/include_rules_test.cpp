@@ -29,8 +29,8 @@ std::set<std::string> with(std::set<std::string> more) {
 const std::vector<Area> kAreas = {
     {"log", {}},
     {"settings", {}},
-    {"formats", with({})},
     {"race/data", with({})},
+    {"formats", with({"race/data"})},
     {"race/rules", with({"race/data"})},
     {"platform", with({"formats"})},
     {"shell", with({"platform", "formats", "race/data", "race/rules"})},
