@@ -13,6 +13,7 @@
 
 #include "log/log.hpp"
 #include "server/http/http_server.hpp"
+#include "server/http/reply_head.hpp"
 #include "server/leaderboards/leaderboard_routes.hpp"
 #include "server/limits/file_limit.hpp"
 #include "server/metrics/measured_store.hpp"
@@ -50,7 +51,8 @@ int main(int argc, char** argv) {
 
   // A connection for every thread that may read or write at once, so none of them waits for one.
   const int storeConnections = ioThreads + workers + readers;
-  const auto stores = openStores(options->database, storeConnections, error);
+  // The recordings are kept ready to send, each behind the head of its download's reply.
+  const auto stores = openStores(options->database, storeConnections, error, recordingReplyHead);
   if (!stores) {
     dh::log::error(kArea, error);
     return 1;

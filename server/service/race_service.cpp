@@ -272,6 +272,7 @@ ServiceReply RaceService::download(std::string_view query) {
   if (!recording->found) return reply(kNotFound, std::string(format::kNothingFound), "no such race");
   ServiceReply found = reply(kOk, {});
   found.sharedBody = std::move(recording->bytes);
+  found.sharedHead = recording->head;
   return found;
 }
 
