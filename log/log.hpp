@@ -3,6 +3,7 @@
 // answers, so nothing here ever writes there.
 #include <iostream>
 #include <sstream>
+#include <string>
 #include <string_view>
 
 namespace dh::log {
@@ -34,7 +35,11 @@ void write(Level level, std::string_view area, const Parts&... parts) {
   line << (level == Level::Info ? "info" : level == Level::Warn ? "warn" : "error") << " [" << area << "] ";
   (line << ... << parts);
   line << '\n';
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 170000
+  const std::string text = line.str();  // the browser build's libc++ has no view() yet
+#else
   const auto text = line.view();
+#endif
   std::cerr.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
