@@ -5,8 +5,9 @@
 # scripts/box2d-source brings the source into ~/.cache/durnholt/box2d-<version> (once per
 # machine); the configure step copies it into the build tree and applies
 # cmake/box2d-portable.patch there: the rotations' sine, cosine and arc tangent become the
-# game's portable ones (race/engine/physics/box2d_trig.cpp), and new contact pairs are handed on
-# sorted by their proxies. The pristine cache is never changed.
+# game's portable ones (race/engine/physics/box2d_trig.cpp), new contact pairs are handed on
+# sorted by their proxies, and the step's profile timers read no clock (a third of a step's
+# time went to them). The pristine cache is never changed.
 set(DURNHOLT_BOX2D_SOURCE "" CACHE PATH "An unpacked Box2D 2.4 source tree (default: fetched by scripts/box2d-source)")
 if(NOT DURNHOLT_BOX2D_SOURCE)
   execute_process(COMMAND ${CMAKE_SOURCE_DIR}/scripts/box2d-source
