@@ -3,6 +3,7 @@
 #include "platform/ads/house_ads.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/device/device.hpp"
+#include "platform/display/letterbox.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/files/asset_parts.hpp"
 #include "platform/files/files.hpp"
@@ -46,6 +47,7 @@ struct Platform::Services {
 
   TtfFonts fonts;
   Stage stage;
+  VisibleScreen screen;
   Group& sceneLayer;
   Group& adLayer;
   Group& nativeLayer;
@@ -70,6 +72,7 @@ Platform::Platform(const PlatformOptions& o)
     : services_(std::make_unique<Services>(o)),
       fonts(services_->fonts),
       stage(services_->stage),
+      screen(services_->screen),
       sceneLayer(services_->sceneLayer),
       adLayer(services_->adLayer),
       nativeLayer(services_->nativeLayer),

@@ -33,6 +33,10 @@ bool shows(HeadlessGame& game, const std::string& file, const std::string& at, c
   return false;
 }
 
+bool drawn(HeadlessGame& game, const std::string& file) {
+  return game.run("objects").find(file + " ") != std::string::npos;
+}
+
 TEST(Menu, SettingsToggleStoreAndSaveAtOnce) {
   HeadlessGame game(menuFirst());
   ASSERT_EQ(game.scene(), "menu");
@@ -103,13 +107,15 @@ TEST(Menu, SetsSlideWithTheirDelay) {
   EXPECT_TRUE(shows(game, "images/butchampionship.png", "-360 150", "1"));
   game.wait(500);
   EXPECT_TRUE(shows(game, "images/butchampionship.png", "120 150", "1"));
-  EXPECT_TRUE(shows(game, "images/butsingle.png", "-360 150", "1"));
-  EXPECT_TRUE(shows(game, "images/butshop.png", "-422 280", "1"));
-  EXPECT_TRUE(shows(game, "images/butleader.png", "-298 280", "1"));
+  // A set that has left is no longer drawn: a wide window's margin would show it.
+  for (const char* gone : {"images/butsingle.png", "images/butshop.png", "images/butleader.png"})
+    EXPECT_FALSE(drawn(game, gone)) << gone;
   game.run(tap(menu::kRaceSet[menu::kRaceBack]));  // the race set's back
-  game.wait(800);
+  game.wait(300);
+  EXPECT_TRUE(shows(game, "images/butsingle.png", "-360 150", "1"));  // back in sight, still waiting
+  game.wait(500);
   EXPECT_TRUE(shows(game, "images/butsingle.png", "120 150", "1"));
-  EXPECT_TRUE(shows(game, "images/butsinglerace.png", "-360 215", "1"));
+  EXPECT_FALSE(drawn(game, "images/butsinglerace.png"));
 }
 
 TEST(Menu, ButtonsSetTheModeAndOpenTheirScenes) {
