@@ -42,7 +42,7 @@ struct Platform::Services {
         files(o.documentsDir, o.temporaryDir),
         store(o.documentsDir),
         native(stage, nativeLayer, clock, input),
-        ads(stage, adLayer, timers, o.adFill),
+        ads(stage, adLayer, sceneLayer, screen, timers, o.adFill),
         leaderboards(stage, nativeLayer, timers, files, net, input, o.leaderboards) {}
 
   TtfFonts fonts;
@@ -126,6 +126,7 @@ void Platform::dispatchInputNow() {
 
 void Platform::afterUpdate() {
   for (auto& hook : beforeDraw) hook();
+  ads.placeBanner();
   stage.collectGarbage();
   input.focusNavigator().update();
 }

@@ -35,8 +35,10 @@ inline constexpr float kLapTextLeft = 60;
 inline constexpr float kBarRowDrop = 9;
 
 // --- the place list: one row per car, position 1 at the top ----------------------------------
-inline constexpr float kPlaceListTop = 100;
-inline constexpr float kPlaceRowStep = 20;
+// The rows stand close enough that the fourth clears the tops of the buttons standing on
+// the screen's bottom edge.
+inline constexpr float kPlaceListTop = 98;
+inline constexpr float kPlaceRowStep = 16;
 inline constexpr float kPlaceLabelX = 30;
 inline constexpr float kPlaceLabelSize = 13;
 inline constexpr float kHelmetX = 50;
@@ -81,6 +83,8 @@ constexpr float buttonRowY(float screenBottom) {
 }
 static_assert(buttonX(80, 0, 480) == 80 && buttonX(400, 0, 480) == 400);
 static_assert(buttonX(80, -106, 586) == -26 && buttonX(400, -106, 586) == 506);
+static_assert(placeRowY(4) + kPlaceLabelSize / 2 < buttonRowY(320) - kControlButton.height / 2,
+              "the place list's last row clears the buttons");
 // Layout 1: two invisible halves of the screen, 10 units below the heads-up bar, pressed at
 // their middles; its pedals lie far below the screen, out of reach.
 inline constexpr float kSteerAreaTop = 50;  // below the screen's top
