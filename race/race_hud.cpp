@@ -115,8 +115,9 @@ void RaceHud::blink(const std::function<bool()>& greenLightCame, bool toDim) {
   step.alpha = toDim ? 0.3f : 1.0f;
   TransitionParams halfSecond;
   halfSecond.timeMs = 500;
-  halfSecond.onComplete = [this, greenLightCame, toDim] {
-    if (countdownOver_) return;
+  // the blink may come due after the race has gone (a screen opened over its fade)
+  halfSecond.onComplete = [this, alive = std::weak_ptr<char>(life_), greenLightCame, toDim] {
+    if (alive.expired() || countdownOver_) return;
     if (!greenLightCame()) {
       blink(greenLightCame, !toDim);
       return;

@@ -3,6 +3,7 @@
 // the top bar with its texts and pause button, the finish flag, and the pause panel.
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/display/shapes.hpp"
@@ -84,6 +85,7 @@ class RaceHud {
   };
   std::vector<BarPiece> bar_;
   long screenId_ = 0;
+  std::shared_ptr<char> life_ = std::make_shared<char>(0);
   Group* panel_ = nullptr;
   Image* soundOff_ = nullptr;
   Image* vibeOff_ = nullptr;
