@@ -154,14 +154,18 @@ struct WindowBackend::Impl {
       showTimes = !showTimes;
       return;
     }
+    if (!place.fullscreen) noteWindowPlace();  // the windowed size to come back to
     place.fullscreen = !place.fullscreen;
     SDL_SetWindowFullscreen(window, place.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     sdl::saveWindowPlace(platform.store, place);
   }
 
-  // The windowed size and place, as the player leaves them.
+  // The windowed size and place, as the player leaves them. While fullscreen is asked for the
+  // window is not the player's windowed one, also where the desktop did not carry it out (it
+  // may have only grown the window to the display, or beyond it by its frame).
   void noteWindowPlace() {
-    if (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))
+    if (place.fullscreen ||
+        (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)))
       return;
     SDL_GetWindowPosition(window, &place.x, &place.y);
     SDL_GetWindowSize(window, &place.width, &place.height);
