@@ -58,7 +58,11 @@ void write(Level level, std::string_view area, const Parts&... parts) {
   line << (level == Level::Info ? "info" : level == Level::Warn ? "warn" : "error") << " [" << area << "] ";
   (line << ... << parts);
   line << '\n';
-  detail::writeLine(line.str());
+#ifdef __EMSCRIPTEN__
+  detail::writeLine(line.str());  // the browser build's C++ library has no view() yet
+#else
+  detail::writeLine(line.view());
+#endif
 }
 
 template <typename... Parts>
