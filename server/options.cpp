@@ -43,6 +43,12 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       options.assetDir = value;
     } else if (flag == "--web") {
       options.webFolder = value;
+    } else if (flag == "--older-games") {
+      if (value != "refuse" && value != "path-check") {
+        error = "--older-games wants refuse or path-check, got " + value;
+        return std::nullopt;
+      }
+      options.pathCheckOlderGames = value == "path-check";
     } else if (flag == "--port-file") {
       options.portFile = value;
     } else if (flag == "--threads") {

@@ -32,12 +32,17 @@ struct Options {
   std::string assetDir;   // the game's generated assets, for the site's track pictures; empty:
                           // "assets" beside the executable
   std::string webFolder;  // when set, the browser build of the game is served from there
+  // An upload without its race's controls comes from a game older than the service's drive
+  // again: refused, or (`--older-games path-check`) checked by its path alone as before and
+  // stored marked as not driven again.
+  bool pathCheckOlderGames = false;
 };
 
 inline constexpr const char* kUsage =
     "usage: durnholt-server --listen HOST:PORT --db FILE [--threads N] [--port-file FILE] [--timeout MS]\n"
     "                       [--max-connections N] [--per-address N] [--rate KIND=COUNT/SECONDS]\n"
     "                       [--trusted-proxy ADDRESS] [--metrics HOST:PORT] [--assets DIR] [--web DIR]\n"
+    "                       [--older-games refuse|path-check]\n"
     "  --listen HOST:PORT      address to serve on (port 0 picks a free one)\n"
     "  --db FILE|postgresql://...  SQLite file of players and races (created when missing), or a\n"
     "                          PostgreSQL database for several instances\n"
@@ -54,7 +59,10 @@ inline constexpr const char* kUsage =
     "  --metrics HOST:PORT     serve GET /metrics (Prometheus text) there, never on --listen\n"
     "  --assets DIR            the game's generated assets, for the site's track pictures\n"
     "                          (default: assets beside the executable)\n"
-    "  --web DIR               serve the browser build of the game from DIR (make web: build-web/site)\n";
+    "  --web DIR               serve the browser build of the game from DIR (make web: build-web/site)\n"
+    "  --older-games refuse|path-check  an upload without its race's controls (from an older game):\n"
+    "                          refused (the default), or checked by its path alone and stored\n"
+    "                          marked as not driven again\n";
 
 // Reads the arguments (without the program name); nullopt with `error` set when they are wrong.
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);

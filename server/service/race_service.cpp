@@ -208,16 +208,16 @@ ServiceReply RaceService::upload(std::string_view body) {
   ServiceReply failure;
   const auto form = readForm(body, failure);
   if (!form) return failure;
-  auto verdict = checkUpload(*form, pathCheck_);
+  auto verdict = checkUpload(*form, checks_);
   if (!verdict.upload) return error(kBadRequest, refusedUpload(verdict.reason));
   const auto known = store_.userExists(verdict.upload->user);
   if (!known) return storageFailed();
   if (!*known) return error(kForbidden, std::string(protocol::kUnknownIdentity));
   const auto& race = *verdict.upload;
-  const auto others = store_.printsNear(race.track, race.printKey, pathCheck_.printKeyTolerance(), race.user);
+  const auto others = store_.printsNear(race.track, race.printKey, checks_.pathCheck.printKeyTolerance(), race.user);
   if (!others) return storageFailed();
   for (const StoredPrint& other : *others) {
-    if (pathCheck_.samePath(race.print, other.print))
+    if (checks_.pathCheck.samePath(race.print, other.print))
       return error(kConflict,
                    refusedUpload("the path is race " + std::to_string(other.race) + " of another player"));
   }

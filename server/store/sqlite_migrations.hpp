@@ -90,6 +90,15 @@ CREATE TRIGGER IF NOT EXISTS races_uncounted_for_player AFTER DELETE ON races BE
   UPDATE users SET race_count = race_count - 1 WHERE id = OLD.user_id;
 END;
 )sql"},
+    // The service drives every uploaded race again from its inputs and stores its own drive.
+    // Races stored before keep their place, marked as not driven again; a lap reaches a board
+    // only with the race it was set in, so the laps kept before (sent alone) leave the boards.
+    {7, "races driven again, their inputs, laps only with their race", R"sql(
+ALTER TABLE races ADD COLUMN driven INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE recordings ADD COLUMN inputs BLOB;
+ALTER TABLE recordings ADD COLUMN engine INTEGER NOT NULL DEFAULT 0;
+DELETE FROM best_laps;
+)sql"},
 };
 
 }  // namespace dh::server

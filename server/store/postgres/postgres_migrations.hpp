@@ -107,6 +107,15 @@ END $$;
 CREATE TRIGGER races_counted_for_player AFTER INSERT OR DELETE ON races
   FOR EACH ROW EXECUTE FUNCTION count_player_races();
 )sql"},
+    // The service drives every uploaded race again from its inputs and stores its own drive.
+    // Races stored before keep their place, marked as not driven again; a lap reaches a board
+    // only with the race it was set in, so the laps kept before (sent alone) leave the boards.
+    {7, "races driven again, their inputs, laps only with their race", R"sql(
+ALTER TABLE races ADD COLUMN driven SMALLINT NOT NULL DEFAULT 0;
+ALTER TABLE recordings ADD COLUMN inputs BYTEA;
+ALTER TABLE recordings ADD COLUMN engine INTEGER NOT NULL DEFAULT 0;
+DELETE FROM best_laps;
+)sql"},
 };
 
 }  // namespace dh::server

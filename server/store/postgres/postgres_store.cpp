@@ -19,15 +19,15 @@ constexpr const char* kLockUser = "SELECT 1 FROM users WHERE id = $1 FOR UPDATE"
 constexpr const char* kDeleteOwnRace = "DELETE FROM races WHERE user_id = $1 AND track = $2 RETURNING id";
 constexpr const char* kInsertRace =
     "INSERT INTO races(user_id, track, laps, timer_cs, car, car_type, car_number, start_side, uploaded_at, "
-    "print_key, print) VALUES($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11) RETURNING id";
+    "print_key, print, driven) VALUES($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12) RETURNING id";
 constexpr const char* kPrintsNear =
     "SELECT id, user_id, print FROM races WHERE track = $1 AND print_key BETWEEN $2 AND $3 AND user_id <> $4 "
     "AND print IS NOT NULL";
-constexpr const char* kInsertRecording = "INSERT INTO recordings(race_id, data) VALUES($1, $2)";
+constexpr const char* kInsertRecording = "INSERT INTO recordings(race_id, data, inputs, engine) VALUES($1, $2, $3, $4)";
 // The page's ids from the index alone, then the rows of just those, each with the track's
 // count (a page past the end has no rows, and then the count is not needed).
 constexpr const char* kTrackPage =
-    "SELECT r.id, r.track, r.laps, r.timer_cs, r.car, r.car_type, r.car_number, r.start_side, u.name, "
+    "SELECT r.id, r.track, r.laps, r.timer_cs, r.car, r.car_type, r.car_number, r.start_side, u.name, r.driven, "
     "(SELECT races FROM track_counts WHERE track = $1) "
     "FROM (SELECT id FROM races WHERE track = $1 ORDER BY timer_cs, id LIMIT $2 OFFSET $3) AS page "
     "JOIN races r ON r.id = page.id JOIN users u ON u.id = r.user_id ORDER BY r.timer_cs, r.id";
@@ -45,7 +45,7 @@ constexpr const char* kNamePageStart =
     "FROM users WHERE name_key >= $1 AND name_key < $2 AND race_count > 0) AS counted "
     "WHERE before + race_count > $3 ORDER BY name_key LIMIT 1";
 constexpr const char* kNamePage =
-    "SELECT r.id, r.track, r.laps, r.timer_cs, r.car, r.car_type, r.car_number, r.start_side, u.name "
+    "SELECT r.id, r.track, r.laps, r.timer_cs, r.car, r.car_type, r.car_number, r.start_side, u.name, r.driven "
     "FROM users u JOIN races r ON r.user_id = u.id "
     "WHERE u.name_key >= $1 AND u.name_key < $2 "
     "ORDER BY u.name_key, r.track LIMIT $3 OFFSET $4";
@@ -179,10 +179,11 @@ std::optional<RaceId> PostgresStore::putRace(const RaceUpload& race) {
                                                  .add(race.startSide)
                                                  .add(nowSeconds())
                                                  .add(race.printKey)
-                                                 .addBytes(race.print));
+                                                 .addBytes(race.print)
+                                                 .add(std::int64_t{race.driven}));
   if (!inserted.ok() || inserted.rows() != 1) return std::nullopt;
   const RaceId id = inserted.integer(0, 0);
-  if (!db->run(kInsertRecording, PgParams().add(id).addBytes(race.recording)).ok()) return std::nullopt;
+  if (!db->run(kInsertRecording, PgParams().add(id).addBytes(race.recording).addBytes(race.inputs).add(race.engineVersion)).ok()) return std::nullopt;
   // synchronous_commit (on by default) makes COMMIT return only once the commit is on disk.
   if (!transaction.commit()) return std::nullopt;
   for (int i = 0; i < replaced.rows(); ++i) recordings_.erase(replaced.integer(i, 0));
@@ -205,7 +206,7 @@ std::optional<std::vector<StoredPrint>> PostgresStore::printsNear(int track, std
 std::optional<RacePage> PostgresStore::racesOnTrack(int track, long offset, int count) {
   Lease db(*pool_);
   const auto rows = db->run(kTrackPage, PgParams().add(track).add(count).add(offset));
-  return readPage(rows, 9);
+  return readPage(rows, 10);
 }
 
 std::optional<RacePage> PostgresStore::racesOfNames(std::string_view nameKey, long offset, int count) {
