@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "formats/form.hpp"
+#include "formats/race_inputs.hpp"
 
 namespace dh::protocol {
 
@@ -29,6 +30,9 @@ inline constexpr std::int64_t kLongestRaceHundredths = 300 * 100;  // 300.00 s
 
 // The file the ghost race records into (in the documents folder) and its name in the upload.
 inline constexpr std::string_view kRecordingFile = "data.txt";
+// Beside it, the race's controls and what else drives the race again: the upload's added
+// fields (drive::), form-encoded, as the upload carries them.
+inline constexpr std::string_view kRaceInputsFile = "inputs.txt";
 // A page number the service reads; past the last page it answers "NAN".
 inline constexpr std::int64_t kLargestPage = 1'000'000;
 // Longer than any lap the game keeps: its placeholders for "no lap yet" are 60001 and 600001.
@@ -231,11 +235,10 @@ inline constexpr Field kKart = whole("kart", 1, kCarsPerClass).added();
 inline constexpr Field kLaps = whole("laps", 3, 30).added();
 inline constexpr Field kDifficulty = whole("difficulty", 1, 3).added();
 inline constexpr Field kSeed = whole("seed", 0, 0xFFFF'FFFF).added();  // the race's own random seed
-// Who started where: kGridDrawn (a single race's grid, drawn from the seed), kGridAlone (a ghost
-// race: the player and a ghost that touches nothing), or a championship event's four car
-// indexes from slot 1 to slot 4 ("7,3,12,5").
+// Who started where: kGridAlone (a ghost race: the player and a ghost that touches nothing),
+// or the three computer drivers in the order the race made them, each "CAR:SLOT:ENGINE:TYRE"
+// (car index, start slot 1 to 4, engine and tyre upgrade), joined by "," ("3:1:10:0,12:4:0:0,5:3:10:10").
 inline constexpr Field kGrid = text("grid").added();
-inline constexpr std::string_view kGridDrawn = "drawn";
 inline constexpr std::string_view kGridAlone = "alone";
 inline constexpr Field kStartSlot = whole("startslot", 1, 4).added();  // the player's
 using drive::kButConfig;
@@ -275,6 +278,10 @@ inline format::FormField field(const Field& f, std::string value) {
 inline format::FormField fixed(const Field& f) {
   return {std::string(f.name), std::string(f.sent)};
 }
+
+// An upload's added fields, form-encoded as the upload carries them: the player's upgrades,
+// the control layout, the engine version and the race's controls.
+std::string driveFields(int engineUpgrade, int tyreUpgrade, int butConfig, const format::RaceInputs& inputs);
 
 // Whether a form is what the request declares: its fields in the declared order, every
 // required one there, the fixed ones with their values, nothing else.

@@ -97,6 +97,9 @@ inline constexpr DecimalKey kTotalTime{
 // 10000: no lap recorded on that track.
 inline constexpr DecimalKey kBestLap{
     .name = "BestLap", .fallback = 10000, .lo = 0, .hi = 10000, .family = {1, kTracks}};
+// The race each track's best lap was set in, as its submission to the world board carries it
+// (race/lap_race_fields.hpp); empty for a lap set before races kept their controls.
+inline constexpr TextKey kBestLapRace{.name = "BestLapRace", .fallback = "", .family = {1, kTracks}};
 inline constexpr FlagKey kShowAds{.name = "ShowAds", .fallback = true};
 
 // --- the keys that scenes write before they are read ---------------------------------------

@@ -34,7 +34,8 @@ struct GhostRaceDrive {
 };
 
 // A race with a best lap in it, as the lap's submission describes it (formats/protocol.hpp,
-// submitlap): the grid is "drawn", "alone" or a championship event's four car indexes.
+// submitlap): the grid is "alone" (a ghost race) or the three computer drivers
+// (formats/race_grid.hpp).
 struct LapRace {
   int track = 1;
   int carType = 4;

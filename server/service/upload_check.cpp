@@ -153,6 +153,15 @@ UploadVerdict checkUpload(const format::Form& form, const UploadChecks& checks) 
     for (const protocol::Field& field : upload::kFields)
       if (!format::findField(form, field.name)) return refused("missing field " + std::string(field.name));
   }
+  // Every field is read before the recording, so a fault in one is named whatever the recording holds.
+  std::string reason;
+  std::optional<DriveSettings> settings;
+  std::optional<format::RaceInputs> inputs;
+  if (added == protocol::AddedFields::All) {
+    settings = readSettings(form, reason);
+    if (settings) inputs = readInputs(form, checks.driver, kMaxUploadSteps, reason);
+    if (!inputs) return refused(std::move(reason));
+  }
 
   auto recording = format::base64Decode(valueOf(form, upload::kImageFile));
   if (!recording) return refused(upload::kImageFile, "is not Base64");
@@ -160,12 +169,8 @@ UploadVerdict checkUpload(const format::Form& form, const UploadChecks& checks) 
   if (!parsed.ok()) return refused(std::string(format::describe(parsed.error)));
   if (parsed.samples.empty()) return refused("the recording has no samples");
   race.recording = std::move(*recording);
-  if (added == protocol::AddedFields::None) return checkPath(std::move(race), parsed.samples, checks.pathCheck);
+  if (!inputs) return checkPath(std::move(race), parsed.samples, checks.pathCheck);
 
-  std::string reason;
-  const auto settings = readSettings(form, reason);
-  const auto inputs = settings ? readInputs(form, checks.driver, kMaxUploadSteps, reason) : std::nullopt;
-  if (!inputs) return refused(std::move(reason));
   const GhostRaceDrive drive = checks.driver.driveGhostRace(race, *settings, *inputs);
   if (auto differs = compareDrive(race, drive)) return refused(std::move(*differs));
   // What is stored is the service's drive: its recording (the same bytes) and its time.

@@ -1,11 +1,13 @@
 #include "server/verify/engine_drive.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "formats/numbers.hpp"
 #include "formats/protocol.hpp"
-#include "race/engine/grid.hpp"
+#include "formats/race_grid.hpp"
+#include "race/engine/race_counts.hpp"
 #include "race/engine/redrive.hpp"
 #include "race/rules/car_classes.hpp"
 
@@ -28,41 +30,53 @@ race::RaceSetup baseSetup(int track, int laps, int carType) {
   return setup;
 }
 
-// A championship event's grid: exactly four distinct car indexes, the player's among them.
-std::optional<race::Grid> heatsGrid(const std::string& grid, int car) {
-  if (std::count(grid.begin(), grid.end(), ',') != race::kFieldSize - 1) return std::nullopt;
-  return race::championshipGrid(grid, car);
+// The computer drivers' grid with the player's slot: distinct cars, none the player's, the four
+// slots taken once each, upgrades of 0 or one step. False with `reason` otherwise.
+bool setGrid(race::RaceSetup& setup, const LapRace& race, std::string& reason) {
+  const auto cars = format::parseGrid(race.grid);
+  if (!cars) {
+    reason = "grid is neither " + std::string(protocol::submitlap::kGridAlone) + " nor three CAR:SLOT:ENGINE:TYRE";
+    return false;
+  }
+  std::array<bool, race::kFieldSize + 1> slotTaken{};
+  std::array<bool, race::kCarsPerClass + 1> carTaken{};
+  slotTaken[static_cast<std::size_t>(race.startSlot)] = carTaken[static_cast<std::size_t>(race.car)] = true;
+  setup.grid.player = {race.car, race.startSlot};
+  for (std::size_t i = 0; i < cars->size(); ++i) {
+    const format::GridCar& c = (*cars)[i];
+    const bool upgrades = (c.engineUpgrade == 0 || c.engineUpgrade == race::kUpgradeStep) &&
+                          (c.tyreUpgrade == 0 || c.tyreUpgrade == race::kUpgradeStep);
+    if (!race::isCarIndex(c.car) || c.slot < 1 || c.slot > race::kFieldSize || !upgrades ||
+        carTaken[static_cast<std::size_t>(c.car)] || slotTaken[static_cast<std::size_t>(c.slot)]) {
+      reason = "grid does not give four cars four slots";
+      return false;
+    }
+    carTaken[static_cast<std::size_t>(c.car)] = slotTaken[static_cast<std::size_t>(c.slot)] = true;
+    setup.grid.opponents[i] = {c.car, c.slot};
+    setup.opponentEngineUpgrades[i] = c.engineUpgrade;
+    setup.opponentTyreUpgrades[i] = c.tyreUpgrade;
+  }
+  return true;
 }
 
 // The setup of a race with a best lap in it, or why it cannot be one.
 std::optional<race::RaceSetup> lapRaceSetup(const LapRace& race, std::string& reason) {
-  namespace lap = protocol::submitlap;
   race::RaceSetup setup = baseSetup(race.track, race.laps, race.carType);
   setup.playerEngineUpgrade = race.engineUpgrade;
   setup.playerTyreUpgrade = race.tyreUpgrade;
   setup.difficulty = race.difficulty;
   setup.butConfig = race.butConfig;
   setup.seed = race.seed;
-  if (race.grid == lap::kGridAlone) {
-    if (race.startSlot > 2) {
-      reason = "startslot of a ghost race is 1 or 2";
-      return std::nullopt;
-    }
-    setup.grid.player = {race.car, race.startSlot};
-    setup.ghost = race::GhostSetup{};
+  if (race.grid != protocol::submitlap::kGridAlone) {
+    if (!setGrid(setup, race, reason)) return std::nullopt;
     return setup;
   }
-  std::optional<race::Grid> heats;
-  if (race.grid != lap::kGridDrawn && !(heats = heatsGrid(race.grid, race.car))) {
-    reason = "grid is neither drawn, alone nor four car indexes with the player's";
+  if (race.startSlot > 2) {
+    reason = "startslot of a ghost race is 1 or 2";
     return std::nullopt;
   }
-  race::drawField(setup, race.car, heats);
-  if (setup.grid.player.slot != race.startSlot) {
-    reason = "startslot " + std::to_string(race.startSlot) + " is not the player's slot on the race's grid (" +
-             std::to_string(setup.grid.player.slot) + ")";
-    return std::nullopt;
-  }
+  setup.grid.player = {race.car, race.startSlot};
+  setup.ghost = race::GhostSetup{};
   return setup;
 }
 

@@ -46,8 +46,10 @@ TEST_F(OverTls, SignUpNameUploadListAndDownloadGoThroughTheFront) {
   EXPECT_EQ(*g->profile().text("UserName"), "Secure Sam");
 
   // The largest request of the game: a whole recording.
-  const auto race = dh::test::makeRace({.track = 4, .slot = 1, .speed = 300});
+  const auto race = dh::test::driveGhostRace({.track = 4, .car = 7}, 1);
   ASSERT_TRUE(g->platform().files.writeText("data.txt", Folder::Documents, race.recording));
+  ASSERT_TRUE(g->platform().files.writeText(protocol::kRaceInputsFile, Folder::Documents,
+                                            dh::test::controlsFile(race)));
   g->ctx().globals.FinalTime = race.timer;
   g->ctx().globals.SideID = 1;
   g->ctx().globals.CreateRace = true;

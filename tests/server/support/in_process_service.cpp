@@ -40,8 +40,9 @@ bool InProcessService::start() {
   }
   stores_ = server::openStores(database_->address(), 4, error_);
   if (!stores_) return false;
-  service_ = std::make_unique<server::RaceService>(*stores_->races, pathCheck_, identities_);
-  leaderboards_ = std::make_unique<server::LeaderboardRoutes>(*stores_->boards);
+  service_ = std::make_unique<server::RaceService>(
+      *stores_->races, server::UploadChecks{driver_, pathCheck_, pathCheckOlderGames_}, identities_);
+  leaderboards_ = std::make_unique<server::LeaderboardRoutes>(*stores_->boards, driver_);
   service_->attach(*leaderboards_);
   site_ = std::make_unique<server::SiteRoutes>(
       server::site::SiteStores{*stores_->races, *stores_->boards, *stores_->site}, assetsBesideTheServer());
