@@ -10,7 +10,7 @@
 
 #include "formats/recording.hpp"
 
-#include "platform/physics/physics_world.hpp"
+#include "race/engine/physics/physics_world.hpp"
 
 namespace dh::ghost {
 
