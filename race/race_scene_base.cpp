@@ -5,7 +5,7 @@
 #include "platform/input/input.hpp"
 #include "platform/platform.hpp"
 #include "platform/store/key_value_store.hpp"
-#include "race/lap_race_fields.hpp"
+#include "race/engine/lap_race_fields.hpp"
 #include "shell/adverts.hpp"
 #include "shell/app_context.hpp"
 #include "shell/profile.hpp"

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "formats/numbers.hpp"
 #include "formats/protocol.hpp"
 #include "server/service/upload_check.hpp"
 

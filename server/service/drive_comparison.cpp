@@ -50,10 +50,11 @@ std::optional<std::string> firstDifference(const std::string& recording, const G
 }  // namespace
 
 std::optional<std::string> compareDrive(const RaceUpload& race, const GhostRaceDrive& drive) {
+  // The first step where the drive parts from the upload names the fault best.
+  if (auto differs = firstDifference(race.recording, drive)) return differs;
   if (!drive.finished)
     return "the race's controls do not finish the race: the service's drive completes " + std::to_string(drive.laps) +
            " of " + std::to_string(protocol::kRaceLaps) + " laps";
-  if (auto differs = firstDifference(race.recording, drive)) return differs;
   if (drive.samplesAfterFinish > kMaxSamplesAfterFinish)
     return "the recording goes on for " + std::to_string(drive.samplesAfterFinish) + " samples after the finish (" +
            std::to_string(kMaxSamplesAfterFinish) + " allowed)";

@@ -145,7 +145,7 @@ TEST_F(LeaderboardsTest, BadSubmissionsChangeNothing) {
        "lap refused: the best lap of the service's drive of the race is "},
       {"another track's race", [&](auto& f) { setField(f, "track", "4"); }, 400, "lap refused: "},
       {"a better engine claimed", [](auto& f) { setField(f, "engineupgrade", "10"); }, 400,
-       "lap refused: the best lap of the service's drive of the race is "},
+       "lap refused: the race's controls do not finish the race"},
       {"the race cut off half way", [&](auto& f) { setField(f, "inputs", halfTheRace(race.inputs)); }, 400,
        "lap refused: the race's controls do not finish the race"},
       {"two cars on one slot", [&](auto& f) { setField(f, "grid", "3:1:0:0,4:1:0:0,5:2:0:0"); }, 400,

@@ -7,11 +7,11 @@
 
 #include "formats/base64.hpp"
 #include "formats/numbers.hpp"
-#include "formats/race_grid.hpp"
 #include "formats/protocol.hpp"
 #include "formats/race_inputs.hpp"
 #include "formats/recording.hpp"
 #include "race/engine/autopilot.hpp"
+#include "race/engine/lap_race_fields.hpp"
 #include "race/engine/race_world.hpp"
 
 namespace dh::test {
@@ -162,12 +162,10 @@ static LapRaceRun driveSingleRaceNow(const GenuineDriving& driving, int laps, st
   run.seed = seed;
   run.difficulty = difficulty;
   run.startSlot = setup.grid.player.slot;
-  for (std::size_t i = 0; i < run.grid.size(); ++i)
-    run.grid[i] = {setup.grid.opponents[i].carIndex, setup.grid.opponents[i].slot, setup.opponentEngineUpgrades[i],
-                   setup.opponentTyreUpgrades[i]};
   run.finished = watch.finished;
   run.bestLapMs = static_cast<std::int64_t>(std::llround(world.bestLap() * 1000));
   run.inputs = format::encodeRaceInputs(world.inputs());
+  run.fields = race::lapRaceFields(world.setup(), world.inputs());
   return run;
 }
 
@@ -183,22 +181,11 @@ LapRaceRun driveSingleRace(const GenuineDriving& driving, int laps, std::uint32_
 
 format::Form genuineLap(const std::string& userId, const GenuineDriving& driving, const LapRaceRun& race) {
   using namespace protocol::submitlap;
-  const auto whole = [](std::int64_t n) { return std::to_string(n); };
-  return {field(kUserId, userId),
-          field(kTrack, whole(driving.track)),
-          field(kLap, whole(race.bestLapMs)),
-          field(kCarType, whole(driving.carType)),
-          field(kKart, whole(driving.car)),
-          field(kEngineUpgrade, whole(driving.upgrades)),
-          field(kTyreUpgrade, whole(driving.upgrades)),
-          field(kLaps, whole(race.laps)),
-          field(kGrid, format::formatGrid(race.grid)),
-          field(kDifficulty, whole(race.difficulty)),
-          field(kSeed, whole(race.seed)),
-          field(kStartSlot, whole(race.startSlot)),
-          field(kButConfig, whole(driving.butConfig)),
-          field(kEngine, whole(race::kEngineVersion)),
-          field(kInputs, race.inputs)};
+  format::Form form{field(kUserId, userId), field(kTrack, std::to_string(driving.track)),
+                    field(kLap, std::to_string(race.bestLapMs))};
+  const auto fields = format::parseForm(race.fields);
+  form.insert(form.end(), fields->begin(), fields->end());
+  return form;
 }
 
 }  // namespace dh::test

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "formats/form.hpp"
-#include "formats/race_grid.hpp"
 
 namespace dh::test {
 
@@ -48,14 +47,15 @@ struct LapRaceRun {
   std::uint32_t seed = 1;
   int difficulty = 2;
   int startSlot = 1;
-  format::GridCars grid;  // the computer drivers, as drawn
   std::int64_t bestLapMs = 0;
   std::string inputs;
+  std::string fields;  // the race's fields of the lap's submission, as the game saves them
   bool finished = false;
 };
 LapRaceRun driveSingleRace(const GenuineDriving& driving, int laps, std::uint32_t seed, int difficulty = 2);
 
-// The best lap's submission with its race, every field as the game sends it.
+// The best lap's submission with its race, every field as the game sends it (the race's fields
+// made by the game's own race/engine/lap_race_fields.hpp).
 format::Form genuineLap(const std::string& userId, const GenuineDriving& driving, const LapRaceRun& race);
 
 }  // namespace dh::test

@@ -75,11 +75,22 @@ class ServiceFixture : public ::testing::Test {
     GenuineDriving driving{.track = track, .car = car, .lane = 0.5, .pace = throttleShare(speed)};
     const double wanted = driveGhostRace(driving, slot).timer;
     driving.lane = lane;
-    for (int tries = 0; tries < 4 && lane != 0.5; ++tries) {
+    // Secant steps on the throttle's share, from the middle lane's share and its time.
+    double shareA = driving.pace, timeA = driveGhostRace(driving, slot).timer;
+    double shareB = std::min(1.0, shareA * timeA / wanted);
+    double best = shareA, bestMiss = std::abs(timeA - wanted);
+    for (int tries = 0; tries < 8 && lane != 0.5 && std::abs(timeA - wanted) > 0.02; ++tries) {
+      driving.pace = shareB;
       const auto race = driveGhostRace(driving, slot);
-      if (!race.finished || std::abs(race.timer - wanted) <= 0.05) break;
-      driving.pace = std::min(1.0, driving.pace * race.timer / wanted);
+      if (!race.finished) break;
+      const double timeB = race.timer;
+      const double next = timeB == timeA ? shareB * timeB / wanted
+                                         : shareB + (wanted - timeB) * (shareB - shareA) / (timeB - timeA);
+      shareA = shareB, timeA = timeB;
+      if (std::abs(timeB - wanted) < bestMiss) best = shareB, bestMiss = std::abs(timeB - wanted);
+      shareB = std::clamp(next, 0.3, 1.0);
     }
+    driving.pace = best;
     return driving;
   }
 

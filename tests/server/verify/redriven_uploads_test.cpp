@@ -88,7 +88,7 @@ TEST_F(RedrivenUploadsTest, ForgeriesAreRefusedWithTheFirstStepThatDiffers) {
          setField(f, "image_file", format::base64Encode(other.recording));
          setField(f, "inputs", other.inputs);
          setField(f, "timer", format::formatNumber(other.timer));
-       }, "the race's controls do not finish the race"},
+       }, parts.c_str()},
       {"a race squeezed in time", [&](auto& f) { setField(f, "image_file", format::base64Encode(squeezed(race.recording, 50))); },
        parts.c_str()},
       {"controls squeezed in time", [&](auto& f) { setField(f, "inputs", squeezedControls(race.inputs, 50)); },
@@ -96,7 +96,7 @@ TEST_F(RedrivenUploadsTest, ForgeriesAreRefusedWithTheFirstStepThatDiffers) {
       {"a slower race's controls", [&](auto& f) { setField(f, "inputs", slower.inputs); }, parts.c_str()},
       {"a better engine claimed", [&](auto& f) { setField(f, "engineupgrade", "10"); }, parts.c_str()},
       {"another car claimed", [&](auto& f) { setField(f, "kart", "12"); }, parts.c_str()},
-      {"another class claimed", [&](auto& f) { setField(f, "cartype", "1"); }, ""},
+      {"another class claimed", [&](auto& f) { setField(f, "cartype", "1"); }, parts.c_str()},
       {"the other start slot claimed", [&](auto& f) { setField(f, "startside", "1"); }, parts.c_str()},
       {"a timer below the drive",
        [&](auto& f) { setField(f, "timer", format::formatNumber(std::round(race.timer * 100 - 50) / 100)); },

@@ -1,4 +1,4 @@
-#include "race/lap_race_fields.hpp"
+#include "race/engine/lap_race_fields.hpp"
 
 #include "formats/form.hpp"
 #include "formats/protocol.hpp"
