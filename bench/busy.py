@@ -8,6 +8,8 @@ of its processes, with what their reaped children used); the difference is what 
 took. A window of those samples gives the other processes' share of the cores.
 
   busy.py sample FILE WATCHED_PID TOKEN   append samples to FILE until WATCHED_PID ends
+  busy.py ticks PID...                    CPU ticks (1/SC_CLK_TCK s) used so far by those processes
+                                          and their descendants, for a benchmark to tell its parts apart
   busy.py window FILE START [QUIET]       the window from START (seconds since the epoch) to now:
                                           prints "quiet|busy OTHERS PEAK LOAD CORES"; busy when
                                           others used more than QUIET cores (0.5) on average
@@ -109,9 +111,27 @@ def window(path, start, quiet):
     return f"{verdict} {mean:.1f} {peak:.1f} {load:.1f} {cores}"
 
 
+def tree_ticks(roots):
+    table = processes()
+    children = {}
+    for pid, (ppid, _, _) in table.items():
+        children.setdefault(ppid, []).append(pid)
+    total, todo, seen = 0, [r for r in roots if r in table], set()
+    while todo:
+        pid = todo.pop()
+        if pid in seen:
+            continue
+        seen.add(pid)
+        total += table[pid][2]
+        todo.extend(children.get(pid, []))
+    return total
+
+
 if __name__ == "__main__":
     if len(sys.argv) == 5 and sys.argv[1] == "sample":
         sample(sys.argv[2], int(sys.argv[3]), sys.argv[4])
+    elif len(sys.argv) >= 2 and sys.argv[1] == "ticks":
+        print(tree_ticks([int(p) for p in sys.argv[2:]]))
     elif len(sys.argv) in (4, 5) and sys.argv[1] == "window":
         print(window(sys.argv[2], float(sys.argv[3]), float(sys.argv[4]) if len(sys.argv) == 5 else 0.5))
     else:

@@ -13,6 +13,7 @@
 
 #include "log/log.hpp"
 #include "server/http/http_server.hpp"
+#include "server/http/reply_head.hpp"
 #include "server/leaderboards/leaderboard_routes.hpp"
 #include "server/limits/file_limit.hpp"
 #include "server/metrics/measured_store.hpp"
@@ -33,7 +34,7 @@ int main(int argc, char** argv) {
   if (isOperatorCommand(args)) return runOperatorCommand(args);
   const auto options = parseOptions(args, error);
   if (!options) {
-    std::cerr << "durnholt-server: " << error << '\n' << kUsage << kOperatorUsage;
+    std::cerr << "durnholt-server: " << error << '\n' << usage() << kOperatorUsage;
     return 2;
   }
   // Small bodies go to the heap; a large request body (mapped memory) goes back to the system
@@ -51,7 +52,8 @@ int main(int argc, char** argv) {
 
   // A connection for every thread that may read or write at once, so none of them waits for one.
   const int storeConnections = ioThreads + workers + readers;
-  const auto stores = openStores(options->database, storeConnections, error);
+  // The recordings are kept ready to send, each behind the head of its download's reply.
+  const auto stores = openStores(options->database, storeConnections, error, recordingReplyHead);
   if (!stores) {
     dh::log::error(kArea, error);
     return 1;
@@ -64,7 +66,7 @@ int main(int argc, char** argv) {
   EngineRaceDriver driver;
   RandomIdentities identities;
   RaceService service(races, {driver, pathCheck, options->pathCheckOlderGames}, identities);
-  LeaderboardRoutes leaderboards(*stores->boards, driver);
+  LeaderboardRoutes leaderboards(*stores->boards, races, driver);
   service.attach(leaderboards);
   const std::filesystem::path assets =
       !options->assetDir.empty() ? std::filesystem::path(options->assetDir)
@@ -94,6 +96,7 @@ int main(int argc, char** argv) {
   serverOptions.limits.maxConnections = options->maxConnections;
   serverOptions.limits.connectionsPerAddress = options->connectionsPerAddress;
   serverOptions.limits.rates = options->rates;
+  serverOptions.limits.budgets = options->budgets;
   for (const auto& proxy : options->trustedProxies)
     serverOptions.limits.trustedProxies.push_back(boost::asio::ip::make_address(proxy));
   if (options->metrics) serverOptions.events = &metrics;

@@ -26,6 +26,7 @@ struct SessionShared {
   const HttpLimits& limits;
   BodyBudget& bodyBudget;
   RateLimiter& rateLimiter;
+  ServiceBudget& budget;
   const TrustedProxies& trustedProxies;
   ServiceEvents& events;
   const StaticFiles* webFiles = nullptr;  // the browser build of the game, when served (--web)
@@ -51,12 +52,20 @@ class Session : public std::enable_shared_from_this<Session>, public Reclaimable
   void checkWhileWaiting();
   void readBody();
   void onBody(boost::beast::error_code ec);
+  // The refusal of a request over a per-address limit or a service-wide budget, or nullopt
+  // when it may go on (holding a token of its budget until settleBudget).
+  std::optional<ServiceReply> overLimit(const Request& request);
+  static ServiceReply limitReply(boost::beast::http::status status, std::string reason, std::string note);
+  void settleBudget(const ServiceReply& reply);
   void serve(Request request, BodyBudget::Lease lease);
   void answer(Request request, ServiceReply reply);
+  void sendReady(const Request& request, ServiceReply reply);
   void serveFile(const Request& request, const StaticReply& file);
   void refuse(boost::beast::http::status status, std::string_view reason);
   void write(Response response, bool closeAfter, std::string_view method, std::string_view path,
              std::string note);
+  // Counts the reply for the metrics and writes its log line.
+  void noteAnswer(unsigned status, std::string_view method, std::string_view path, std::string_view note);
   void onWrite(boost::beast::error_code ec, bool closeAfter);
   // Read errors that only mean the client went away or was too slow close quietly.
   bool answerReadError(boost::beast::error_code ec);
@@ -69,6 +78,7 @@ class Session : public std::enable_shared_from_this<Session>, public Reclaimable
   boost::asio::steady_timer timer_;  // the idle wait, and the wait for body room
   std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser_;
   std::shared_ptr<Response> response_;
+  std::shared_ptr<const std::string> ready_;  // or the reply being written, kept ready to send
   std::shared_ptr<BodyBudget::Ticket> bodyTicket_;
   BodyBudget::Lease bodyLease_;
   SessionShared& shared_;
@@ -78,8 +88,9 @@ class Session : public std::enable_shared_from_this<Session>, public Reclaimable
   bool viaTrustedProxy_;
   bool idle_ = false;
   bool reclaimed_ = false;
-  bool linger_ = false;    // refused: drain what the client still sends before closing
-  std::string limitedBy_;  // set when the request is over its rate limit: the reason
+  bool linger_ = false;                   // refused: drain what the client still sends before closing
+  bool frontNamedClient_ = true;          // false: a trusted front's X-Real-IP named no address
+  std::optional<BudgetKind> heldBudget_;  // the budget token the request being served holds
   std::chrono::seconds retryAfter_{0};
   std::chrono::steady_clock::time_point started_;
 };

@@ -16,12 +16,16 @@ namespace dh::server {
 
 class LeaderboardRoutes final : public RouteHandler {
  public:
-  // Laps come with their race, which `driver` drives again; both must outlive the routes.
-  LeaderboardRoutes(LeaderboardStore& store, const RaceDriver& driver);
+  // Laps come with their race, which `driver` drives again; `players` tells a player without a
+  // lap from an identity nobody holds (a guess). All must outlive the routes.
+  LeaderboardRoutes(LeaderboardStore& store, RaceStore& players, const RaceDriver& driver);
 
   bool owns(std::string_view path) const override;
   Lane lane(const ServiceRequest& request) const override;
   ServiceReply handle(const ServiceRequest& request) override;
+  // A lap counts as a lap; a board asked for a player costs what a name change costs, since it
+  // answers a rank for a real identity and zeros for a guess.
+  std::optional<RateKind> rateKind(const ServiceRequest& request) const override;
 
   // A player may send ten laps at once (every track after a first sign-up), then one a second.
   static constexpr double kSubmitBurst = 20;
@@ -35,6 +39,7 @@ class LeaderboardRoutes final : public RouteHandler {
   ServiceReply board(std::string_view body);
 
   LeaderboardStore& store_;
+  RaceStore& players_;
   const RaceDriver& driver_;
   TokenBuckets<std::int64_t> submits_{
       {BucketRule{kSubmitBurst, 1 / std::chrono::duration<double>(kSubmitRefill).count()}},

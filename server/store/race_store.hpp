@@ -64,6 +64,11 @@ struct RacePage {
   std::vector<RaceSummary> races;
 };
 
+// The head of the reply that carries a recording of `recordingBytes` to a player, made by the
+// service's HTTP side. A store given one keeps each recording with its head in front, so a
+// download goes out as one block, the way a file server sends a file it has in memory.
+using ReplyHead = std::string (*)(std::size_t recordingBytes);
+
 enum class AddUserResult { Added, Taken, Failed };
 enum class RenameResult { Accepted, Taken, UnknownUser, Failed };
 
@@ -98,7 +103,14 @@ class RaceStore {
 
   struct Recording {
     bool found = false;
-    std::shared_ptr<const std::string> bytes;  // shared: the same recording goes to many players
+    // Shared: the same recording goes to many players. When the store frames its recordings
+    // (ReplyHead), `bytes` begins with the `head` bytes of the reply that carries it.
+    std::shared_ptr<const std::string> bytes;
+    std::size_t head = 0;
+    // The recording itself, byte for byte as uploaded.
+    std::string_view data() const {
+      return bytes ? std::string_view(*bytes).substr(head) : std::string_view();
+    }
   };
   virtual std::optional<Recording> recording(RaceId id) = 0;
 

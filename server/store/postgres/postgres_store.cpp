@@ -54,6 +54,7 @@ constexpr const char* kDeleteRace = "DELETE FROM races WHERE id = $1";
 constexpr const char* kDeleteUserLaps = "DELETE FROM best_laps WHERE user_id = $1";
 constexpr const char* kDeleteUserRaces = "DELETE FROM races WHERE user_id = $1 RETURNING id";
 constexpr const char* kDeleteUser = "DELETE FROM users WHERE id = $1";
+constexpr const char* kSnapshot = "SELECT pg_current_snapshot()::text";
 
 // The smallest UTF-8 text above every text that begins with `key`: the key with its last
 // character raised by one (dropping trailing U+10FFFF, which cannot be raised, and stepping
@@ -124,7 +125,8 @@ std::optional<RacePage> readPage(const PgResult& rows, int totalColumn, const Pg
 
 }  // namespace
 
-PostgresStore::PostgresStore(std::shared_ptr<PgPool> pool) : pool_(std::move(pool)) {
+PostgresStore::PostgresStore(std::shared_ptr<PgPool> pool, ReplyHead head)
+    : recordings_(kRecordingCacheBytes, head), pool_(std::move(pool)) {
   if (!pool_->ok()) {
     error_ = pool_->error();
     return;
@@ -231,14 +233,12 @@ std::optional<RacePage> PostgresStore::racesOfNames(std::string_view nameKey, lo
 }
 
 std::optional<RaceStore::Recording> PostgresStore::recording(RaceId id) {
-  if (auto cached = recordings_.find(id)) return Recording{true, std::move(cached)};
+  if (auto cached = recordings_.find(id)) return cached;
   Lease db(*pool_);
   const auto found = db->run(kRecording, PgParams().add(id), /*binaryResult=*/true);
   if (!found.ok()) return std::nullopt;
-  if (found.rows() == 0) return Recording{false, nullptr};
-  auto bytes = std::make_shared<const std::string>(found.text(0, 0));
-  recordings_.insert(id, bytes);
-  return Recording{true, std::move(bytes)};
+  if (found.rows() == 0) return Recording{};
+  return recordings_.keep(id, found.view(0, 0));
 }
 
 std::optional<bool> PostgresStore::removeRace(RaceId id) {
@@ -259,6 +259,13 @@ std::optional<bool> PostgresStore::removeUser(UserId id) {
   if (!user.ok() || !transaction.commit()) return std::nullopt;
   for (int i = 0; i < races.rows(); ++i) recordings_.erase(races.integer(i, 0));
   return user.affected() > 0;
+}
+
+std::optional<std::string> PostgresStore::changeMark() {
+  Lease db(*pool_);
+  const auto snapshot = db->run(kSnapshot);
+  if (!snapshot.ok() || snapshot.rows() != 1) return std::nullopt;
+  return snapshot.text(0, 0);
 }
 
 bool PostgresStore::healthy() {

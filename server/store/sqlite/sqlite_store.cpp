@@ -58,7 +58,8 @@ RaceSummary readSummary(const Statement& row) {
 
 }  // namespace
 
-SqliteStore::SqliteStore(const std::string& path, int connections) : pool_(path, connections) {
+SqliteStore::SqliteStore(const std::string& path, int connections, ReplyHead head)
+    : path_(path), recordings_(kRecordingCacheBytes, head), pool_(path, connections) {
   if (!pool_.ok()) {
     error_ = pool_.error();
     return;
@@ -206,15 +207,13 @@ std::optional<RacePage> SqliteStore::racesOfNames(std::string_view nameKey, long
 }
 
 std::optional<RaceStore::Recording> SqliteStore::recording(RaceId id) {
-  if (auto cached = recordings_.find(id)) return Recording{true, std::move(cached)};
+  if (auto cached = recordings_.find(id)) return cached;
   Lease db(*this);
   auto select = db->prepare(kRecording);
   const int rc = select.bind(1, id).step();
-  if (rc == SQLITE_DONE) return Recording{false, nullptr};
+  if (rc == SQLITE_DONE) return Recording{};
   if (rc != SQLITE_ROW) return std::nullopt;
-  auto bytes = std::make_shared<const std::string>(select.blob(0));
-  recordings_.insert(id, bytes);
-  return Recording{true, std::move(bytes)};
+  return recordings_.keep(id, select.blobView(0));
 }
 
 std::optional<bool> SqliteStore::removeRace(RaceId id) {
@@ -251,6 +250,17 @@ std::optional<bool> SqliteStore::removeUser(UserId id) {
   if (!transaction.commit()) return std::nullopt;
   for (const RaceId race : races) recordings_.erase(race);
   return removed;
+}
+
+std::optional<std::string> SqliteStore::changeMark() {
+  std::lock_guard lock(markReading_);
+  if (!markReader_) markReader_ = std::make_unique<SqliteConnection>(path_);
+  auto version = markReader_->prepare("PRAGMA data_version");
+  if (version.step() != SQLITE_ROW) {
+    markReader_.reset();
+    return std::nullopt;
+  }
+  return std::to_string(version.integer(0));
 }
 
 bool SqliteStore::healthy() {

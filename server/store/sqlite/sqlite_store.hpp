@@ -13,8 +13,9 @@ namespace dh::server {
 
 class SqliteStore final : public RaceStore {
  public:
-  // Opens or creates the file and its tables. Check ok() before use.
-  SqliteStore(const std::string& path, int connections);
+  // Opens or creates the file and its tables. Check ok() before use. With `head`, the
+  // recordings it hands out are ready to send (race_store.hpp).
+  SqliteStore(const std::string& path, int connections, ReplyHead head = nullptr);
   ~SqliteStore() override;
 
   bool ok() const { return error_.empty(); }
@@ -35,6 +36,11 @@ class SqliteStore final : public RaceStore {
   std::optional<bool> removeUser(UserId id) override;
   bool healthy() override;
 
+  // A value that differs whenever any connection (of this process or another) committed a
+  // change to the file since it was last read: SQLite's data version, on a connection of its
+  // own. Nullopt when it cannot be read.
+  std::optional<std::string> changeMark();
+
  private:
   // A connection borrowed from the pool for one operation.
   class Lease : public SqlitePool::Lease {
@@ -53,10 +59,13 @@ class SqliteStore final : public RaceStore {
     std::lock_guard<std::mutex> lock_;
   };
 
+  std::string path_;
   std::string error_;
-  RecordingCache recordings_{64 * 1024 * 1024};
+  RecordingCache recordings_;
   std::mutex writer_;
   SqlitePool pool_;
+  std::mutex markReading_;
+  std::unique_ptr<SqliteConnection> markReader_;  // opened when first asked
 };
 
 }  // namespace dh::server
