@@ -19,8 +19,9 @@ bool follows(const Request& request, const format::Form& form) {
 std::string driveFields(int engineUpgrade, int tyreUpgrade, int butConfig, const format::RaceInputs& inputs) {
   using namespace drive;
   const auto whole = [](int n) { return std::to_string(n); };
-  return format::formEncode({field(kEngineUpgrade, whole(engineUpgrade)), field(kTyreUpgrade, whole(tyreUpgrade)),
-                             field(kButConfig, whole(butConfig)), field(kEngine, whole(inputs.engineVersion)),
+  return format::formEncode({field(kEngineUpgrade, whole(engineUpgrade)),
+                             field(kTyreUpgrade, whole(tyreUpgrade)), field(kButConfig, whole(butConfig)),
+                             field(kEngine, whole(inputs.engineVersion)),
                              field(kInputs, format::encodeRaceInputs(inputs))});
 }
 

@@ -7,7 +7,8 @@ namespace {
 std::optional<int> plainWhole(std::string_view text, std::size_t& at) {
   const std::size_t start = at;
   int value = 0;
-  while (at < text.size() && text[at] >= '0' && text[at] <= '9' && at - start < 4) value = value * 10 + (text[at++] - '0');
+  while (at < text.size() && text[at] >= '0' && text[at] <= '9' && at - start < 4)
+    value = value * 10 + (text[at++] - '0');
   if (at == start || (text[start] == '0' && at - start > 1)) return std::nullopt;
   return value;
 }
@@ -18,8 +19,8 @@ std::string formatGrid(const GridCars& cars) {
   std::string text;
   for (const GridCar& c : cars) {
     if (!text.empty()) text += ',';
-    text += std::to_string(c.car) + ':' + std::to_string(c.slot) + ':' + std::to_string(c.engineUpgrade) + ':' +
-            std::to_string(c.tyreUpgrade);
+    text += std::to_string(c.car) + ':' + std::to_string(c.slot) + ':' + std::to_string(c.engineUpgrade) +
+            ':' + std::to_string(c.tyreUpgrade);
   }
   return text;
 }

@@ -10,9 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "race/data/game_counts.hpp"
-
 #include "platform/store/store_value.hpp"
+#include "race/data/game_counts.hpp"
 
 namespace dh::keys {
 
@@ -97,12 +96,12 @@ inline constexpr DecimalKey kTotalTime{
 // 10000: no lap recorded on that track.
 inline constexpr DecimalKey kBestLap{
     .name = "BestLap", .fallback = 10000, .lo = 0, .hi = 10000, .family = {1, kTracks}};
-// The race each track's best lap was set in, as its submission to the world board carries it
-// (race/lap_race_fields.hpp); empty for a lap set before races kept their controls.
-inline constexpr TextKey kBestLapRace{.name = "BestLapRace", .fallback = "", .family = {1, kTracks}};
 inline constexpr FlagKey kShowAds{.name = "ShowAds", .fallback = true};
 
 // --- the keys that scenes write before they are read ---------------------------------------
+// The race each track's best lap was set in, as its submission to the world board carries it
+// (race/engine/lap_race_fields.hpp); empty for a lap set before races kept their controls.
+inline constexpr TextKey kBestLapRace{.name = "BestLapRace", .fallback = "", .family = {1, kTracks}};
 inline constexpr WholeKey kEngineUpgrade{
     .name = "EngineUpgrade", .fallback = 0, .lo = 0, .hi = 10, .step = 10};
 inline constexpr WholeKey kTyreUpgrade{.name = "TyreUpgrade", .fallback = 0, .lo = 0, .hi = 10, .step = 10};

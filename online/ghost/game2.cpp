@@ -151,8 +151,8 @@ class GhostRaceScene : public race::RaceSceneBase {
   // again from them and stores what its own drive gives.
   void saveControls() {
     const race::RaceSetup& setup = race().setup();
-    const std::string fields =
-        protocol::driveFields(setup.playerEngineUpgrade, setup.playerTyreUpgrade, setup.butConfig, race().inputs());
+    const std::string fields = protocol::driveFields(setup.playerEngineUpgrade, setup.playerTyreUpgrade,
+                                                     setup.butConfig, race().inputs());
     if (!ctx.platform.files.writeText(protocol::kRaceInputsFile, Folder::Documents, fields))
       log::warn("game2", "cannot save the race's controls; the race cannot be uploaded");
   }

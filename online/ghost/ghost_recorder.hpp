@@ -9,7 +9,6 @@
 #include <optional>
 
 #include "formats/recording.hpp"
-
 #include "race/engine/physics/physics_world.hpp"
 
 namespace dh::ghost {

@@ -59,8 +59,8 @@ class Leaderboards::GlobalView {
     status_->name = "status";
     if (!owner.lastRefusal_.empty()) {
       // The service's reason for the last lap it did not take, as it gave it.
-      stage.newText(*group_, "Lap not taken: " + owner.lastRefusal_, kCentreX, 262, 8, Anchor::Centre, kGrey)->name =
-          "refusal";
+      stage.newText(*group_, "Lap not taken: " + owner.lastRefusal_, kCentreX, 262, 8, Anchor::Centre, kGrey)
+          ->name = "refusal";
     }
     widgets::button(stage, *group_, "CLOSE", kCentreX, 286, 120, 26, widgets::kButton,
                     [&owner] { owner.closeView(); });
@@ -133,7 +133,8 @@ void Leaderboards::login(bool userInitiated, Listener onAnswer) {
   flush();
 }
 
-void Leaderboards::setHighScore(const std::string& id, double value, const std::string& race, Listener onAnswer) {
+void Leaderboards::setHighScore(const std::string& id, double value, const std::string& race,
+                                Listener onAnswer) {
   local_.setHighScore(id, value, std::move(onAnswer));
   if (!failing_) queue_.offer(id, value, race);
   flush();
@@ -161,24 +162,25 @@ void Leaderboards::flush() {
                             field(kLap, wholeText(score))}) +
         "&" + next->race;
     std::weak_ptr<char> alive = life_;
-    net_.postForm(who->serverUrl + std::string(protocol::kSubmitLap.path), body,
-                  [this, alive, id, score](const HttpReply& reply) {
-                    if (alive.expired()) return;
-                    // Taken, or refused for good (a lap its race does not give, an identity the
-                    // service does not know); busy or unreachable: it waits for the next try.
-                    if (!reply.isError && reply.status == 200) {
-                      queue_.settle(id, score, true);
-                      lastRefusal_.clear();
-                    } else if (!reply.isError && (reply.status == 400 || reply.status == 403)) {
-                      queue_.settle(id, score, false);
-                      lastRefusal_ = refusalOf(reply.body);
-                    } else {
-                      queue_.retryLater(id, score);
-                    }
-                    if (reply.isError || reply.status != 200)
-                      log::info("leaderboards", "lap for ", id, " not taken: ",
-                                reply.isError ? reply.errorMessage : std::to_string(reply.status) + " " + reply.body);
-                  });
+    net_.postForm(
+        who->serverUrl + std::string(protocol::kSubmitLap.path), body,
+        [this, alive, id, score](const HttpReply& reply) {
+          if (alive.expired()) return;
+          // Taken, or refused for good (a lap its race does not give, an identity the
+          // service does not know); busy or unreachable: it waits for the next try.
+          if (!reply.isError && reply.status == 200) {
+            queue_.settle(id, score, true);
+            lastRefusal_.clear();
+          } else if (!reply.isError && (reply.status == 400 || reply.status == 403)) {
+            queue_.settle(id, score, false);
+            lastRefusal_ = refusalOf(reply.body);
+          } else {
+            queue_.retryLater(id, score);
+          }
+          if (reply.isError || reply.status != 200)
+            log::info("leaderboards", "lap for ", id, " not taken: ",
+                      reply.isError ? reply.errorMessage : std::to_string(reply.status) + " " + reply.body);
+        });
   }
 }
 

@@ -3,9 +3,9 @@
 // has an online identity and the race service answers, the global boards of the race service.
 // Every score is kept locally first; a lap that beats what the service has taken is queued
 // with the race it was set in and sent with it (queued offline, sent on a later try, never
-// again once taken): the service drives the race again and takes the lap from its own drive. The view shows the
-// global board of a track with the player's row marked, or the local boards when the service
-// cannot be reached.
+// again once taken): the service drives the race again and takes the lap from its own drive. The view shows
+// the global board of a track with the player's row marked, or the local boards when the service cannot be
+// reached.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -44,7 +44,8 @@ class Leaderboards {
   void loadLocalPlayer(Listener onAnswer) { local_.loadLocalPlayer(std::move(onAnswer)); }
   // `race`: the race the lap was set in, form-encoded as the submission carries it; a lap
   // without one is kept on the device only.
-  void setHighScore(const std::string& leaderboardId, double value, const std::string& race, Listener onAnswer);
+  void setHighScore(const std::string& leaderboardId, double value, const std::string& race,
+                    Listener onAnswer);
   // The view stays over the game until its Close button or the device back key closes it.
   void showLeaderboards();
   void closeView();

@@ -27,10 +27,14 @@ struct WholeField {
   int LapRace::*target;
 };
 constexpr WholeField kWholeFields[] = {
-    {lap::kCarType, &LapRace::carType},         {lap::kKart, &LapRace::car},
-    {lap::kEngineUpgrade, &LapRace::engineUpgrade}, {lap::kTyreUpgrade, &LapRace::tyreUpgrade},
-    {lap::kLaps, &LapRace::laps},               {lap::kDifficulty, &LapRace::difficulty},
-    {lap::kStartSlot, &LapRace::startSlot},     {lap::kButConfig, &LapRace::butConfig},
+    {lap::kCarType, &LapRace::carType},
+    {lap::kKart, &LapRace::car},
+    {lap::kEngineUpgrade, &LapRace::engineUpgrade},
+    {lap::kTyreUpgrade, &LapRace::tyreUpgrade},
+    {lap::kLaps, &LapRace::laps},
+    {lap::kDifficulty, &LapRace::difficulty},
+    {lap::kStartSlot, &LapRace::startSlot},
+    {lap::kButConfig, &LapRace::butConfig},
 };
 
 // The race's setup from the form, or why it is none.
@@ -95,8 +99,8 @@ LapVerdict driveLapRace(const LapRace& race, const format::RaceInputs& inputs, s
     return refused("the race's controls do not finish the race: the service's drive completes " +
                    std::to_string(drive.laps) + " of " + std::to_string(race.laps) + " laps");
   if (drive.bestLapMs != claimedMs)
-    return refused("the best lap of the service's drive of the race is " + seconds(*drive.bestLapMs) + ", not " +
-                   seconds(claimedMs));
+    return refused("the best lap of the service's drive of the race is " + seconds(*drive.bestLapMs) +
+                   ", not " + seconds(claimedMs));
   return {drive.bestLapMs, {}};
 }
 

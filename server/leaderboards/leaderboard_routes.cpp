@@ -65,7 +65,8 @@ ServiceReply LeaderboardRoutes::submit(std::string_view body) {
   // The race is read (its fields, its controls decoded) before the bucket is drawn on: a form
   // that is wrong costs nothing, a drive of a race does.
   const LapRaceRead read = readLapRace(*form, static_cast<int>(*track), driver_);
-  if (!read.race) return error(400, read.reason.starts_with("missing field") ? read.reason : "lap refused: " + read.reason);
+  if (!read.race)
+    return error(400, read.reason.starts_with("missing field") ? read.reason : "lap refused: " + read.reason);
   if (submits_.take(*user).has_value()) return error(429, "too many laps sent, try again later");
   const std::int64_t floor = floorMs(static_cast<int>(*track));
   if (*lap < floor) {

@@ -53,7 +53,7 @@ struct LapRace {
 struct LapRaceDrive {
   std::optional<std::string> refusal;  // the race's setup cannot be driven, in one line
   bool finished = false;
-  int laps = 0;                  // laps completed
+  int laps = 0;                           // laps completed
   std::optional<std::int64_t> bestLapMs;  // the race's best lap in whole milliseconds
 };
 

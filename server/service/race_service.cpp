@@ -217,7 +217,8 @@ ServiceReply RaceService::upload(std::string_view body) {
   if (!known) return storageFailed();
   if (!*known) return unknownIdentity();
   const auto& race = *verdict.upload;
-  const auto others = store_.printsNear(race.track, race.printKey, checks_.pathCheck.printKeyTolerance(), race.user);
+  const auto others =
+      store_.printsNear(race.track, race.printKey, checks_.pathCheck.printKeyTolerance(), race.user);
   if (!others) return storageFailed();
   for (const StoredPrint& other : *others) {
     if (checks_.pathCheck.samePath(race.print, other.print))

@@ -108,7 +108,8 @@ std::optional<DriveSettings> readSettings(const format::Form& form, std::string&
   const auto tyre = engine ? readAdded(form, drive::kTyreUpgrade, reason) : std::nullopt;
   const auto layout = tyre ? readAdded(form, drive::kButConfig, reason) : std::nullopt;
   if (!layout) return std::nullopt;
-  for (const auto& [field, value] : {std::pair{&drive::kEngineUpgrade, *engine}, {&drive::kTyreUpgrade, *tyre}}) {
+  for (const auto& [field, value] :
+       {std::pair{&drive::kEngineUpgrade, *engine}, {&drive::kTyreUpgrade, *tyre}}) {
     if (value != 0 && value != drive::kUpgradeStep) {
       reason = std::string(field->name) + " is neither 0 nor " + std::to_string(drive::kUpgradeStep);
       return std::nullopt;

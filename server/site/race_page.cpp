@@ -58,7 +58,8 @@ std::optional<std::pair<RaceSummary, RacePath>> loadRace(SiteStores& stores, Rac
     return std::nullopt;
   }
   const int recordedSlot = (*race)->startSide == 2 ? 1 : 2;
-  return std::make_pair(**race, racePath((*race)->track, recordedSlot, std::string(recording->data()), (*race)->carType));
+  return std::make_pair(
+      **race, racePath((*race)->track, recordedSlot, std::string(recording->data()), (*race)->carType));
 }
 
 // Whether the service drove the race again from the player's inputs, or (a race stored before

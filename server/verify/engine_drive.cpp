@@ -35,7 +35,8 @@ race::RaceSetup baseSetup(int track, int laps, int carType) {
 bool setGrid(race::RaceSetup& setup, const LapRace& race, std::string& reason) {
   const auto cars = format::parseGrid(race.grid);
   if (!cars) {
-    reason = "grid is neither " + std::string(protocol::submitlap::kGridAlone) + " nor three CAR:SLOT:ENGINE:TYRE";
+    reason =
+        "grid is neither " + std::string(protocol::submitlap::kGridAlone) + " nor three CAR:SLOT:ENGINE:TYRE";
     return false;
   }
   std::array<bool, race::kFieldSize + 1> slotTaken{};
@@ -101,8 +102,8 @@ GhostRaceDrive EngineRaceDriver::driveGhostRace(const RaceUpload& race, const Dr
   out.finished = driven.outcome == race::RedriveOutcome::Driven && driven.finished;
   out.laps = static_cast<int>(driven.lapTimes.size());
   format::RecordingSampler sampler(driven.start.at.x, driven.start.at.y);
-  for (std::size_t step = static_cast<std::size_t>(std::max(0L, driven.greenStep)); step < driven.poses.size();
-       ++step) {
+  for (std::size_t step = static_cast<std::size_t>(std::max(0L, driven.greenStep));
+       step < driven.poses.size(); ++step) {
     const race::CarPose& pose = driven.poses[step];
     format::Sample sample;
     if (!sampler.frame(pose.at.x, pose.at.y, pose.rotation, sample)) continue;
@@ -128,7 +129,8 @@ LapRaceDrive EngineRaceDriver::driveLapRace(const LapRace& race, const format::R
   const race::RedriveResult driven = race::redrive(*setup, inputs);
   out.finished = driven.outcome == race::RedriveOutcome::Driven && driven.finished;
   out.laps = static_cast<int>(driven.lapTimes.size());
-  if (!driven.lapTimes.empty()) out.bestLapMs = static_cast<std::int64_t>(std::llround(driven.bestLap * 1000));
+  if (!driven.lapTimes.empty())
+    out.bestLapMs = static_cast<std::int64_t>(std::llround(driven.bestLap * 1000));
   return out;
 }
 

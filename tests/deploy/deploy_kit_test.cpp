@@ -88,7 +88,8 @@ class DeployKit : public ::testing::Test {
     const auto stored = https().send(protocol::kUpload, genuineUpload(p.who.id, driving, 1, p.race));
     EXPECT_EQ(stored.body.substr(0, 3), "ok ") << stored.body;
     p.raceId = stored.body.substr(3);
-    const auto lap = https().send(protocol::kSubmitLap, genuineLap(p.who.id, driving, driveSingleRace(driving, 3, 5)));
+    const auto lap =
+        https().send(protocol::kSubmitLap, genuineLap(p.who.id, driving, driveSingleRace(driving, 3, 5)));
     EXPECT_EQ(lap.status, 200) << lap.body;
     return p;
   }

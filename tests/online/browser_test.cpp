@@ -176,11 +176,10 @@ TEST_F(Browser, TappingARaceDownloadsItIntoTheRaceSettings) {
   const auto who = player("Ghosty");
   const dh::test::GenuineDriving driving{.track = 4, .carType = 2, .car = 9};
   const auto race = dh::test::driveGhostRace(driving, 1);
-  ASSERT_EQ(
-      client()
-          .send(protocol::kUpload, dh::test::genuineUpload(who.id, driving, 1, race, 42))
-          .body.substr(0, 3),
-      "ok ");
+  ASSERT_EQ(client()
+                .send(protocol::kUpload, dh::test::genuineUpload(who.id, driving, 1, race, 42))
+                .body.substr(0, 3),
+            "ok ");
   auto g = game([](Profile& p) { p.setNumber("TrackID", 4); });
   openScene(*g, "downloadrace");
   ASSERT_TRUE(showsText(*g, "Ghosty"));

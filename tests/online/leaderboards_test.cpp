@@ -16,8 +16,8 @@
 #include "menus/menu_layout.hpp"
 #include "platform/leaderboards/global_board.hpp"
 #include "platform/leaderboards/score_queue.hpp"
-#include "tests/server/support/genuine_race.hpp"
 #include "tests/online/online_fixture.hpp"
+#include "tests/server/support/genuine_race.hpp"
 #include "tests/support/taps.hpp"
 
 namespace dh::testing {
@@ -92,9 +92,10 @@ TEST_F(GameLeaderboardsTest, ASignedUpPlayersLapsReachTheGlobalBoardAndTheViewMa
   const auto rival = player("Rival");
   const auto rivals = keptLap(1, 1, 3), lap1 = keptLap(1, 0.85), lap4 = keptLap(4);
   ASSERT_LT(rivals.ms, lap1.ms) << "the rival's race is the faster";
-  ASSERT_EQ(client().send(protocol::kSubmitLap,
-                          dh::test::genuineLap(rival.id, {.track = 1, .car = 3},
-                                               dh::test::driveSingleRace({.track = 1, .car = 3}, 3, 9)))
+  ASSERT_EQ(client()
+                .send(protocol::kSubmitLap,
+                      dh::test::genuineLap(rival.id, {.track = 1, .car = 3},
+                                           dh::test::driveSingleRace({.track = 1, .car = 3}, 3, 9)))
                 .status,
             200);
   const auto ann = player("Ann");
@@ -106,8 +107,8 @@ TEST_F(GameLeaderboardsTest, ASignedUpPlayersLapsReachTheGlobalBoardAndTheViewMa
   game->wait(1500);  // the sign-in sends the ten scores; two are laps
   EXPECT_EQ(game->platform().leaderboards.waitingScores(), 0u);
   const std::string lap1Ms = std::to_string(lap1.ms);
-  EXPECT_EQ(boardRows(1), (std::vector<std::string>{"1," + std::to_string(rivals.ms) + ",Rival",
-                                                    "2," + lap1Ms + ",Ann"}));
+  EXPECT_EQ(boardRows(1),
+            (std::vector<std::string>{"1," + std::to_string(rivals.ms) + ",Rival", "2," + lap1Ms + ",Ann"}));
   EXPECT_EQ(boardRows(4), (std::vector<std::string>{"1," + std::to_string(lap4.ms) + ",Ann"}));
   for (int track : {2, 3, 5, 10}) EXPECT_TRUE(boardRows(track).empty()) << "no lap, no row: " << track;
 
@@ -170,8 +171,8 @@ TEST_F(GameLeaderboardsTest, ALapSetOfflineIsQueuedAndSentOnceWhenTheServiceIsBa
     std::ifstream in(dataDir / ScoreQueue::kFile);
     std::stringstream text;
     text << in.rdbuf();
-    EXPECT_EQ(text.str(), "lap " + settings::leaderboardId(6) + " " + std::to_string(std::llround(lap * 1000)) +
-                              " " + kept.race + "\n")
+    EXPECT_EQ(text.str(), "lap " + settings::leaderboardId(6) + " " +
+                              std::to_string(std::llround(lap * 1000)) + " " + kept.race + "\n")
         << "the lap waits with its race";
   }
   ASSERT_TRUE(server.start()) << server.log();  // back, on a new port
@@ -224,10 +225,12 @@ TEST_F(GameLeaderboardsTest, ALapTheServiceRefusesShowsWhyAndIsNotSentAgain) {
     if (run == 0) {
       // The board shows the service's reason.
       game.run(tap(menu::kFrontSet[menu::kLeader]));
-      ASSERT_TRUE(waitUntil(game, [&] { return findNamed(game.platform().nativeLayer, "refusal") != nullptr; }));
+      ASSERT_TRUE(
+          waitUntil(game, [&] { return findNamed(game.platform().nativeLayer, "refusal") != nullptr; }));
       const auto texts = viewTexts(game);
-      EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
-                              [](const std::string& t) { return t.starts_with("Lap not taken: lap refused: "); }));
+      EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
+        return t.starts_with("Lap not taken: lap refused: ");
+      }));
       maybeShot(game, "leaderboards-refused");
     }
   }
@@ -239,21 +242,27 @@ TEST_F(GameLeaderboardsTest, TheGamesOwnBestLapOfARealRaceReachesTheWorldBoard) 
   const auto ann = player("Ann");
   auto game = this->game(signedUpAs(ann));
   // A single race of three laps on track 2, driven by the autopilot through the race's controls.
-  for (const char* command : {"set TrackID number 2", "set NoLapsSingle number 3", "set ShowAds boolean false",
-                              "set-global GameType text Single", "set-global CarTyper text \"\""})
+  for (const char* command :
+       {"set TrackID number 2", "set NoLapsSingle number 3", "set ShowAds boolean false",
+        "set-global GameType text Single", "set-global CarTyper text \"\""})
     ASSERT_EQ(game->run(command), "ok") << command;
   ASSERT_EQ(game->run("open game"), "ok");
   game->wait(500);
   ASSERT_EQ(game->run("autopilot on"), "ok");
-  ASSERT_TRUE(waitUntil(*game, [&] { return game->scene() != "game"; }, 300000)) << "the race did not finish";
+  ASSERT_TRUE(waitUntil(
+      *game, [&] { return game->scene() != "game"; }, 300000))
+      << "the race did not finish";
   const double best = game->profile().number("BestLap2", 10000);
   ASSERT_LT(best, 10000);
   EXPECT_FALSE(game->profile().text("BestLapRace2").value_or("").empty()) << "the lap is kept with its race";
   // The menu sends the lap with its race; the service drives the race again and takes it.
   game->run("open menu");
-  ASSERT_TRUE(waitUntil(*game, [&] { return !boardRows(2).empty(); }, 5000));
-  EXPECT_EQ(boardRows(2), (std::vector<std::string>{"1," + std::to_string(std::llround(best * 1000)) + ",Ann"}));
-  EXPECT_EQ(game->platform().leaderboards.waitingScores(), 0u);
+  ASSERT_TRUE(waitUntil(
+      *game, [&] { return !boardRows(2).empty(); }, 5000));
+  EXPECT_EQ(boardRows(2),
+            (std::vector<std::string>{"1," + std::to_string(std::llround(best * 1000)) + ",Ann"}));
+  EXPECT_TRUE(waitUntil(*game, [&] { return game->platform().leaderboards.waitingScores() == 0; }))
+      << "the service's answer settles the lap";
 }
 
 }  // namespace

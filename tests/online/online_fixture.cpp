@@ -102,8 +102,8 @@ void signUpUploadAndDownload(HeadlessGame& game, const std::string& name) {
   // A genuine ghost race, its recording and its controls as the ghost race leaves them.
   const auto race = dh::test::driveGhostRace({.track = 4, .carType = 4, .car = 7}, 1);
   ASSERT_TRUE(g->platform().files.writeText("data.txt", Folder::Documents, race.recording));
-  ASSERT_TRUE(
-      g->platform().files.writeText(protocol::kRaceInputsFile, Folder::Documents, dh::test::controlsFile(race)));
+  ASSERT_TRUE(g->platform().files.writeText(protocol::kRaceInputsFile, Folder::Documents,
+                                            dh::test::controlsFile(race)));
   g->ctx().globals.FinalTime = race.timer;
   g->ctx().globals.SideID = 1;
   g->ctx().globals.CreateRace = true;

@@ -26,8 +26,8 @@ class Upload : public OnlineTest {
   static void raceJustRun(HeadlessGame& g, const dh::test::GhostRaceRun& race, double finalTime, bool created,
                           bool newBestLap, int track) {
     ASSERT_TRUE(g.platform().files.writeText("data.txt", Folder::Documents, race.recording));
-    ASSERT_TRUE(
-        g.platform().files.writeText(protocol::kRaceInputsFile, Folder::Documents, dh::test::controlsFile(race)));
+    ASSERT_TRUE(g.platform().files.writeText(protocol::kRaceInputsFile, Folder::Documents,
+                                             dh::test::controlsFile(race)));
     Globals& gl = g.ctx().globals;
     gl.FinalTime = finalTime;
     gl.SideID = 1;

@@ -10,9 +10,9 @@
 
 #include "formats/race_list.hpp"
 #include "tests/server/support/eventually.hpp"
+#include "tests/server/support/genuine_race.hpp"
 #include "tests/server/support/http_client.hpp"
 #include "tests/server/support/nginx_process.hpp"
-#include "tests/server/support/genuine_race.hpp"
 #include "tests/server/support/server_process.hpp"
 
 namespace dh::test {
@@ -72,8 +72,7 @@ TEST_F(ClusterTest, WhatOneInstanceStoresTheOthersServe) {
   // kept pages may lag) and no longer serve the old.
   const GenuineDriving better{.track = 6, .upgrades = 10};
   const auto faster = driveGhostRace(better, 1);
-  const auto replaced =
-      through(1).send(protocol::kUpload, genuineUpload(ann.id, better, 1, faster));
+  const auto replaced = through(1).send(protocol::kUpload, genuineUpload(ann.id, better, 1, faster));
   ASSERT_EQ(replaced.status, 200) << replaced.body;
   EXPECT_TRUE(
       eventually([&] { return "ok " + raceList(through(2), 6).entries.at(0).raceId == replaced.body; }));
@@ -120,8 +119,7 @@ TEST_F(ClusterTest, KillingAnInstanceUnderLoadLosesNoAcknowledgedUpload) {
   }
   std::vector<std::vector<GhostRaceRun>> races(kPlayers);  // each player's own, on a lane of their own
   for (int p = 0; p < kPlayers; ++p)
-    for (int track = 1; track <= 10; ++track)
-      races[p].push_back(driveGhostRace(laneOf(track, p), 1));
+    for (int track = 1; track <= 10; ++track) races[p].push_back(driveGhostRace(laneOf(track, p), 1));
 
   std::atomic<int> acknowledged{0};
   std::atomic<bool> killed{false};

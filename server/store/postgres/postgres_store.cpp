@@ -23,11 +23,13 @@ constexpr const char* kInsertRace =
 constexpr const char* kPrintsNear =
     "SELECT id, user_id, print FROM races WHERE track = $1 AND print_key BETWEEN $2 AND $3 AND user_id <> $4 "
     "AND print IS NOT NULL";
-constexpr const char* kInsertRecording = "INSERT INTO recordings(race_id, data, inputs, engine) VALUES($1, $2, $3, $4)";
+constexpr const char* kInsertRecording =
+    "INSERT INTO recordings(race_id, data, inputs, engine) VALUES($1, $2, $3, $4)";
 // The page's ids from the index alone, then the rows of just those, each with the track's
 // count (a page past the end has no rows, and then the count is not needed).
 constexpr const char* kTrackPage =
-    "SELECT r.id, r.track, r.laps, r.timer_cs, r.car, r.car_type, r.car_number, r.start_side, u.name, r.driven, "
+    "SELECT r.id, r.track, r.laps, r.timer_cs, r.car, r.car_type, r.car_number, r.start_side, u.name, "
+    "r.driven, "
     "(SELECT races FROM track_counts WHERE track = $1) "
     "FROM (SELECT id FROM races WHERE track = $1 ORDER BY timer_cs, id LIMIT $2 OFFSET $3) AS page "
     "JOIN races r ON r.id = page.id JOIN users u ON u.id = r.user_id ORDER BY r.timer_cs, r.id";
@@ -45,7 +47,8 @@ constexpr const char* kNamePageStart =
     "FROM users WHERE name_key >= $1 AND name_key < $2 AND race_count > 0) AS counted "
     "WHERE before + race_count > $3 ORDER BY name_key LIMIT 1";
 constexpr const char* kNamePage =
-    "SELECT r.id, r.track, r.laps, r.timer_cs, r.car, r.car_type, r.car_number, r.start_side, u.name, r.driven "
+    "SELECT r.id, r.track, r.laps, r.timer_cs, r.car, r.car_type, r.car_number, r.start_side, u.name, "
+    "r.driven "
     "FROM users u JOIN races r ON r.user_id = u.id "
     "WHERE u.name_key >= $1 AND u.name_key < $2 "
     "ORDER BY u.name_key, r.track LIMIT $3 OFFSET $4";
@@ -185,7 +188,10 @@ std::optional<RaceId> PostgresStore::putRace(const RaceUpload& race) {
                                                  .add(std::int64_t{race.driven}));
   if (!inserted.ok() || inserted.rows() != 1) return std::nullopt;
   const RaceId id = inserted.integer(0, 0);
-  if (!db->run(kInsertRecording, PgParams().add(id).addBytes(race.recording).addBytes(race.inputs).add(race.engineVersion)).ok()) return std::nullopt;
+  if (!db->run(kInsertRecording,
+               PgParams().add(id).addBytes(race.recording).addBytes(race.inputs).add(race.engineVersion))
+           .ok())
+    return std::nullopt;
   // synchronous_commit (on by default) makes COMMIT return only once the commit is on disk.
   if (!transaction.commit()) return std::nullopt;
   for (int i = 0; i < replaced.rows(); ++i) recordings_.erase(replaced.integer(i, 0));

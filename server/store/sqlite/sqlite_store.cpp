@@ -23,12 +23,14 @@ constexpr const char* kInsertRace =
 constexpr const char* kPrintsNear =
     "SELECT id, user_id, print FROM races WHERE track = ?1 AND print_key BETWEEN ?2 AND ?3 AND user_id <> ?4 "
     "AND print IS NOT NULL";
-constexpr const char* kInsertRecording = "INSERT INTO recordings(race_id, data, inputs, engine) VALUES(?1, ?2, ?3, ?4)";
+constexpr const char* kInsertRecording =
+    "INSERT INTO recordings(race_id, data, inputs, engine) VALUES(?1, ?2, ?3, ?4)";
 constexpr const char* kTrackCount = "SELECT races FROM track_counts WHERE track = ?1";
 // The page's ids come from the index alone, so the rows skipped by OFFSET cost an index step
 // each instead of a table row and a join.
 constexpr const char* kTrackPage =
-    "SELECT r.id, r.track, r.laps, r.timer_cs, r.car, r.car_type, r.car_number, r.start_side, u.name, r.driven "
+    "SELECT r.id, r.track, r.laps, r.timer_cs, r.car, r.car_type, r.car_number, r.start_side, u.name, "
+    "r.driven "
     "FROM (SELECT id FROM races WHERE track = ?1 ORDER BY timer_cs, id LIMIT ?2 OFFSET ?3) AS page "
     "CROSS JOIN races r ON r.id = page.id JOIN users u ON u.id = r.user_id ORDER BY r.timer_cs, r.id";
 // Names beginning with the key are the keys from the key itself up to (not including) the key
@@ -42,7 +44,8 @@ constexpr const char* kNameCounts =
     "SELECT race_count, name_key FROM users WHERE name_key >= ?1 AND name_key < ?2 AND race_count > 0 "
     "ORDER BY name_key";
 constexpr const char* kNamePage =
-    "SELECT r.id, r.track, r.laps, r.timer_cs, r.car, r.car_type, r.car_number, r.start_side, u.name, r.driven "
+    "SELECT r.id, r.track, r.laps, r.timer_cs, r.car, r.car_type, r.car_number, r.start_side, u.name, "
+    "r.driven "
     "FROM users u JOIN races r ON r.user_id = u.id WHERE u.name_key >= ?1 AND u.name_key < ?2 "
     "ORDER BY u.name_key, r.track LIMIT ?3 OFFSET ?4";
 constexpr const char* kRecording = "SELECT data FROM recordings WHERE race_id = ?1";

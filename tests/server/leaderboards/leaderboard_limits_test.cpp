@@ -32,8 +32,7 @@ TEST_F(LeaderboardsTest, LapsFromOneAddressAreRateLimitedLikeTheOtherWrites) {
   ASSERT_EQ(server.terminate(), 0);
   ASSERT_TRUE(server.start({"--rate", "lap=3/600"})) << server.log();
   std::vector<int> statuses;
-  for (int i = 0; i < 5; ++i)
-    statuses.push_back(submit(player("Lapper" + std::to_string(i)).id, 2).status);
+  for (int i = 0; i < 5; ++i) statuses.push_back(submit(player("Lapper" + std::to_string(i)).id, 2).status);
   EXPECT_EQ(statuses, (std::vector<int>{200, 200, 200, 429, 429}));
   EXPECT_EQ(board(2).total, 3);
 }

@@ -4,8 +4,8 @@
 #include <functional>
 
 #include "formats/race_inputs.hpp"
-#include "server/leaderboards/lap_race_check.hpp"
 #include "race/data/track_data.hpp"
+#include "server/leaderboards/lap_race_check.hpp"
 #include "tests/server/leaderboards/leaderboards_fixture.hpp"
 
 namespace dh::test {
@@ -17,7 +17,9 @@ TEST_F(LeaderboardsTest, BestLapsRankFastestFirstAndOnlyImprove) {
   const auto ann = player("Ann"), bob = player("Bob"), cy = player("Cy");
   // Four genuine races, fastest first: Bob sets the second, Cy the third, Ann the fourth, then the first.
   const auto order = variantsByLap(3, 4);
-  const auto lap = [&](int rank) { return std::to_string(lapRace(3, order[static_cast<std::size_t>(rank)]).bestLapMs); };
+  const auto lap = [&](int rank) {
+    return std::to_string(lapRace(3, order[static_cast<std::size_t>(rank)]).bestLapMs);
+  };
   ASSERT_LT(lapRace(3, order[0]).bestLapMs, lapRace(3, order[3]).bestLapMs) << "the races set different laps";
   EXPECT_EQ(submit(ann.id, 3, order[3]).body, "1,1," + lap(3));
   EXPECT_EQ(submit(bob.id, 3, order[1]).body, "1,2," + lap(1));
@@ -30,7 +32,8 @@ TEST_F(LeaderboardsTest, BestLapsRankFastestFirstAndOnlyImprove) {
   EXPECT_EQ(read.rank, 3);
   EXPECT_EQ(read.total, 3);
   EXPECT_EQ(std::to_string(read.best), lap(2));
-  const std::vector<std::string> expected{"1," + lap(0) + ",Ann", "2," + lap(1) + ",Bob", "3," + lap(2) + ",Cy"};
+  const std::vector<std::string> expected{"1," + lap(0) + ",Ann", "2," + lap(1) + ",Bob",
+                                          "3," + lap(2) + ",Cy"};
   EXPECT_EQ(read.rows, expected);
   // The boards are per track: the other nine are empty.
   for (int track : {1, 2, 4, 10}) {
@@ -72,7 +75,8 @@ TEST_F(LeaderboardsTest, TheRowsAroundAPlayerFollowTheTopRowsOnce) {
       ASSERT_EQ(fields.size(), 3u) << row;
       ranks.push_back(std::stol(fields[0]));
       EXPECT_EQ(fields[2], "Lapper" + std::to_string(ranks.back() - 1));
-      EXPECT_EQ(std::stol(fields[1]), lapRace(5, order[static_cast<std::size_t>(ranks.back() - 1)]).bestLapMs);
+      EXPECT_EQ(std::stol(fields[1]),
+                lapRace(5, order[static_cast<std::size_t>(ranks.back() - 1)]).bestLapMs);
     }
     EXPECT_EQ(ranks, c.ranks) << "player " << c.who;
   }
@@ -129,20 +133,22 @@ TEST_F(LeaderboardsTest, BadSubmissionsChangeNothing) {
     std::string reason;
   };
   const Case cases[] = {
-      {"an identity never handed out", [](auto& f) { setField(f, "userid", "4294967297"); }, 403, "unknown identity"},
+      {"an identity never handed out", [](auto& f) { setField(f, "userid", "4294967297"); }, 403,
+       "unknown identity"},
       {"track 11", [](auto& f) { setField(f, "track", "11"); }, 400, "track is out of range"},
       {"track 0", [](auto& f) { setField(f, "track", "0"); }, 400, "track is out of range"},
       {"a lap with decimals", [](auto& f) { setField(f, "lap", "12.5"); }, 400, "lap is not a whole number"},
       {"the no-lap placeholder", [](auto& f) { setField(f, "lap", "600001"); }, 400, "lap is out of range"},
       {"no lap", [](auto& f) { dropField(f, "lap"); }, 400, "missing field lap"},
       {"no identity", [](auto& f) { dropField(f, "userid"); }, 400, "missing field userid"},
-      {"a lap sent alone",
-       [](auto& f) { f.resize(3); }, 400, "lap refused: " + std::string(server::kLapWithoutRace)},
+      {"a lap sent alone", [](auto& f) { f.resize(3); }, 400,
+       "lap refused: " + std::string(server::kLapWithoutRace)},
       {"a race without its controls", [](auto& f) { dropField(f, "inputs"); }, 400, "missing field inputs"},
-      {"a lap a millisecond below the drive", [&](auto& f) { setField(f, "lap", std::to_string(race.bestLapMs - 1)); },
-       400, "lap refused: the best lap of the service's drive of the race is "},
-      {"a lap above the drive", [&](auto& f) { setField(f, "lap", std::to_string(race.bestLapMs + 500)); }, 400,
+      {"a lap a millisecond below the drive",
+       [&](auto& f) { setField(f, "lap", std::to_string(race.bestLapMs - 1)); }, 400,
        "lap refused: the best lap of the service's drive of the race is "},
+      {"a lap above the drive", [&](auto& f) { setField(f, "lap", std::to_string(race.bestLapMs + 500)); },
+       400, "lap refused: the best lap of the service's drive of the race is "},
       {"another track's race", [&](auto& f) { setField(f, "track", "4"); }, 400, "lap refused: "},
       {"a better engine claimed", [](auto& f) { setField(f, "engineupgrade", "10"); }, 400,
        "lap refused: the race's controls do not finish the race"},
@@ -150,7 +156,8 @@ TEST_F(LeaderboardsTest, BadSubmissionsChangeNothing) {
        "lap refused: the race's controls do not finish the race"},
       {"two cars on one slot", [&](auto& f) { setField(f, "grid", "3:1:0:0,4:1:0:0,5:2:0:0"); }, 400,
        "lap refused: grid does not give four cars four slots"},
-      {"a grid that is no grid", [](auto& f) { setField(f, "grid", "drawn"); }, 400, "lap refused: grid is neither"},
+      {"a grid that is no grid", [](auto& f) { setField(f, "grid", "drawn"); }, 400,
+       "lap refused: grid is neither"},
       {"a ghost race on slot 3",
        [](auto& f) {
          setField(f, "grid", "alone");

@@ -25,7 +25,10 @@ class LeaderboardsTestOf : public ServiceFixture<Server> {
     return driveSingleRace(drivingOf(track, variant), 3, static_cast<std::uint32_t>(100 + variant));
   }
   static GenuineDriving drivingOf(int track, int variant) {
-    return {.track = track, .car = 1 + variant % 12, .lane = 0.38 + 0.01 * (variant % 9), .pace = 1 - 0.015 * variant};
+    return {.track = track,
+            .car = 1 + variant % 12,
+            .lane = 0.38 + 0.01 * (variant % 9),
+            .pace = 1 - 0.015 * variant};
   }
 
   // The variants of genuine races on a track ordered by their best laps, fastest first.
@@ -38,8 +41,10 @@ class LeaderboardsTestOf : public ServiceFixture<Server> {
   }
 
   // Sends the best lap of a genuine race with the race, as the game does.
-  HttpReply submit(const std::string& user, int track, int variant = 0, const std::string& from = "127.0.0.1") {
-    return clientOf(this->server, from).send(protocol::kSubmitLap, genuineLap(user, drivingOf(track, variant), lapRace(track, variant)));
+  HttpReply submit(const std::string& user, int track, int variant = 0,
+                   const std::string& from = "127.0.0.1") {
+    return clientOf(this->server, from)
+        .send(protocol::kSubmitLap, genuineLap(user, drivingOf(track, variant), lapRace(track, variant)));
   }
 
   Board board(int track, const std::string& user = "", int top = 100, int around = 5) {

@@ -7,8 +7,8 @@
 #include <regex>
 
 #include "server/limits/limit_kinds.hpp"
-#include "tests/server/support/http_client.hpp"
 #include "tests/server/support/genuine_race.hpp"
+#include "tests/server/support/http_client.hpp"
 #include "tests/server/support/server_process.hpp"
 
 namespace dh::test {

@@ -19,7 +19,8 @@ class SiteInBrowser : public ServiceTest {
   // The best lap of a genuine race on `track`, sent with its race; a lower `pace` sets a slower lap.
   void genuineLapOf(const SignUp& who, int track, double pace) {
     const GenuineDriving driving{.track = track, .car = 5, .pace = pace};
-    const auto reply = client().send(protocol::kSubmitLap, genuineLap(who.id, driving, driveSingleRace(driving, 3, 7)));
+    const auto reply =
+        client().send(protocol::kSubmitLap, genuineLap(who.id, driving, driveSingleRace(driving, 3, 7)));
     ASSERT_EQ(reply.status, 200) << reply.body;
   }
 

@@ -36,7 +36,8 @@ class FinishWatch : public race::RaceEvents {
 // Drives `world` with the autopilot until three seconds after the finish (or the step limit),
 // calling `stepped` after every step.
 template <class Stepped>
-void driveWorld(race::RaceWorld& world, const FinishWatch& watch, const GenuineDriving& driving, Stepped stepped) {
+void driveWorld(race::RaceWorld& world, const FinishWatch& watch, const GenuineDriving& driving,
+                Stepped stepped) {
   const race::Autopilot pilot(driving.track, driving.lane);
   int held = race::kSteerNone;
   double throttle = 0;
@@ -53,9 +54,10 @@ void driveWorld(race::RaceWorld& world, const FinishWatch& watch, const GenuineD
     const auto& car = world.player();
     const auto at = world.position(car);
     const auto v = world.velocity(car);
-    const int want = world.started() ? pilot.steer({at.x, at.y, world.heading(car), v.x, v.y, car.drive.steering,
-                                                    car.drive.rightRate, car.drive.leftRate})
-                                     : race::kSteerNone;
+    const int want = world.started()
+                         ? pilot.steer({at.x, at.y, world.heading(car), v.x, v.y, car.drive.steering,
+                                        car.drive.rightRate, car.drive.leftRate})
+                         : race::kSteerNone;
     if (want != held) {
       if (held != race::kSteerNone) world.steerEnded(held);
       if (want != race::kSteerNone) world.steerBegan(want);
@@ -149,7 +151,8 @@ format::Form genuineUpload(const std::string& userId, const GenuineDriving& driv
   return form;
 }
 
-static LapRaceRun driveSingleRaceNow(const GenuineDriving& driving, int laps, std::uint32_t seed, int difficulty) {
+static LapRaceRun driveSingleRaceNow(const GenuineDriving& driving, int laps, std::uint32_t seed,
+                                     int difficulty) {
   race::RaceSetup setup = setupOf(driving, laps);
   setup.difficulty = difficulty;
   setup.seed = seed;

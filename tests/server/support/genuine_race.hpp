@@ -15,7 +15,7 @@ struct GenuineDriving {
   int track = 1;
   int carType = 4;
   int car = 7;
-  int upgrades = 0;   // both, 0 or 10
+  int upgrades = 0;    // both, 0 or 10
   double lane = 0.42;  // the autopilot's line, from the island (0) to the outer wall (1)
   // The share of steps with the throttle held (the rest coast), spread evenly: a slower driver.
   double pace = 1;

@@ -60,7 +60,9 @@ HttpReply InProcessClient::exchange(std::string_view method, std::string_view ta
   for (const auto& [name, value] : headers)
     if (boost::beast::iequals(name, "If-None-Match")) ifNoneMatch = value;
   auto answer = service_.handle({method, target, body, ifNoneMatch});
-  HttpReply reply{answer.status, answer.sharedBody ? answer.sharedBody->substr(answer.sharedHead) : std::move(answer.body), {}};
+  HttpReply reply{answer.status,
+                  answer.sharedBody ? answer.sharedBody->substr(answer.sharedHead) : std::move(answer.body),
+                  {}};
   reply.headers.emplace_back("Content-Type", std::move(answer.contentType));
   for (auto& header : answer.headers) reply.headers.push_back(std::move(header));
   return reply;

@@ -9,9 +9,9 @@
 #include <map>
 
 #include "formats/race_list.hpp"
+#include "tests/server/support/genuine_race.hpp"
 #include "tests/server/support/http_client.hpp"
 #include "tests/server/support/in_process_service.hpp"
-#include "tests/server/support/genuine_race.hpp"
 #include "tests/server/support/race_maker.hpp"
 #include "tests/server/support/server_process.hpp"
 
@@ -69,7 +69,8 @@ class ServiceFixture : public ::testing::Test {
 
   // How a player drives: on their own lane, with the throttle's share tuned so the race takes
   // the time the middle lane takes at `speed`.
-  GenuineDriving drivingOf(const SignUp& who, int track, double speed = 300, int slot = 1, int car = 7) const {
+  GenuineDriving drivingOf(const SignUp& who, int track, double speed = 300, int slot = 1,
+                           int car = 7) const {
     const auto found = lanes_.find(who.id);
     const double lane = found == lanes_.end() ? 0.5 : found->second;
     GenuineDriving driving{.track = track, .car = car, .lane = 0.5, .pace = throttleShare(speed)};
@@ -102,7 +103,8 @@ class ServiceFixture : public ::testing::Test {
   // Uploads a player's genuine race; returns the reply.
   HttpReply upload(const SignUp& who, int track, double speed = 300, int slot = 1, int car = 7) {
     const GenuineDriving driving = drivingOf(who, track, speed, slot, car);
-    return client().send(protocol::kUpload, genuineUpload(who.id, driving, slot, driveGhostRace(driving, slot)));
+    return client().send(protocol::kUpload,
+                         genuineUpload(who.id, driving, slot, driveGhostRace(driving, slot)));
   }
 
   // Sends a best lap in milliseconds to a track's leaderboard, from a client address.

@@ -50,7 +50,8 @@ std::string uploadThroughTheScreens(HeadlessGame& game) {
        ++waited)
     game.wait(500);
   if (game.scene() == "multiresults") game.run("open upload");
-  for (int waited = 0; waited < 60 && game.scene() != "uploadcomplete" && game.scene() != "uploaderror"; ++waited)
+  for (int waited = 0; waited < 60 && game.scene() != "uploadcomplete" && game.scene() != "uploaderror";
+       ++waited)
     game.wait(500);
   const auto& refusal = game.ctx().globals.UploadRefusal;
   return game.scene() + (refusal ? ": " + refusal->reason : "");
@@ -58,7 +59,8 @@ std::string uploadThroughTheScreens(HeadlessGame& game) {
 
 // Drives one ghost race with the autopilot, signed up as `who` on the service at `url`, and
 // uploads it through the game's screens; slot 2 races `ghost` (a slot-1 recording).
-Recorded drive(const Race& race, const std::string& ghost, const std::string& url, const dh::test::SignUp& who) {
+Recorded drive(const Race& race, const std::string& ghost, const std::string& url,
+               const dh::test::SignUp& who) {
   HeadlessGame game({.seed = 5, .ads = AdFill::None, .serverUrl = url});
   game.run("set UserID number " + who.id);
   game.run("set UserName text Sweeper");
@@ -77,7 +79,8 @@ Recorded drive(const Race& race, const std::string& ghost, const std::string& ur
   game.run("autopilot on");
   if (!dh::ghosttest::raceUntilLeft(game, 400)) return {};
   const std::string time = game.run("global FinalTime");  // "number 83.45"
-  Recorded made{dh::ghosttest::readFile(game.dataDir() / "data.txt"), std::stod(time.substr(time.find(' ') + 1))};
+  Recorded made{dh::ghosttest::readFile(game.dataDir() / "data.txt"),
+                std::stod(time.substr(time.find(' ') + 1))};
   made.uploaded = uploadThroughTheScreens(game);
   return made;
 }
@@ -117,8 +120,7 @@ TEST(RealRaceSweep, EveryRaceTheGameRecordsIsAccepted) {
           const std::string what = "track " + std::to_string(track) + " class " + std::to_string(carType) +
                                    " car " + std::to_string(car) + " upgrades " + std::to_string(upgrade) +
                                    " slot " + std::to_string(slot);
-          const Recorded made =
-              drive(race, slot1, "http://127.0.0.1:" + std::to_string(service.port()), who);
+          const Recorded made = drive(race, slot1, "http://127.0.0.1:" + std::to_string(service.port()), who);
           ASSERT_FALSE(made.recording.empty()) << what << ": the race did not finish";
           if (slot == 1) slot1 = made.recording;
           const auto parsed = format::parseRecording(made.recording, 4000);
@@ -144,7 +146,8 @@ TEST(RealRaceSweep, EveryRaceTheGameRecordsIsAccepted) {
 // A rough driver on the race's own touch controls: it follows a line hard by a wall (or by the
 // infield) and knows nothing of how the car still turns after a release, so it scrapes and
 // knocks the walls all race long, as a careless player does.
-Recorded driveRough(int track, int carType, double lane, const std::string& url, const dh::test::SignUp& who) {
+Recorded driveRough(int track, int carType, double lane, const std::string& url,
+                    const dh::test::SignUp& who) {
   HeadlessGame game({.seed = 6, .ads = AdFill::None, .serverUrl = url});
   game.run("set UserID number " + who.id);
   game.run("set UserName text Scraper");
@@ -179,7 +182,8 @@ Recorded driveRough(int track, int carType, double lane, const std::string& url,
   }
   if (game.scene() == "game2") return {};
   const std::string time = game.run("global FinalTime");
-  Recorded made{dh::ghosttest::readFile(game.dataDir() / "data.txt"), std::stod(time.substr(time.find(' ') + 1))};
+  Recorded made{dh::ghosttest::readFile(game.dataDir() / "data.txt"),
+                std::stod(time.substr(time.find(' ') + 1))};
   made.uploaded = uploadThroughTheScreens(game);
   return made;
 }

@@ -51,7 +51,8 @@ std::string squeezedControls(const std::string& inputs, int of) {
 TEST_F(RedrivenUploadsTest, AGenuineRaceIsStoredAsTheServiceDroveItOnEveryTrack) {
   const auto ann = player("Ann");
   for (int track = 1; track <= 10; ++track) {
-    const GenuineDriving driving{.track = track, .carType = 1 + track % 4, .car = track, .upgrades = track % 2 * 10};
+    const GenuineDriving driving{
+        .track = track, .carType = 1 + track % 4, .car = track, .upgrades = track % 2 * 10};
     const auto race = driveGhostRace(driving, 1 + track % 2);
     ASSERT_TRUE(race.finished) << track;
     const auto reply = client().send(protocol::kUpload, genuineUpload(ann.id, driving, 1 + track % 2, race));
@@ -84,15 +85,18 @@ TEST_F(RedrivenUploadsTest, ForgeriesAreRefusedWithTheFirstStepThatDiffers) {
   const Forgery forgeries[] = {
       {"a made-up path with a genuine race's controls",
        [&](auto& f) { setField(f, "image_file", format::base64Encode(made.recording)); }, parts.c_str()},
-      {"another track's race", [&](auto& f) {
+      {"another track's race",
+       [&](auto& f) {
          setField(f, "image_file", format::base64Encode(other.recording));
          setField(f, "inputs", other.inputs);
          setField(f, "timer", format::formatNumber(other.timer));
-       }, parts.c_str()},
-      {"a race squeezed in time", [&](auto& f) { setField(f, "image_file", format::base64Encode(squeezed(race.recording, 50))); },
+       },
        parts.c_str()},
-      {"controls squeezed in time", [&](auto& f) { setField(f, "inputs", squeezedControls(race.inputs, 50)); },
+      {"a race squeezed in time",
+       [&](auto& f) { setField(f, "image_file", format::base64Encode(squeezed(race.recording, 50))); },
        parts.c_str()},
+      {"controls squeezed in time",
+       [&](auto& f) { setField(f, "inputs", squeezedControls(race.inputs, 50)); }, parts.c_str()},
       {"a slower race's controls", [&](auto& f) { setField(f, "inputs", slower.inputs); }, parts.c_str()},
       {"a better engine claimed", [&](auto& f) { setField(f, "engineupgrade", "10"); }, parts.c_str()},
       {"another car claimed", [&](auto& f) { setField(f, "kart", "12"); }, parts.c_str()},
@@ -104,10 +108,13 @@ TEST_F(RedrivenUploadsTest, ForgeriesAreRefusedWithTheFirstStepThatDiffers) {
       {"a timer a hundredth below the drive",
        [&](auto& f) { setField(f, "timer", format::formatNumber(std::round(race.timer * 100 - 1) / 100)); },
        "is less than the service's drive of the race"},
-      {"a timer beyond the race", [&](auto& f) { setField(f, "timer", format::formatNumber(race.timer + 30)); },
+      {"a timer beyond the race",
+       [&](auto& f) { setField(f, "timer", format::formatNumber(race.timer + 30)); },
        "is more than the drive took from the green light"},
-      {"an upgrade no game has", [&](auto& f) { setField(f, "tyreupgrade", "5"); }, "tyreupgrade is neither 0 nor 10"},
-      {"another engine version", [&](auto& f) { setField(f, "engine", "2"); }, "the race was driven by engine version 2"},
+      {"an upgrade no game has", [&](auto& f) { setField(f, "tyreupgrade", "5"); },
+       "tyreupgrade is neither 0 nor 10"},
+      {"another engine version", [&](auto& f) { setField(f, "engine", "2"); },
+       "the race was driven by engine version 2"},
       {"controls that are not controls", [&](auto& f) { setField(f, "inputs", "AAAA"); }, "inputs: "},
   };
   for (const auto& forgery : forgeries) {
@@ -149,15 +156,17 @@ TEST_F(RedrivenUploadsTest, AnOlderGamesUploadIsRefusedWithItsReason) {
   // Only some of the added fields: refused for the first one missing.
   auto some = olderGameUpload(ann.id, makeRace({2, 1, 300}));
   some.push_back(protocol::field(protocol::drive::kEngine, "1"));
-  EXPECT_NE(client().send(protocol::kUpload, some).body.find("missing field engineupgrade"), std::string::npos);
+  EXPECT_NE(client().send(protocol::kUpload, some).body.find("missing field engineupgrade"),
+            std::string::npos);
 }
 
 TEST_F(OlderGamesServiceTest, WithThePathCheckKeptAnOlderGamesUploadIsStoredAsNotDrivenAgain) {
   const auto ann = player("Ann"), bob = player("Bob");
   ASSERT_EQ(client().send(protocol::kUpload, olderGameUpload(ann.id, makeRace({2, 1, 300}))).status, 200);
   const GenuineDriving driving{.track = 2, .car = 3};
-  ASSERT_EQ(client().send(protocol::kUpload, genuineUpload(bob.id, driving, 1, driveGhostRace(driving, 1))).status,
-            200);
+  ASSERT_EQ(
+      client().send(protocol::kUpload, genuineUpload(bob.id, driving, 1, driveGhostRace(driving, 1))).status,
+      200);
   const auto list = raceList(2, 1);
   ASSERT_EQ(list.entries.size(), 2u);
   int notDriven = 0, driven = 0;
