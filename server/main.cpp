@@ -20,6 +20,7 @@
 #include "server/metrics/metrics_endpoint.hpp"
 #include "server/operator/operator_commands.hpp"
 #include "server/options.hpp"
+#include "server/service/default_names.hpp"
 #include "server/service/race_service.hpp"
 #include "server/site/site_routes.hpp"
 #include "server/store/store_factory.hpp"
@@ -58,6 +59,16 @@ int main(int argc, char** argv) {
     dh::log::error(kArea, error);
     return 1;
   }
+  // The old default names told anyone the identity: their players get new ones before anyone
+  // is answered.
+  const auto retired = retireExposedNames(*stores->races);
+  if (!retired) {
+    dh::log::error(kArea, "the database failed while giving exposed names new default names");
+    return 1;
+  }
+  if (*retired > 0)
+    dh::log::info(kArea, *retired,
+                  " players had the old default name made from their identity; they have new ones");
   // Counted only when somebody reads the counts.
   ServiceMetrics metrics;
   MeasuredStore measuredRaces(*stores->races, metrics);

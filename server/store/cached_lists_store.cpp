@@ -29,6 +29,13 @@ RenameResult CachedListsStore::renameUser(UserId id, std::string_view name, std:
   return result;
 }
 
+RenameResult CachedListsStore::setDefaultName(UserId id, std::string_view name, std::string_view nameKey,
+                                              std::string_view nameSkeleton, std::string_view replacing) {
+  const auto result = store_->setDefaultName(id, name, nameKey, nameSkeleton, replacing);
+  pages_.forget();  // the lists show the name
+  return result;
+}
+
 std::optional<RaceId> CachedListsStore::putRace(const RaceUpload& race) {
   const auto id = store_->putRace(race);
   pages_.forget();

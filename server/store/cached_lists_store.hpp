@@ -25,6 +25,10 @@ class CachedListsStore final : public RaceStore {
   std::optional<bool> userExists(UserId id) override { return store_->userExists(id); }
   RenameResult renameUser(UserId id, std::string_view name, std::string_view nameKey,
                           std::string_view nameSkeleton) override;
+  std::optional<DefaultName> defaultName(UserId id) override { return store_->defaultName(id); }
+  RenameResult setDefaultName(UserId id, std::string_view name, std::string_view nameKey,
+                              std::string_view nameSkeleton, std::string_view replacing) override;
+  std::optional<std::vector<UserId>> exposedNames() override { return store_->exposedNames(); }
   std::optional<RaceId> putRace(const RaceUpload& race) override;
   std::optional<std::vector<StoredPrint>> printsNear(int track, std::int64_t printKey, std::int64_t tolerance,
                                                      UserId except) override {

@@ -70,6 +70,12 @@ struct RacePage {
 using ReplyHead = std::string (*)(std::size_t recordingBytes);
 
 enum class AddUserResult { Added, Taken, Failed };
+
+// A player's default name: the one the sign-up proposed, which an accepted empty name gives.
+struct DefaultName {
+  bool known = false;  // false: no such player
+  std::string name;    // empty: none yet (a player from before default names were kept)
+};
 enum class RenameResult { Accepted, Taken, UnknownUser, Failed };
 
 // Every method is safe to call from several threads at once. A result of nullopt (or Failed)
@@ -86,6 +92,17 @@ class RaceStore {
   virtual std::optional<bool> userExists(UserId id) = 0;
   virtual RenameResult renameUser(UserId id, std::string_view name, std::string_view nameKey,
                                   std::string_view nameSkeleton) = 0;
+
+  // The name `addUser` was given, which the player's empty name stands for from then on.
+  virtual std::optional<DefaultName> defaultName(UserId id) = 0;
+  // Gives the player a new default name and takes it as their name, when their name is still
+  // `replacing` (any name when that is empty); Taken when another player holds or keeps it.
+  // The player leaves the exposed names either way.
+  virtual RenameResult setDefaultName(UserId id, std::string_view name, std::string_view nameKey,
+                                      std::string_view nameSkeleton, std::string_view replacing) = 0;
+  // The players whose name, when the store was upgraded, was still the old default name made
+  // from their identity (which told anyone their identity); setDefaultName takes them off.
+  virtual std::optional<std::vector<UserId>> exposedNames() = 0;
 
   // Stores the race, replacing the player's earlier race on the same track, and returns its
   // new id. Returns only after the race is durable.

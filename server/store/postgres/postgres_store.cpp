@@ -10,7 +10,14 @@ namespace {
 
 constexpr const char* kSelectUser = "SELECT 1 FROM users WHERE id = $1";
 constexpr const char* kInsertUser =
-    "INSERT INTO users(id, name, name_key, created_at, name_skeleton) VALUES($1, $2, $3, $4, $5)";
+    "INSERT INTO users(id, name, name_key, created_at, name_skeleton, default_name) VALUES($1, $2, $3, $4, "
+    "$5, $2)";
+constexpr const char* kDefaultName = "SELECT default_name FROM users WHERE id = $1";
+constexpr const char* kSetDefaultName =
+    "UPDATE users SET name = $2, name_key = $3, name_skeleton = $4, default_name = $2 WHERE id = $1 AND ($5 "
+    "= '' OR name = $5)";
+constexpr const char* kUnexpose = "DELETE FROM exposed_names WHERE user_id = $1";
+constexpr const char* kExposedNames = "SELECT user_id FROM exposed_names ORDER BY user_id";
 constexpr const char* kRenameUser =
     "UPDATE users SET name = $2, name_key = $3, name_skeleton = $4 WHERE id = $1";
 // Uploads of one player wait for each other here, so "one race per player and track" never
@@ -163,6 +170,36 @@ RenameResult PostgresStore::renameUser(UserId id, std::string_view name, std::st
   const auto updated = db->run(kRenameUser, PgParams().add(id).add(name).add(nameKey).add(nameSkeleton));
   if (!updated.ok()) return updated.uniqueViolation() ? RenameResult::Taken : RenameResult::Failed;
   return updated.affected() == 1 ? RenameResult::Accepted : RenameResult::UnknownUser;
+}
+
+std::optional<DefaultName> PostgresStore::defaultName(UserId id) {
+  Lease db(*pool_);
+  const auto found = db->run(kDefaultName, PgParams().add(id));
+  if (!found.ok()) return std::nullopt;
+  if (found.rows() == 0) return DefaultName{};
+  return DefaultName{true, found.isNull(0, 0) ? std::string() : found.text(0, 0)};
+}
+
+RenameResult PostgresStore::setDefaultName(UserId id, std::string_view name, std::string_view nameKey,
+                                           std::string_view nameSkeleton, std::string_view replacing) {
+  Lease db(*pool_);
+  PgTransaction transaction(*db);
+  if (!transaction.open()) return RenameResult::Failed;
+  const auto updated =
+      db->run(kSetDefaultName, PgParams().add(id).add(name).add(nameKey).add(nameSkeleton).add(replacing));
+  if (!updated.ok()) return updated.uniqueViolation() ? RenameResult::Taken : RenameResult::Failed;
+  const bool renamed = updated.affected() == 1;
+  if (!db->run(kUnexpose, PgParams().add(id)).ok() || !transaction.commit()) return RenameResult::Failed;
+  return renamed ? RenameResult::Accepted : RenameResult::UnknownUser;
+}
+
+std::optional<std::vector<UserId>> PostgresStore::exposedNames() {
+  Lease db(*pool_);
+  const auto found = db->run(kExposedNames);
+  if (!found.ok()) return std::nullopt;
+  std::vector<UserId> ids;
+  for (int row = 0; row < found.rows(); ++row) ids.push_back(std::stoll(found.text(row, 0)));
+  return ids;
 }
 
 std::optional<RaceId> PostgresStore::putRace(const RaceUpload& race) {

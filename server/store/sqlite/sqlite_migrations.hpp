@@ -90,10 +90,19 @@ CREATE TRIGGER IF NOT EXISTS races_uncounted_for_player AFTER DELETE ON races BE
   UPDATE users SET race_count = race_count - 1 WHERE id = OLD.user_id;
 END;
 )sql"},
+    // The default name is drawn at sign-up and kept, so an empty name gives it again; the old
+    // default name told anyone the identity ("Player" and 100 + the identity), so its holders
+    // are listed to be given a new one (server/service/default_names.hpp) when the service starts.
+    {7, "kept default names; the exposed old ones listed", R"sql(
+ALTER TABLE users ADD COLUMN default_name TEXT;
+CREATE UNIQUE INDEX users_by_default_name ON users(default_name);
+CREATE TABLE exposed_names(user_id INTEGER PRIMARY KEY);
+INSERT INTO exposed_names(user_id) SELECT id FROM users WHERE name = 'Player' || (id + 100);
+)sql"},
     // The service drives every uploaded race again from its inputs and stores its own drive.
     // Races stored before keep their place, marked as not driven again; a lap reaches a board
     // only with the race it was set in, so the laps kept before (sent alone) leave the boards.
-    {7, "races driven again, their inputs, laps only with their race", R"sql(
+    {8, "races driven again, their inputs, laps only with their race", R"sql(
 ALTER TABLE races ADD COLUMN driven INTEGER NOT NULL DEFAULT 0;
 ALTER TABLE recordings ADD COLUMN inputs BLOB;
 ALTER TABLE recordings ADD COLUMN engine INTEGER NOT NULL DEFAULT 0;

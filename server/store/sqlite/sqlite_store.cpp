@@ -12,7 +12,14 @@ namespace {
 
 constexpr const char* kSelectUser = "SELECT 1 FROM users WHERE id = ?1";
 constexpr const char* kInsertUser =
-    "INSERT INTO users(id, name, name_key, created_at, name_skeleton) VALUES(?1, ?2, ?3, ?4, ?5)";
+    "INSERT INTO users(id, name, name_key, created_at, name_skeleton, default_name) VALUES(?1, ?2, ?3, ?4, "
+    "?5, ?2)";
+constexpr const char* kDefaultName = "SELECT default_name FROM users WHERE id = ?1";
+constexpr const char* kSetDefaultName =
+    "UPDATE users SET name = ?2, name_key = ?3, name_skeleton = ?4, default_name = ?2 WHERE id = ?1 AND (?5 "
+    "= '' OR name = ?5)";
+constexpr const char* kUnexpose = "DELETE FROM exposed_names WHERE user_id = ?1";
+constexpr const char* kExposedNames = "SELECT user_id FROM exposed_names ORDER BY user_id";
 constexpr const char* kRenameUser =
     "UPDATE users SET name = ?2, name_key = ?3, name_skeleton = ?4 WHERE id = ?1";
 constexpr const char* kFindRace = "SELECT id FROM races WHERE user_id = ?1 AND track = ?2";
@@ -104,6 +111,42 @@ RenameResult SqliteStore::renameUser(UserId id, std::string_view name, std::stri
   if (rc == SQLITE_CONSTRAINT) return RenameResult::Taken;
   if (rc != SQLITE_DONE) return RenameResult::Failed;
   return db->changes() == 1 ? RenameResult::Accepted : RenameResult::UnknownUser;
+}
+
+std::optional<DefaultName> SqliteStore::defaultName(UserId id) {
+  Lease db(*this);
+  auto select = db->prepare(kDefaultName);
+  const int rc = select.bind(1, id).step();
+  if (rc == SQLITE_ROW) return DefaultName{true, select.text(0)};
+  if (rc == SQLITE_DONE) return DefaultName{};
+  return std::nullopt;
+}
+
+RenameResult SqliteStore::setDefaultName(UserId id, std::string_view name, std::string_view nameKey,
+                                         std::string_view nameSkeleton, std::string_view replacing) {
+  WriterTurn turn(*this);
+  Lease db(*this);
+  WriteTransaction transaction(*db);
+  if (!transaction.open()) return RenameResult::Failed;
+  auto update = db->prepare(kSetDefaultName);
+  const int rc =
+      update.bind(1, id).bind(2, name).bind(3, nameKey).bind(4, nameSkeleton).bind(5, replacing).step();
+  if (rc == SQLITE_CONSTRAINT) return RenameResult::Taken;
+  if (rc != SQLITE_DONE) return RenameResult::Failed;
+  const bool renamed = db->changes() == 1;
+  if (db->prepare(kUnexpose).bind(1, id).step() != SQLITE_DONE || !transaction.commit())
+    return RenameResult::Failed;
+  return renamed ? RenameResult::Accepted : RenameResult::UnknownUser;
+}
+
+std::optional<std::vector<UserId>> SqliteStore::exposedNames() {
+  Lease db(*this);
+  auto select = db->prepare(kExposedNames);
+  std::vector<UserId> ids;
+  int rc;
+  while ((rc = select.step()) == SQLITE_ROW) ids.push_back(select.integer(0));
+  if (rc != SQLITE_DONE) return std::nullopt;
+  return ids;
 }
 
 std::optional<RaceId> SqliteStore::putRace(const RaceUpload& race) {

@@ -4,6 +4,8 @@
 
 #include <boost/beast/core/string.hpp>
 
+#include "server/service/default_names.hpp"
+
 namespace dh::test {
 
 namespace {
@@ -40,6 +42,10 @@ bool InProcessService::start() {
   }
   stores_ = server::openStores(database_->address(), 4, error_);
   if (!stores_) return false;
+  if (!server::retireExposedNames(*stores_->races)) {
+    error_ = "the store failed to retire the exposed names";
+    return false;
+  }
   service_ = std::make_unique<server::RaceService>(
       *stores_->races, server::UploadChecks{driver_, pathCheck_, pathCheckOlderGames_}, identities_);
   leaderboards_ = std::make_unique<server::LeaderboardRoutes>(*stores_->boards, *stores_->races, driver_);
