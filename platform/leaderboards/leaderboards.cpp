@@ -19,6 +19,26 @@ constexpr Color kGold{1, 0.78f, 0.35f, 1};
 constexpr Color kGrey{0.7f, 0.7f, 0.66f, 1};
 constexpr Color kMine{0.85f, 0.55f, 0.18f, 0.45f};
 
+// A line of the service's reason at the size the view writes it fits this many characters.
+constexpr std::size_t kRefusalLineChars = 76;
+
+// The text on at most two lines of `width` characters, broken at spaces, "..." when cut.
+std::vector<std::string> twoLines(const std::string& text, std::size_t width) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < text.size() && lines.size() < 2) {
+    std::size_t end = std::min(text.size(), at + width);
+    if (end < text.size()) {
+      const auto space = text.rfind(' ', end);
+      if (space != std::string::npos && space > at) end = space;
+    }
+    lines.push_back(text.substr(at, end - at));
+    at = end + (end < text.size() && text[end] == ' ' ? 1 : 0);
+  }
+  if (at < text.size() && !lines.empty()) lines.back() += "...";
+  return lines;
+}
+
 // The service's one line without its "error: ", ready to show.
 std::string refusalOf(const std::string& body) {
   std::string line = body.substr(0, body.find('\n'));
@@ -58,9 +78,12 @@ class Leaderboards::GlobalView {
         stage.newText(*group_, "Loading the world's best laps...", kCentreX, 76, 11, Anchor::Centre, kGrey);
     status_->name = "status";
     if (!owner.lastRefusal_.empty()) {
-      // The service's reason for the last lap it did not take, as it gave it.
-      stage.newText(*group_, "Lap not taken: " + owner.lastRefusal_, kCentreX, 262, 8, Anchor::Centre, kGrey)
-          ->name = "refusal";
+      // The service's reason for the last lap it did not take, as it gave it, on two lines.
+      const auto lines = twoLines("Lap not taken: " + owner.lastRefusal_, kRefusalLineChars);
+      for (std::size_t i = 0; i < lines.size(); ++i)
+        stage
+            .newText(*group_, lines[i], kCentreX, 250 + 11 * static_cast<float>(i), 9, Anchor::Centre, kGrey)
+            ->name = "refusal";
     }
     widgets::button(stage, *group_, "CLOSE", kCentreX, 286, 120, 26, widgets::kButton,
                     [&owner] { owner.closeView(); });

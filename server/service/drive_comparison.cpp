@@ -38,10 +38,9 @@ std::optional<std::string> firstDifference(const std::string& recording, const G
     const std::string driven = format::formatSample(drive.samples[i]);
     if (sent == driven) continue;
     const long number = static_cast<long>(i) + 1;
-    return "the recording parts from the service's drive of the race's controls at sample " +
-           std::to_string(number) + " (frame " + std::to_string(format::frameOfSample(number)) +
-           " after the green light): uploaded " + withoutLastComma(sent) + ", driven " +
-           withoutLastComma(driven);
+    return "the race's controls drive another race: sample " + std::to_string(number) + " (frame " +
+           std::to_string(format::frameOfSample(number)) + ") is " + withoutLastComma(driven) + ", not " +
+           withoutLastComma(sent);
   }
   if (uploaded != drive.samples.size())
     return "the recording has " + std::to_string(uploaded) +

@@ -81,7 +81,7 @@ TEST_F(RedrivenUploadsTest, ForgeriesAreRefusedWithTheFirstStepThatDiffers) {
     std::function<void(format::Form&)> change;
     const char* reason;
   };
-  const std::string parts = "the recording parts from the service's drive of the race's controls at sample ";
+  const std::string parts = "the race's controls drive another race: sample ";
   const Forgery forgeries[] = {
       {"a made-up path with a genuine race's controls",
        [&](auto& f) { setField(f, "image_file", format::base64Encode(made.recording)); }, parts.c_str()},
