@@ -34,8 +34,8 @@ void write(Level level, std::string_view area, const Parts&... parts) {
   line << (level == Level::Info ? "info" : level == Level::Warn ? "warn" : "error") << " [" << area << "] ";
   (line << ... << parts);
   line << '\n';
-#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 17000
-  const std::string text = line.str();  // the browser build's libc++ has no view() yet
+#ifdef __EMSCRIPTEN__
+  const std::string text = line.str();  // the browser build's C++ library has no view() yet
 #else
   const auto text = line.view();
 #endif
