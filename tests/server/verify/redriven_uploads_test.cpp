@@ -9,6 +9,7 @@
 #include "formats/numbers.hpp"
 #include "formats/race_inputs.hpp"
 #include "formats/recording.hpp"
+#include "race/engine/race_world.hpp"
 #include "tests/server/support/service_fixture.hpp"
 
 namespace dh::test {
@@ -82,6 +83,8 @@ TEST_F(RedrivenUploadsTest, ForgeriesAreRefusedWithTheFirstStepThatDiffers) {
     const char* reason;
   };
   const std::string parts = "the race's controls drive another race: sample ";
+  const std::string otherEngine =
+      "the race was driven by engine version " + std::to_string(race::kEngineVersion + 1);
   const Forgery forgeries[] = {
       {"a made-up path with a genuine race's controls",
        [&](auto& f) { setField(f, "image_file", format::base64Encode(made.recording)); }, parts.c_str()},
@@ -113,8 +116,9 @@ TEST_F(RedrivenUploadsTest, ForgeriesAreRefusedWithTheFirstStepThatDiffers) {
        "is more than the drive took from the green light"},
       {"an upgrade no game has", [&](auto& f) { setField(f, "tyreupgrade", "5"); },
        "tyreupgrade is neither 0 nor 10"},
-      {"another engine version", [&](auto& f) { setField(f, "engine", "2"); },
-       "the race was driven by engine version 2"},
+      {"another engine version",
+       [&](auto& f) { setField(f, "engine", std::to_string(race::kEngineVersion + 1)); },
+       otherEngine.c_str()},
       {"controls that are not controls", [&](auto& f) { setField(f, "inputs", "AAAA"); }, "inputs: "},
   };
   for (const auto& forgery : forgeries) {
