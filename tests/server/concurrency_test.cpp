@@ -71,11 +71,12 @@ void oneOfOnePathIsStored(const std::vector<HttpClient>& clients) {
   constexpr int kPlayers = 20;
   std::vector<SignUp> players;
   for (int i = 0; i < kPlayers; ++i) players.push_back(signUp(clients[0]));
-  const auto race = makeRace({6, 1, 290});
+  const GenuineDriving driving{.track = 6, .pace = 0.64};
+  const auto race = driveGhostRace(driving, 1);
   std::vector<HttpReply> replies(kPlayers);
   together(kPlayers, [&](int i) {
-    replies[i] = clients[i % clients.size()].send(protocol::kUpload,
-                                                  uploadForm(players[i].id, 6, race.recording, race.timer));
+    replies[i] =
+        clients[i % clients.size()].send(protocol::kUpload, genuineUpload(players[i].id, driving, 1, race));
   });
   int stored = 0;
   std::string storedId;
