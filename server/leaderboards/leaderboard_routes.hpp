@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "race/data/game_counts.hpp"
 #include "server/leaderboards/leaderboard_store.hpp"
 #include "server/limits/token_buckets.hpp"
 #include "server/service/race_drive.hpp"
@@ -44,7 +45,7 @@ class LeaderboardRoutes final : public RouteHandler {
   TokenBuckets<std::int64_t> submits_{
       {BucketRule{kSubmitBurst, 1 / std::chrono::duration<double>(kSubmitRefill).count()}},
       kMostPlayersLimited};
-  std::array<std::int64_t, 10> floors_{};
+  std::array<std::int64_t, kTracks> floors_{};
 };
 
 }  // namespace dh::server
