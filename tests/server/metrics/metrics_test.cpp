@@ -4,11 +4,13 @@
 
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <chrono>
 #include <regex>
+#include <thread>
 
 #include "server/limits/limit_kinds.hpp"
+#include "tests/server/support/genuine_race.hpp"
 #include "tests/server/support/http_client.hpp"
-#include "tests/server/support/race_maker.hpp"
 #include "tests/server/support/server_process.hpp"
 
 namespace dh::test {
@@ -51,9 +53,10 @@ TEST(MetricsTest, TheMetricsAddressCountsWhatTheServiceDid) {
   ASSERT_FALSE(ann.id.empty());
   signUp(client);
   EXPECT_EQ(client.send(protocol::kSignUp, signUpFields()).status, 429);
-  const auto race = makeRace({2, 1, 300});
-  EXPECT_EQ(client.send(protocol::kUpload, uploadForm(ann.id, 2, race.recording, race.timer)).status, 200);
-  auto broken = uploadForm(ann.id, 2, race.recording, race.timer);
+  const GenuineDriving driving{.track = 2};
+  const auto race = driveGhostRace(driving, 1);
+  EXPECT_EQ(client.send(protocol::kUpload, genuineUpload(ann.id, driving, 1, race)).status, 200);
+  auto broken = genuineUpload(ann.id, driving, 1, race);
   broken.pop_back();  // no carnumber
   EXPECT_EQ(client.send(protocol::kUpload, broken).status, 400);
   EXPECT_EQ(client.get("/no/such/thing?x=1").status, 404);
@@ -62,7 +65,14 @@ TEST(MetricsTest, TheMetricsAddressCountsWhatTheServiceDid) {
   boost::asio::ip::tcp::socket held(io);
   held.connect({boost::asio::ip::make_address("127.0.0.1"), server.port()});
 
-  const auto scraped = HttpClient(server.metricsPort()).get("/metrics");
+  // The handshake ends in the kernel before the service has taken the connection in: under a
+  // loaded machine it may count it a moment later, so the page is read again until it does.
+  const HttpClient metrics(server.metricsPort());
+  auto scraped = metrics.get("/metrics");
+  for (int tries = 0; tries < 100 && sample(scraped.body, "durnholt_open_connections") < 1; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    scraped = metrics.get("/metrics");
+  }
   ASSERT_EQ(scraped.status, 200);
   const std::string& page = scraped.body;
   struct Expected {
