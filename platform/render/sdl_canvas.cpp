@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "log/log.hpp"
+#include "platform/render/software_triangles.hpp"
 
 namespace dh {
 
@@ -84,6 +85,25 @@ bool SdlCanvas::outsideTarget(const Point* p, int n) const {
   return x1 < 0 || y1 < 0 || x0 > static_cast<float>(targetW_) || y0 > static_cast<float>(targetH_);
 }
 
+namespace {
+
+// The texture's own pixels (the picture in the texture's format), for drawing it turned here.
+std::shared_ptr<TexelBlocks> keptPixels(SDL_Surface* picture, SDL_Texture* texture) {
+  Uint32 format = 0;
+  if (!texture || SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) != 0) return nullptr;
+  SDL_Surface* same = SDL_ConvertSurfaceFormat(picture, format, 0);
+  if (!same) return nullptr;
+  std::shared_ptr<TexelBlocks> kept;
+  if (same->format->BytesPerPixel == 4 && SDL_LockSurface(same) == 0) {
+    kept = std::make_shared<TexelBlocks>(same);
+    SDL_UnlockSurface(same);
+  }
+  SDL_FreeSurface(same);
+  return kept;
+}
+
+}  // namespace
+
 SdlCanvas::Loaded& SdlCanvas::image(const std::string& file) {
   auto it = images_.find(file);
   if (it != images_.end()) return it->second;
@@ -101,6 +121,7 @@ SdlCanvas::Loaded& SdlCanvas::image(const std::string& file) {
     l.texture = SDL_CreateTextureFromSurface(renderer_, s);
     l.w = s->w, l.h = s->h;
     l.opaque = fullyOpaque(s);
+    if (triangles_ && !l.opaque) l.pixels = keptPixels(s, l.texture);
     SDL_FreeSurface(s);
     if (l.texture) SDL_SetTextureBlendMode(l.texture, SDL_BLENDMODE_BLEND);
   }
@@ -130,6 +151,7 @@ void SdlCanvas::quad(Loaded* tex, float u0, float v0, float u1, float v1, float 
   }
   if (uprightCopy(tex, u0, v0, u1, v1, p, col)) return;
   const float uv[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+  if (tex && turnedCopy(tex, uv, p, col)) return;
   SDL_Vertex v[4];
   for (int i = 0; i < 4; ++i) v[i] = {{p[i].x, p[i].y}, col, {uv[i][0], uv[i][1]}};
   const int idx[6] = {0, 1, 2, 0, 2, 3};
@@ -183,6 +205,57 @@ bool SdlCanvas::uprightCopy(Loaded* tex, float u0, float v0, float u1, float v1,
   // the copy took the tint with it; triangles of the same picture take theirs from vertices
   SDL_SetTextureColorMod(tex->texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(tex->texture, 255);
+  return true;
+}
+
+namespace {
+
+// Whether SDL's software renderer draws the quad of triangles (0, 1, 2) and (0, 2, 3) as a
+// rectangle copy: its own test, on the same corners.
+bool rendererCopiesQuad(const Point* p) {
+  const int current[3] = {0, 2, 3}, previous[3] = {0, 1, 2};
+  const auto corner = [&](bool topLeft) {
+    const Point &a = p[current[0]], &b = p[current[1]], &c = p[current[2]];
+    const auto before = [&](const Point& u, const Point& v) {
+      return topLeft ? (u.x <= v.x && u.y <= v.y) : (u.x >= v.x && u.y >= v.y);
+    };
+    if (before(a, b)) return before(a, c) ? current[0] : current[2];
+    return before(b, c) ? current[1] : current[2];
+  };
+  const int A = corner(true), B = corner(false);
+  const auto other = [&](const int* three) {
+    for (int i = 0; i < 2; ++i)
+      if (three[i] != A && three[i] != B) return three[i];
+    return three[2];
+  };
+  const auto rectangle = [&](int C) {
+    return (p[A].x == p[C].x && p[B].y == p[C].y) || (p[A].y == p[C].y && p[B].x == p[C].x);
+  };
+  return rectangle(other(current)) && rectangle(other(previous));
+}
+
+}  // namespace
+
+// A turned picture on a window's software renderer: its two triangles drawn here into the
+// window's pixels, once what the renderer has queued is drawn, as the renderer would draw them.
+bool SdlCanvas::turnedCopy(Loaded* tex, const float (*uv)[2], const Point* p, const SDL_Color& col) {
+  if (!triangles_ || !tex->pixels || plain_ || SDL_GetRenderTarget(renderer_) || rendererCopiesQuad(p))
+    return false;
+  SDL_Window* window = SDL_RenderGetWindow(renderer_);
+  if (!window || (SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED))) return false;
+  // What the renderer queued goes first, into the same pixels (and brings its surface up to date).
+  SDL_RenderFlush(renderer_);
+  SDL_Surface* target = SDL_GetWindowSurface(window);
+  if (!drawsSoftwareTriangles(tex->pixels->format(), target)) return false;
+  SoftwareCorner corners[4];
+  for (int i = 0; i < 4; ++i) {
+    // as the renderer queues a corner: truncated to the pixel, then one bit of fixed point
+    corners[i].target = {static_cast<int>(p[i].x) * 2, static_cast<int>(p[i].y) * 2};
+    corners[i].texel = {static_cast<int>(uv[i][0] * static_cast<float>(tex->w)),
+                        static_cast<int>(uv[i][1] * static_cast<float>(tex->h))};
+  }
+  blitSoftwareTriangle(*tex->pixels, corners[0], corners[1], corners[2], target, col, tex->blending);
+  blitSoftwareTriangle(*tex->pixels, corners[0], corners[2], corners[3], target, col, tex->blending);
   return true;
 }
 

@@ -332,8 +332,10 @@ bool WindowBackend::open(int width, int height) {
   log::info("window", "renderer ", SDL_GetRendererInfo(m.renderer, &info) == 0 ? info.name : "?",
             m.vsync ? " with vsync" : " without vsync", choice.note.empty() ? "" : ": ", choice.note);
   m.canvas = std::make_unique<SdlCanvas>(m.renderer, m.platform.stage.assetDir(), m.platform.fonts);
-  m.canvas->keepStretchedCopies(!m.vsync && SDL_GetRendererInfo(m.renderer, &info) == 0 &&
-                                std::string_view(info.name) == "software");
+  const bool software =
+      !m.vsync && SDL_GetRendererInfo(m.renderer, &info) == 0 && std::string_view(info.name) == "software";
+  m.canvas->keepStretchedCopies(software);
+  m.canvas->drawSoftwareTriangles(software);
   m.layout();
   m.pads.start(m.platform.files.folder(Folder::Documents));
   m.platform.device.setUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
@@ -372,6 +374,10 @@ std::string WindowBackend::rendererName() const {
 
 void WindowBackend::setPlainDrawing(bool plain) {
   impl_->canvas->setPlainDrawing(plain);
+}
+
+void WindowBackend::setDrawingTurnedPictures(bool byTheGame) {
+  impl_->canvas->drawSoftwareTriangles(byTheGame);
 }
 
 std::vector<unsigned char> WindowBackend::lastFramePixels() {
