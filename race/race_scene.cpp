@@ -22,8 +22,8 @@ class RaceScene : public RaceSceneBase {
     const std::string gameType = ctx.globals.GameType.value_or("Single");
     const RaceSettings s = readRaceSettings(profileReader(profile), gameType, ctx.globals.CarTyper);
 
-    const RandomInt random = [this](int lo, int hi) { return ctx.randomInt(lo, hi); };
     RaceSetup setup = setupFrom(s);
+    setup.seed = ctx.random();  // the race draws its field and its lines from its own seed
     std::optional<Grid> grid;
     if (s.championship) {
       grid = championshipGrid(s.champHeats, s.playerCar);
@@ -31,8 +31,7 @@ class RaceScene : public RaceSceneBase {
         log::warn("race", "ChampHeats \"", s.champHeats, "\" has no grid for car ", s.playerCar,
                   "; drawing one");
     }
-    setup.grid = grid ? *grid : drawSingleGrid(s.playerCar, random);
-    drawOpponentUpgrades(setup, random);
+    drawField(setup, s.playerCar, grid);
     buildRace(view, s, setup);
   }
 

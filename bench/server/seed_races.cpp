@@ -171,7 +171,9 @@ int main(int argc, char** argv) {
   long sampleRace = 0;
   for (long p = 0; p < players && stored < races; ++p) {
     const std::int64_t id = (std::int64_t(1) << 32) + p * 7919;
-    const std::string name = dh::protocol::defaultName(id);
+    // a default name's form: "Player" and ten digits that say nothing of the identity
+    const std::string name =
+        std::string(dh::protocol::kDefaultNamePrefix) + std::to_string(1'000'000'000 + p);
     sqlite3_bind_int64(user, 1, id);
     sqlite3_bind_text(user, 2, name.c_str(), -1, SQLITE_TRANSIENT);
     if (sqlite3_step(user) != SQLITE_DONE) return 1;

@@ -38,8 +38,11 @@ std::int64_t PgResult::integer(int row, int column) const {
 }
 
 std::string PgResult::text(int row, int column) const {
-  return std::string(PQgetvalue(result_, row, column),
-                     static_cast<std::size_t>(PQgetlength(result_, row, column)));
+  return std::string(view(row, column));
+}
+
+std::string_view PgResult::view(int row, int column) const {
+  return {PQgetvalue(result_, row, column), static_cast<std::size_t>(PQgetlength(result_, row, column))};
 }
 
 long PgResult::affected() const {

@@ -28,6 +28,8 @@ class PgResult {
   std::int64_t integer(int row, int column) const;
   // The value as sent: text for text results, the raw bytes for binary ones.
   std::string text(int row, int column) const;
+  // The same, without a copy: valid while this result lives.
+  std::string_view view(int row, int column) const;
   // The rows a data-changing statement touched.
   long affected() const;
   // The five-character SQLSTATE of a failure ("23505": a unique index refused the row).

@@ -10,7 +10,14 @@ namespace {
 
 constexpr const char* kSelectUser = "SELECT 1 FROM users WHERE id = $1";
 constexpr const char* kInsertUser =
-    "INSERT INTO users(id, name, name_key, created_at, name_skeleton) VALUES($1, $2, $3, $4, $5)";
+    "INSERT INTO users(id, name, name_key, created_at, name_skeleton, default_name) VALUES($1, $2, $3, $4, "
+    "$5, $2)";
+constexpr const char* kDefaultName = "SELECT default_name FROM users WHERE id = $1";
+constexpr const char* kSetDefaultName =
+    "UPDATE users SET name = $2, name_key = $3, name_skeleton = $4, default_name = $2 WHERE id = $1 AND ($5 "
+    "= '' OR name = $5)";
+constexpr const char* kUnexpose = "DELETE FROM exposed_names WHERE user_id = $1";
+constexpr const char* kExposedNames = "SELECT user_id FROM exposed_names ORDER BY user_id";
 constexpr const char* kRenameUser =
     "UPDATE users SET name = $2, name_key = $3, name_skeleton = $4 WHERE id = $1";
 // Uploads of one player wait for each other here, so "one race per player and track" never
@@ -54,6 +61,7 @@ constexpr const char* kDeleteRace = "DELETE FROM races WHERE id = $1";
 constexpr const char* kDeleteUserLaps = "DELETE FROM best_laps WHERE user_id = $1";
 constexpr const char* kDeleteUserRaces = "DELETE FROM races WHERE user_id = $1 RETURNING id";
 constexpr const char* kDeleteUser = "DELETE FROM users WHERE id = $1";
+constexpr const char* kSnapshot = "SELECT pg_current_snapshot()::text";
 
 // The smallest UTF-8 text above every text that begins with `key`: the key with its last
 // character raised by one (dropping trailing U+10FFFF, which cannot be raised, and stepping
@@ -124,7 +132,8 @@ std::optional<RacePage> readPage(const PgResult& rows, int totalColumn, const Pg
 
 }  // namespace
 
-PostgresStore::PostgresStore(std::shared_ptr<PgPool> pool) : pool_(std::move(pool)) {
+PostgresStore::PostgresStore(std::shared_ptr<PgPool> pool, ReplyHead head)
+    : recordings_(kRecordingCacheBytes, head), pool_(std::move(pool)) {
   if (!pool_->ok()) {
     error_ = pool_->error();
     return;
@@ -158,6 +167,36 @@ RenameResult PostgresStore::renameUser(UserId id, std::string_view name, std::st
   const auto updated = db->run(kRenameUser, PgParams().add(id).add(name).add(nameKey).add(nameSkeleton));
   if (!updated.ok()) return updated.uniqueViolation() ? RenameResult::Taken : RenameResult::Failed;
   return updated.affected() == 1 ? RenameResult::Accepted : RenameResult::UnknownUser;
+}
+
+std::optional<DefaultName> PostgresStore::defaultName(UserId id) {
+  Lease db(*pool_);
+  const auto found = db->run(kDefaultName, PgParams().add(id));
+  if (!found.ok()) return std::nullopt;
+  if (found.rows() == 0) return DefaultName{};
+  return DefaultName{true, found.isNull(0, 0) ? std::string() : found.text(0, 0)};
+}
+
+RenameResult PostgresStore::setDefaultName(UserId id, std::string_view name, std::string_view nameKey,
+                                           std::string_view nameSkeleton, std::string_view replacing) {
+  Lease db(*pool_);
+  PgTransaction transaction(*db);
+  if (!transaction.open()) return RenameResult::Failed;
+  const auto updated =
+      db->run(kSetDefaultName, PgParams().add(id).add(name).add(nameKey).add(nameSkeleton).add(replacing));
+  if (!updated.ok()) return updated.uniqueViolation() ? RenameResult::Taken : RenameResult::Failed;
+  const bool renamed = updated.affected() == 1;
+  if (!db->run(kUnexpose, PgParams().add(id)).ok() || !transaction.commit()) return RenameResult::Failed;
+  return renamed ? RenameResult::Accepted : RenameResult::UnknownUser;
+}
+
+std::optional<std::vector<UserId>> PostgresStore::exposedNames() {
+  Lease db(*pool_);
+  const auto found = db->run(kExposedNames);
+  if (!found.ok()) return std::nullopt;
+  std::vector<UserId> ids;
+  for (int row = 0; row < found.rows(); ++row) ids.push_back(std::stoll(found.text(row, 0)));
+  return ids;
 }
 
 std::optional<RaceId> PostgresStore::putRace(const RaceUpload& race) {
@@ -230,14 +269,12 @@ std::optional<RacePage> PostgresStore::racesOfNames(std::string_view nameKey, lo
 }
 
 std::optional<RaceStore::Recording> PostgresStore::recording(RaceId id) {
-  if (auto cached = recordings_.find(id)) return Recording{true, std::move(cached)};
+  if (auto cached = recordings_.find(id)) return cached;
   Lease db(*pool_);
   const auto found = db->run(kRecording, PgParams().add(id), /*binaryResult=*/true);
   if (!found.ok()) return std::nullopt;
-  if (found.rows() == 0) return Recording{false, nullptr};
-  auto bytes = std::make_shared<const std::string>(found.text(0, 0));
-  recordings_.insert(id, bytes);
-  return Recording{true, std::move(bytes)};
+  if (found.rows() == 0) return Recording{};
+  return recordings_.keep(id, found.view(0, 0));
 }
 
 std::optional<bool> PostgresStore::removeRace(RaceId id) {
@@ -258,6 +295,13 @@ std::optional<bool> PostgresStore::removeUser(UserId id) {
   if (!user.ok() || !transaction.commit()) return std::nullopt;
   for (int i = 0; i < races.rows(); ++i) recordings_.erase(races.integer(i, 0));
   return user.affected() > 0;
+}
+
+std::optional<std::string> PostgresStore::changeMark() {
+  Lease db(*pool_);
+  const auto snapshot = db->run(kSnapshot);
+  if (!snapshot.ok() || snapshot.rows() != 1) return std::nullopt;
+  return snapshot.text(0, 0);
 }
 
 bool PostgresStore::healthy() {
