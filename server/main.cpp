@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
   const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   const int workers = options->workerThreads > 0 ? options->workerThreads : std::clamp(cores, 2, 16);
   // Half the cores at most, so a flood of searches or pages always leaves cores to the connections.
-  const int readers = std::clamp(cores / 2, 2, 8);
+  const int readers = getenv("R") ? atoi(getenv("R")) : std::clamp(cores / 2, 2, 8);
   const int ioThreads = std::clamp(cores, 2, 16);
 
   // A connection for every thread that may read or write at once, so none of them waits for one.

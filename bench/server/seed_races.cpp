@@ -78,7 +78,7 @@ long seedPostgres(const std::string& address, long races, const std::vector<std:
       "WITH made AS (SELECT (4294967296 + p * 7919)::bigint AS id, p FROM generate_series(0, $1::bigint - 1) "
       "p) "
       "INSERT INTO users(id, name, name_key, created_at) "
-      "SELECT id, 'Player' || (id + 100), 'player' || (id + 100), 0 FROM made",
+      "SELECT id, 'Player' || (1000000000 + p), 'player' || (1000000000 + p), 0 FROM made",
       dh::server::PgParams().add(players));
   if (!fill.ok()) {
     std::fprintf(stderr, "seed: %s\n", fill.message().c_str());

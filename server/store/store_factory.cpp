@@ -19,7 +19,7 @@ std::optional<Stores> openStores(const std::string& database, int connections, s
   Stores stores;
   if (isPostgresAddress(database)) {
     auto pool = std::make_shared<PgPool>(database, connections);
-    auto races = std::make_unique<PostgresStore>(pool, head);
+    auto races = std::make_unique<PostgresStore>(pool, database, connections, head);
     if (!races->ok()) {
       error = races->error();
       return std::nullopt;

@@ -85,8 +85,13 @@ PgParams& PgParams::addBytes(std::string_view bytes) {
   return *this;
 }
 
-PgConnection::PgConnection(const std::string& address) : connection_(PQconnectdb(address.c_str())) {
-  if (ok()) exec(kSessionSettings);
+PgConnection::PgConnection(const std::string& address, const char* settings)
+    : connection_(PQconnectdb(address.c_str())), settings_(settings) {
+  if (ok()) applySettings();
+}
+
+bool PgConnection::applySettings() {
+  return exec(kSessionSettings).ok() && (!settings_ || exec(settings_).ok());
 }
 
 PgConnection::~PgConnection() {
@@ -134,7 +139,7 @@ bool PgConnection::recover() {
   PQreset(connection_);
   prepared_.clear();  // a new session knows no prepared statements
   if (!ok()) return false;
-  return exec(kSessionSettings).ok();
+  return applySettings();
 }
 
 }  // namespace dh::server

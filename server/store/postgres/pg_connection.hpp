@@ -64,8 +64,9 @@ class PgParams {
 
 class PgConnection {
  public:
-  // Connects with a libpq connection string or postgresql:// address. Check ok().
-  explicit PgConnection(const std::string& address);
+  // Connects with a libpq connection string or postgresql:// address. Check ok(). `settings`:
+  // fixed SET statements of the session beside the usual ones (again after a reconnection).
+  explicit PgConnection(const std::string& address, const char* settings = nullptr);
   PgConnection(const PgConnection&) = delete;
   PgConnection& operator=(const PgConnection&) = delete;
   ~PgConnection();
@@ -83,7 +84,10 @@ class PgConnection {
   bool recover();
 
  private:
+  bool applySettings();
+
   PGconn* connection_ = nullptr;
+  const char* settings_;
   std::map<const char*, std::string> prepared_;  // statement text address -> prepared name
 };
 

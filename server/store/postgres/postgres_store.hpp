@@ -13,9 +13,11 @@ namespace dh::server {
 
 class PostgresStore final : public RaceStore {
  public:
-  // On the connections of `pool`; brings the schema up to date. Check ok() before use.
-  // With `head`, the recordings it hands out are ready to send (race_store.hpp).
-  explicit PostgresStore(std::shared_ptr<PgPool> pool, ReplyHead head = nullptr);
+  // On the connections of `pool`, and for the lists up to `connections` more of its own to
+  // `address`; brings the schema up to date. With `head`, the recordings it hands out are
+  // ready to send (race_store.hpp). Check ok() before use.
+  PostgresStore(std::shared_ptr<PgPool> pool, const std::string& address, int connections,
+                ReplyHead head = nullptr);
   ~PostgresStore() override;
 
   bool ok() const { return error_.empty(); }
@@ -52,6 +54,7 @@ class PostgresStore final : public RaceStore {
   std::string error_;
   RecordingCache recordings_;
   std::shared_ptr<PgPool> pool_;
+  std::unique_ptr<PgPool> lists_;  // the lists' and searches' connections, one plan for all values
 };
 
 }  // namespace dh::server
