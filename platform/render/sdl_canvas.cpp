@@ -60,6 +60,31 @@ bool fullyOpaque(SDL_Surface* s) {
   return opaque;
 }
 
+// The parts of `whole` that none of `covers` covers, as rectangles: band by band between the
+// rectangles' top and bottom edges, the gaps between the covers that span the band.
+std::vector<SDL_Rect> uncovered(const SDL_Rect& whole, const std::vector<SDL_Rect>& covers) {
+  std::vector<int> edges{whole.y, whole.y + whole.h};
+  for (const SDL_Rect& c : covers) edges.insert(edges.end(), {c.y, c.y + c.h});
+  std::sort(edges.begin(), edges.end());
+  edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+  std::vector<SDL_Rect> gaps;
+  for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
+    const int top = edges[i], bottom = edges[i + 1];
+    if (top < whole.y || bottom > whole.y + whole.h) continue;
+    std::vector<std::pair<int, int>> spans;
+    for (const SDL_Rect& c : covers)
+      if (c.y <= top && c.y + c.h >= bottom) spans.emplace_back(c.x, c.x + c.w);
+    std::sort(spans.begin(), spans.end());
+    int x = whole.x;
+    for (const auto& [from, to] : spans) {
+      if (from > x) gaps.push_back({x, top, from - x, bottom - top});
+      x = std::max(x, to);
+    }
+    if (x < whole.x + whole.w) gaps.push_back({x, top, whole.x + whole.w - x, bottom - top});
+  }
+  return gaps;
+}
+
 // What is drawn at no more than 0.01 opacity (all its groups' opacities multiplied) is meant
 // to look hidden while it still takes touches: the touch areas of the first race controls, the
 // cameras of the pause panel that are not chosen. Filling the screen's width with them would be
@@ -73,6 +98,33 @@ bool looksHidden(float alpha) {
 void SdlCanvas::beginFrame() {
   if (stretched_) stretched_->nextFrame();
   if (SDL_GetRendererOutputSize(renderer_, &targetW_, &targetH_) != 0) targetW_ = targetH_ = 0;
+}
+
+void SdlCanvas::clearFrame() {
+  settleClear();
+  if (!triangles_ || plain_ || SDL_GetRenderTarget(renderer_) || targetW_ <= 0 || targetH_ <= 0) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    return;
+  }
+  clearPending_ = true;
+  covered_.clear();
+}
+
+void SdlCanvas::settleClear() {
+  if (!clearPending_) return;
+  clearPending_ = false;
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  Uint8 r = 0, g = 0, b = 0, a = 0;
+  SDL_GetRenderDrawBlendMode(renderer_, &mode);
+  SDL_GetRenderDrawColor(renderer_, &r, &g, &b, &a);
+  // Filled without blending, opaque black is the clearing's own pixel.
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  for (const SDL_Rect& gap : uncovered({0, 0, targetW_, targetH_}, covered_))
+    SDL_RenderFillRect(renderer_, &gap);
+  SDL_SetRenderDrawBlendMode(renderer_, mode);
+  SDL_SetRenderDrawColor(renderer_, r, g, b, a);
 }
 
 bool SdlCanvas::outsideTarget(const Point* p, int n) const {
@@ -151,6 +203,7 @@ void SdlCanvas::quad(Loaded* tex, float u0, float v0, float u1, float v1, float 
   }
   if (uprightCopy(tex, u0, v0, u1, v1, p, col)) return;
   const float uv[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+  settleClear();
   if (tex && turnedCopy(tex, uv, p, col)) return;
   SDL_Vertex v[4];
   for (int i = 0; i < 4; ++i) v[i] = {{p[i].x, p[i].y}, col, {uv[i][0], uv[i][1]}};
@@ -167,6 +220,7 @@ bool SdlCanvas::uprightCopy(Loaded* tex, float u0, float v0, float u1, float v1,
   if (p[1].x <= p[0].x || p[3].y <= p[0].y) return false;
   const SDL_FRect to{p[0].x, p[0].y, p[1].x - p[0].x, p[3].y - p[0].y};
   if (!tex) {
+    settleClear();
     SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
     SDL_RenderFillRectF(renderer_, &to);
     return true;
@@ -193,6 +247,17 @@ bool SdlCanvas::uprightCopy(Loaded* tex, float u0, float v0, float u1, float v1,
       texture = ready, part = nullptr;
       place.w = static_cast<float>(w), place.h = static_cast<float>(h);
     }
+  }
+  // A copy without blending at its own size (the renderer truncates the place to whole pixels)
+  // sets every pixel it covers whatever lay below: the clearing may leave those out.
+  const SDL_Rect covers{static_cast<int>(place.x), static_cast<int>(place.y), static_cast<int>(place.w),
+                        static_cast<int>(place.h)};
+  if (clearPending_ && !tex->blending && (!part || (part->w == covers.w && part->h == covers.h))) {
+    SDL_Rect onTarget;
+    const SDL_Rect target{0, 0, targetW_, targetH_};
+    if (SDL_IntersectRect(&covers, &target, &onTarget)) covered_.push_back(onTarget);
+  } else {
+    settleClear();
   }
   SDL_SetTextureColorMod(texture, col.r, col.g, col.b);
   SDL_SetTextureAlphaMod(texture, col.a);
@@ -298,6 +363,7 @@ void SdlCanvas::fillRoundedRect(float x0, float y0, float x1, float y1, float ra
                                {x0 + radius, y0 + radius, 180}};
   const Point box[4] = {t.apply({x0, y0}), t.apply({x1, y0}), t.apply({x1, y1}), t.apply({x0, y1})};
   if (outsideTarget(box, 4)) return;
+  settleClear();
   std::vector<SDL_Vertex> v;
   v.reserve(2 + 4 * (kSteps + 1));
   const Point centre = t.apply({cx, cy});

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "platform/display/canvas.hpp"
 #include "platform/render/software_triangles.hpp"
@@ -46,6 +47,13 @@ class SdlCanvas : public Canvas {
   // Called before each frame: the size of the target in pixels, for leaving out what lies
   // wholly outside it.
   void beginFrame();
+  // Clears the target to opaque black for a frame, after beginFrame. On a window's software
+  // renderer (drawSoftwareTriangles) the clearing waits for the first drawing that is not an
+  // opaque copy, and leaves out the pixels the opaque copies before it cover anyway (the
+  // track's tiles cover the whole window): the same pixels, without clearing the window first.
+  void clearFrame();
+  // Called once the frame is drawn: what still waits to be cleared is cleared.
+  void finishFrame() { settleClear(); }
   // Keep pictures that are drawn stretched at the same size frame after frame ready at that
   // size (StretchedCopies): for a window on the software renderer, whose stretching is most of
   // its frame. Off by default, so that a screenshot is drawn the same way every time.
@@ -73,6 +81,7 @@ class SdlCanvas : public Canvas {
   bool uprightCopy(Loaded* tex, float u0, float v0, float u1, float v1, const Point* p, const SDL_Color& col);
   bool outsideTarget(const Point* points, int count) const;
   bool turnedCopy(Loaded* tex, const float (*uv)[2], const Point* p, const SDL_Color& col);
+  void settleClear();
 
   SDL_Renderer* renderer_;
   std::filesystem::path assetDir_;
@@ -84,6 +93,8 @@ class SdlCanvas : public Canvas {
   int targetW_ = 0, targetH_ = 0;
   bool plain_ = false;
   bool triangles_ = false;
+  bool clearPending_ = false;
+  std::vector<SDL_Rect> covered_;  // by opaque copies while the clearing waits, in target pixels
 };
 
 }  // namespace dh

@@ -1,6 +1,7 @@
 // The race in a real window on SDL's software renderer, where the game draws the turned cars
-// into the window's pixels itself: frame after frame of a scripted race, at several window
-// sizes and cameras, the picture is pixel for pixel the one it was when the renderer drew them.
+// into the window's pixels itself and clears only what the track's tiles leave uncovered:
+// frame after frame of a scripted race, at several window sizes and cameras, the picture is
+// pixel for pixel the one it was when the renderer did both.
 // Run under a virtual display with SDL_RENDER_DRIVER=software.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -34,56 +35,75 @@ std::string firstDifference(const std::vector<unsigned char>& a, const std::vect
          " more";
 }
 
+// Opens the window at width x height on a fresh profile, runs `script`, then for `frames`
+// frames compares each frame drawn both ways.
+void expectTheRenderersPictures(int width, int height, const std::vector<std::string>& script, int frames) {
+  const auto data = std::filesystem::temp_directory_path() / ("durnholt-turned-" + std::to_string(getpid()));
+  std::filesystem::remove_all(data);
+  GameOptions options;
+  options.headless = true;  // no sound device; the window draws the stage
+  options.assetDir = std::filesystem::path(DURNHOLT_ASSET_DIR);
+  options.dataDir = data;
+  options.seed = 7;
+  options.seeded = true;
+  options.adFill = AdFill::None;
+  GameSession session(options);
+  WindowBackend window(session.platform());
+  ASSERT_TRUE(window.open(width, height));
+  ASSERT_EQ(window.rendererName(), "software");
+  session.start();
+  HeadlessScreen shots(session.platform());
+  ScriptRunner runner(session.context(), shots, 1);
+  runner.execute("set ShowAds boolean false");
+  for (const auto& line : script) runner.execute(line);
+  for (int frame = 0; frame < frames; ++frame) {
+    // As the window's loop draws: every frame, so the pictures kept stretched are ready.
+    session.platform().runFrame();
+    window.drawFrame(true);
+    window.setDrawingByTheGame(false);
+    const auto byTheRenderer = window.lastFramePixels();
+    window.setDrawingByTheGame(true);
+    const auto byTheGame = window.lastFramePixels();
+    ASSERT_FALSE(byTheRenderer.empty());
+    ASSERT_EQ(firstDifference(byTheRenderer, byTheGame, width), "") << "frame " << frame;
+  }
+  std::filesystem::remove_all(data);
+}
+
 TEST(TurnedPictures, TheRaceDrawnByTheGameIsTheRenderersPictureFrameAfterFrame) {
   const struct {
     int width, height;
-    const char* camera;  // "Camera" 1 to 3: the car drawn at each zoom
+    const char* camera;  // "Camera" 1 to 3: the cars drawn at each zoom
   } kCases[] = {{1920, 1080, "2"}, {960, 640, "1"}, {1366, 768, "3"}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " camera " + c.camera);
-    const auto data =
-        std::filesystem::temp_directory_path() / ("durnholt-turned-" + std::to_string(getpid()));
-    std::filesystem::remove_all(data);
-    GameOptions options;
-    options.headless = true;  // no sound device; the window draws the stage
-    options.assetDir = std::filesystem::path(DURNHOLT_ASSET_DIR);
-    options.dataDir = data;
-    options.seed = 7;
-    options.seeded = true;
-    options.adFill = AdFill::None;
-    GameSession session(options);
-    WindowBackend window(session.platform());
-    ASSERT_TRUE(window.open(c.width, c.height));
-    ASSERT_EQ(window.rendererName(), "software");
-    session.start();
-    HeadlessScreen shots(session.platform());
-    ScriptRunner runner(session.context(), shots, 1);
     // Track 2 with the autopilot: the field turning through the first corners, throwing dirt.
-    const std::vector<std::string> script = {"set ShowAds boolean false",
-                                             std::string("set Camera number ") + c.camera,
-                                             "set TrackID number 2",
-                                             "set NoLapsSingle number 3",
-                                             "open game",
-                                             "wait 1500",
-                                             "autopilot on",
-                                             "wait 5000"};
-    for (const auto& line : script) runner.execute(line);
-    int compared = 0;
-    for (int frame = 0; frame < 60; ++frame) {
-      // As the window's loop draws: every frame, so the pictures kept stretched are ready.
-      session.platform().runFrame();
-      window.drawFrame(true);
-      if (frame % 4 != 0) continue;
-      window.setDrawingTurnedPictures(false);
-      const auto byTheRenderer = window.lastFramePixels();
-      window.setDrawingTurnedPictures(true);
-      const auto byTheGame = window.lastFramePixels();
-      ASSERT_FALSE(byTheRenderer.empty());
-      ASSERT_EQ(firstDifference(byTheRenderer, byTheGame, c.width), "") << "frame " << frame;
-      ++compared;
-    }
-    EXPECT_EQ(compared, 15);
-    std::filesystem::remove_all(data);
+    expectTheRenderersPictures(
+        c.width, c.height,
+        {std::string("set Camera number ") + c.camera, "set TrackID number 2", "set NoLapsSingle number 3",
+         "open game", "wait 1500", "autopilot on", "wait 5000"},
+        60);
+  }
+}
+
+// The clearing left to what the screen's opaque pictures do not cover, on screens other than
+// the race: the menu (letterboxed at a size of another shape, faded in over the race) and the
+// results counting up.
+TEST(TurnedPictures, OtherScreensClearedByTheGameAreTheRenderersPicture) {
+  const struct {
+    const char* screen;
+    int width, height;
+    std::vector<std::string> script;
+  } kCases[] = {
+      {"menu", 1920, 1080, {"open menu", "wait 3000"}},
+      {"menu", 1000, 900, {"open menu", "wait 3000"}},
+      {"results",
+       1366,
+       768,
+       {"set singleresult text 7,3,12,5", "set-global CarTyper text \"\"", "open results", "wait 300"}}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.screen) + " " + std::to_string(c.width) + "x" + std::to_string(c.height));
+    expectTheRenderersPictures(c.width, c.height, c.script, 16);
   }
 }
 

@@ -237,12 +237,12 @@ struct WindowBackend::Impl {
   // The stage on a cleared target, letterboxed, without presenting: drawing, screenshots and
   // the benchmark's read-back all go through it. Returns the content-to-screen transform.
   Affine paint(float blend) {
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
     canvas->beginFrame();
+    canvas->clearFrame();
     canvas->blend = blend;
     const Affine contentToScreen = Affine::scaleTranslate(scale, offsetX, offsetY);
     drawStage(platform.stage, *canvas, contentToScreen);
+    canvas->finishFrame();
     canvas->blend = 1;
     return contentToScreen;
   }
@@ -376,7 +376,7 @@ void WindowBackend::setPlainDrawing(bool plain) {
   impl_->canvas->setPlainDrawing(plain);
 }
 
-void WindowBackend::setDrawingTurnedPictures(bool byTheGame) {
+void WindowBackend::setDrawingByTheGame(bool byTheGame) {
   impl_->canvas->drawSoftwareTriangles(byTheGame);
 }
 
