@@ -29,6 +29,8 @@ EM_JS(int, durnholtOpenAddress, (const char* url),
       { return Module.durnholtPage.open(UTF8ToString(url)) ? 1 : 0; });
 EM_JS(void, durnholtGameEnded, (), { Module.durnholtPage.ended(); });
 EM_JS(int, durnholtOnline, (), { return navigator.onLine ? 1 : 0; });
+// A mouse or touchpad (a laptop) rather than a finger (a phone, a tablet).
+EM_JS(int, durnholtFinePointer, (), { return matchMedia('(pointer: fine)').matches ? 1 : 0; });
 // clang-format on
 
 std::string takeString(char* text) {
@@ -45,6 +47,12 @@ BrowserPage::BrowserPage(Platform& platform) : platform_(platform) {
   platform_.device.setUrlOpener([](const std::string& url) { return durnholtOpenAddress(url.c_str()) != 0; });
   platform_.store.setAfterSave(flushBrowserStorage);
   platform_.device.setConnectionCheck([] { return durnholtOnline() != 0; });
+  // A phone's screens show touches until a keyboard is used (the window sees its keys).
+  platform_.device.setKeyboard(durnholtFinePointer() != 0);
+}
+
+void BrowserPage::interrupted() {
+  platform_.device.interrupt();
 }
 
 std::string BrowserPage::origin() {
