@@ -99,6 +99,13 @@ CREATE UNIQUE INDEX users_by_default_name ON users(default_name);
 CREATE TABLE exposed_names(user_id INTEGER PRIMARY KEY);
 INSERT INTO exposed_names(user_id) SELECT id FROM users WHERE name = 'Player' || (id + 100);
 )sql"},
+    // Skeletons are made of the names' compatibility form now (full-width letters are plain
+    // ones); the players whose names are not all ASCII get theirs made anew when the service
+    // starts (server/service/name_upgrades.hpp).
+    {8, "skeletons of compatibility forms", R"sql(
+CREATE TABLE skeletons_to_renew(user_id INTEGER PRIMARY KEY);
+INSERT INTO skeletons_to_renew(user_id) SELECT id FROM users WHERE length(CAST(name AS BLOB)) <> length(name);
+)sql"},
 };
 
 }  // namespace dh::server

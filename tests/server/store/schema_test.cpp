@@ -5,6 +5,7 @@
 
 #include <thread>
 
+#include "server/service/names.hpp"
 #include "tests/server/support/http_client.hpp"
 #include "tests/server/support/server_process.hpp"
 
@@ -64,7 +65,8 @@ TEST(SchemaTest, TheUpgradeGivesTheExposedOldDefaultNamesNewOnes) {
   ASSERT_TRUE(db.exec("DROP INDEX users_by_default_name"));
   ASSERT_TRUE(db.exec("ALTER TABLE users DROP COLUMN default_name"));
   ASSERT_TRUE(db.exec("DROP TABLE exposed_names"));
-  ASSERT_TRUE(db.exec("DELETE FROM schema_migrations WHERE version = 7"));
+  ASSERT_TRUE(db.exec("DROP TABLE skeletons_to_renew"));
+  ASSERT_TRUE(db.exec("DELETE FROM schema_migrations WHERE version >= 7"));
   ASSERT_TRUE(
       db.exec("INSERT INTO users(id, name, name_key, created_at) VALUES"
               "(4294967297, 'Player4294967397', 'player4294967397', 0),"  // the old default of its identity
@@ -98,6 +100,35 @@ TEST(SchemaTest, TheUpgradeGivesTheExposedOldDefaultNamesNewOnes) {
   ASSERT_EQ(server.terminate(), 0);
   ASSERT_TRUE(server.start()) << server.log();
   EXPECT_NE(changeName(HttpClient(server.port()), signUp(HttpClient(server.port())).id, row), "0");
+}
+
+// A store from before names were compared in their compatibility form: the upgrade makes the
+// skeletons of the names that are not all ASCII anew, so a plain look-alike of a stored
+// full-width name is taken; a pair that already stood side by side keeps both names.
+TEST(SchemaTest, TheUpgradeComparesStoredNamesInTheirCompatibilityForm) {
+  ServerProcess server;
+  ASSERT_TRUE(server.start()) << server.log();
+  ASSERT_EQ(server.terminate(), 0);
+  const TestDatabase& db = *server.ownDatabase();
+  ASSERT_TRUE(db.exec("DROP TABLE skeletons_to_renew"));
+  ASSERT_TRUE(db.exec("DELETE FROM schema_migrations WHERE version = 8"));
+  const std::string finn = server::nameSkeleton("finn");
+  ASSERT_TRUE(
+      db.exec("INSERT INTO users(id, name, name_key, created_at, name_skeleton) VALUES"
+              "(4294967301, '\xef\xbc\xa2\xef\xbd\x8f\xef\xbd\x82Z', "
+              "'\xef\xbc\xa2\xef\xbd\x8f\xef\xbd\x82z', 0, 'made the old way 1'),"
+              "(4294967302, '\xef\xac\x81nn', '\xef\xac\x81nn', 0, 'made the old way 2'),"
+              "(4294967303, 'finn', 'finn', 0, '" +
+              finn + "')"));
+  ASSERT_TRUE(server.start()) << server.log();
+  const HttpClient client(server.port());
+  const auto newcomer = signUp(client);
+  EXPECT_NE(changeName(client, newcomer.id, "BobZ"), "0");   // the full-width one's now
+  EXPECT_EQ(changeName(client, "4294967303", "finn"), "0");  // the pair stands, each keeps theirs
+  EXPECT_EQ(changeName(client, newcomer.id, "Fresh"), "0");
+  ASSERT_EQ(server.terminate(), 0);
+  ASSERT_TRUE(server.start()) << server.log();
+  EXPECT_NE(changeName(HttpClient(server.port()), newcomer.id, "bobz"), "0");
 }
 
 // Files made before the schema had versions: the first service that counted them had the

@@ -5,6 +5,7 @@
 #include <boost/beast/core/string.hpp>
 
 #include "server/service/default_names.hpp"
+#include "server/service/name_upgrades.hpp"
 
 namespace dh::test {
 
@@ -42,7 +43,7 @@ bool InProcessService::start() {
   }
   stores_ = server::openStores(database_->address(), 4, error_);
   if (!stores_) return false;
-  if (!server::retireExposedNames(*stores_->races)) {
+  if (!server::retireExposedNames(*stores_->races) || !server::renewSkeletons(*stores_->races)) {
     error_ = "the store failed to retire the exposed names";
     return false;
   }
@@ -65,7 +66,9 @@ HttpReply InProcessClient::exchange(std::string_view method, std::string_view ta
   for (const auto& [name, value] : headers)
     if (boost::beast::iequals(name, "If-None-Match")) ifNoneMatch = value;
   auto answer = service_.handle({method, target, body, ifNoneMatch});
-  HttpReply reply{answer.status, answer.sharedBody ? answer.sharedBody->substr(answer.sharedHead) : std::move(answer.body), {}};
+  HttpReply reply{answer.status,
+                  answer.sharedBody ? answer.sharedBody->substr(answer.sharedHead) : std::move(answer.body),
+                  {}};
   reply.headers.emplace_back("Content-Type", std::move(answer.contentType));
   for (auto& header : answer.headers) reply.headers.push_back(std::move(header));
   return reply;
