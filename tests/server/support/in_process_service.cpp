@@ -47,8 +47,9 @@ bool InProcessService::start() {
     error_ = "the store failed to retire the exposed names";
     return false;
   }
-  service_ = std::make_unique<server::RaceService>(*stores_->races, pathCheck_, identities_);
-  leaderboards_ = std::make_unique<server::LeaderboardRoutes>(*stores_->boards, *stores_->races);
+  service_ = std::make_unique<server::RaceService>(
+      *stores_->races, server::UploadChecks{driver_, pathCheck_, pathCheckOlderGames_}, identities_);
+  leaderboards_ = std::make_unique<server::LeaderboardRoutes>(*stores_->boards, *stores_->races, driver_);
   service_->attach(*leaderboards_);
   site_ = std::make_unique<server::SiteRoutes>(
       server::site::SiteStores{*stores_->races, *stores_->boards, *stores_->site}, assetsBesideTheServer());
