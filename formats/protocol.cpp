@@ -1,6 +1,11 @@
 #include "formats/protocol.hpp"
 
+#include "race/data/game_counts.hpp"
+
 namespace dh::protocol {
+
+static_assert(kTracks == dh::kTracks && kClasses == dh::kClasses && kCarsPerClass == dh::kCarsPerClass,
+              "the counts in formats/protocol.hpp and race/data/game_counts.hpp differ");
 
 bool follows(const Request& request, const format::Form& form) {
   std::size_t at = 0;

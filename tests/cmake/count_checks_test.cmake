@@ -9,7 +9,7 @@ file(WRITE ${WORK}/tables.cpp
      "#include \"shell/profile_keys.hpp\"\n#include \"tools/tracks/track_styles.hpp\"\n"
      "#include \"modes/champ/champ_rules.hpp\"\n#include \"formats/protocol.hpp\"\n"
      "#include \"tools/assets/manifest.hpp\"\n")
-set(sources ${WORK}/tables.cpp ${SOURCE_DIR}/race/data/track_data.cpp)
+set(sources ${WORK}/tables.cpp ${SOURCE_DIR}/race/data/track_data.cpp ${SOURCE_DIR}/formats/protocol.cpp)
 
 function(compile_with definitions)
   set(said "")
@@ -33,9 +33,9 @@ endif()
 
 # count, what the build must name (a list of "|"-separated messages)
 set(cases
-    "-DDURNHOLT_TRACKS=11|race/data/track_names.hpp|tools/tracks/design_tracks.py|tools/tracks/track_styles.hpp"
-    "-DDURNHOLT_TRACKS=9|race/data/track_names.hpp|tools/tracks/design_tracks.py|tools/tracks/track_styles.hpp"
-    "-DDURNHOLT_CLASSES=5|race/rules/car_classes.hpp")
+    "-DDURNHOLT_TRACKS=11|race/data/track_names.hpp|tools/tracks/design_tracks.py|tools/tracks/track_styles.hpp|formats/protocol.hpp"
+    "-DDURNHOLT_TRACKS=9|race/data/track_names.hpp|tools/tracks/design_tracks.py|tools/tracks/track_styles.hpp|formats/protocol.hpp"
+    "-DDURNHOLT_CLASSES=5|race/rules/car_classes.hpp|formats/protocol.hpp")
 foreach(case IN LISTS cases)
   string(REPLACE "|" ";" parts "${case}")
   list(POP_FRONT parts definition)
