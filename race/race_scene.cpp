@@ -2,6 +2,8 @@
 // ovals. What every race does is in RaceSceneBase; this scene reads the single race's or the
 // championship's settings and grid, and hands the finishing order on when the race is over.
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "log/log.hpp"
 #include "platform/platform.hpp"
@@ -12,6 +14,36 @@
 
 namespace dh::race {
 namespace {
+
+std::vector<int> gridNumbers(const Grid& grid) {
+  std::vector<int> numbers{grid.player.carIndex, grid.player.slot};
+  for (const GridEntry& op : grid.opponents) numbers.insert(numbers.end(), {op.carIndex, op.slot});
+  return numbers;
+}
+
+std::optional<Grid> gridOfNumbers(const std::vector<int>& numbers, int playerCar) {
+  if (numbers.size() != 2 * (kOpponentCount + 1) || numbers[0] != playerCar) return std::nullopt;
+  Grid grid{{numbers[0], numbers[1]}, {}};
+  for (std::size_t i = 0; i < grid.opponents.size(); ++i)
+    grid.opponents[i] = {numbers[2 * i + 2], numbers[2 * i + 3]};
+  return grid;
+}
+
+// The championship's grid from its heats; else the one drawn before the loading screen, or
+// one drawn now.
+Grid drawGrid(AppContext& ctx, const RaceSettings& s) {
+  if (s.championship) {
+    if (auto grid = championshipGrid(s.champHeats, s.playerCar)) return *grid;
+    log::warn("race", "ChampHeats \"", s.champHeats, "\" has no grid for car ", s.playerCar, "; drawing one");
+  }
+  return drawSingleGrid(s.playerCar, [&ctx](int lo, int hi) { return ctx.randomInt(lo, hi); });
+}
+
+Grid takeGrid(AppContext& ctx, const RaceSettings& s) {
+  const auto drawn = gridOfNumbers(ctx.globals.NextGrid, s.playerCar);
+  ctx.globals.NextGrid.clear();
+  return drawn ? *drawn : drawGrid(ctx, s);
+}
 
 class RaceScene : public RaceSceneBase {
  public:
@@ -24,14 +56,7 @@ class RaceScene : public RaceSceneBase {
 
     const RandomInt random = [this](int lo, int hi) { return ctx.randomInt(lo, hi); };
     RaceSetup setup = setupFrom(s);
-    std::optional<Grid> grid;
-    if (s.championship) {
-      grid = championshipGrid(s.champHeats, s.playerCar);
-      if (!grid)
-        log::warn("race", "ChampHeats \"", s.champHeats, "\" has no grid for car ", s.playerCar,
-                  "; drawing one");
-    }
-    setup.grid = grid ? *grid : drawSingleGrid(s.playerCar, random);
+    setup.grid = takeGrid(ctx, s);
     drawOpponentUpgrades(setup, random);
     buildRace(view, s, setup);
   }
@@ -56,13 +81,15 @@ class RaceScene : public RaceSceneBase {
   }
 };
 
-// The track's art and the sheets of the whole class: the opponents are drawn when the race opens.
+// The track's art and the sheets of the four cars of the race, whose grid is drawn now.
 std::vector<std::string> raceParts(AppContext& ctx) {
   Profile profile = ctx.profile();
   const RaceSettings s =
       readRaceSettings(profileReader(profile), ctx.globals.GameType.value_or("Single"), ctx.globals.CarTyper);
-  std::vector<std::string> parts{trackArtPart(s.track)};
-  for (int car = 1; car <= kCarsPerClass; ++car) parts.push_back(carSheet(car, *s.carClass));
+  const Grid grid = drawGrid(ctx, s);
+  ctx.globals.NextGrid = gridNumbers(grid);
+  std::vector<std::string> parts{trackArtPart(s.track), carSheet(grid.player.carIndex, *s.carClass)};
+  for (const GridEntry& op : grid.opponents) parts.push_back(carSheet(op.carIndex, *s.carClass));
   return parts;
 }
 

@@ -43,6 +43,10 @@ struct Globals {
     bool mayPassLater = true;  // sending the same race again may succeed
   };
   std::optional<Refusal> UploadRefusal;
+  // The next race's grid, drawn before its loading screen so that a build fetching the cars'
+  // sheets late fetches those of the four cars in it only: each car index, then its slot,
+  // the player's first. The race takes it (and draws its own when there is none).
+  std::vector<int> NextGrid;
 };
 
 // The runner's view of the globals by name: "text \"Single\"", "number 1", "boolean true",
