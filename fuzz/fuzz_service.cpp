@@ -6,7 +6,7 @@
 
 #include "formats/protocol.hpp"
 #include "server/service/race_service.hpp"
-#include "server/store/sqlite_store.hpp"
+#include "server/store/sqlite/sqlite_store.hpp"
 #include "server/verify/track_path_check.hpp"
 
 namespace {
@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static dh::server::RaceService service(store, pathCheck, identities);
   if (size == 0) return 0;
   // Every declared request (the leaderboards' find no part attached here and answer 404).
-  const dh::protocol::Request& request = *dh::protocol::kRequests[data[0] % std::size(dh::protocol::kRequests)];
+  const dh::protocol::Request& request =
+      *dh::protocol::kRequests[data[0] % std::size(dh::protocol::kRequests)];
   const std::string_view body(reinterpret_cast<const char*>(data + 1), size - 1);
   const bool isGet = request.method == dh::protocol::Method::Get;
   std::string target(request.path);

@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
   if (isOperatorCommand(args)) return runOperatorCommand(args);
   const auto options = parseOptions(args, error);
   if (!options) {
-    std::cerr << "durnholt-server: " << error << '\n' << kUsage << kOperatorUsage;
+    std::cerr << "durnholt-server: " << error << '\n' << usage() << kOperatorUsage;
     return 2;
   }
   // Small bodies go to the heap; a large request body (mapped memory) goes back to the system
@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
   TrackPathCheck pathCheck;
   RandomIdentities identities;
   RaceService service(races, pathCheck, identities);
-  LeaderboardRoutes leaderboards(*stores->boards);
+  LeaderboardRoutes leaderboards(*stores->boards, races);
   service.attach(leaderboards);
   const std::filesystem::path assets =
       !options->assetDir.empty() ? std::filesystem::path(options->assetDir)
@@ -92,6 +92,7 @@ int main(int argc, char** argv) {
   serverOptions.limits.maxConnections = options->maxConnections;
   serverOptions.limits.connectionsPerAddress = options->connectionsPerAddress;
   serverOptions.limits.rates = options->rates;
+  serverOptions.limits.budgets = options->budgets;
   for (const auto& proxy : options->trustedProxies)
     serverOptions.limits.trustedProxies.push_back(boost::asio::ip::make_address(proxy));
   if (options->metrics) serverOptions.events = &metrics;

@@ -16,6 +16,43 @@ std::optional<HostPort> parseHostPort(const std::string& value) {
   return address;
 }
 
+std::string usage() {
+  return "usage: durnholt-server --listen HOST:PORT --db FILE [--threads N] [--port-file FILE] [--timeout "
+         "MS]\n"
+         "                       [--max-connections N] [--per-address N] [--rate KIND=COUNT/SECONDS]\n"
+         "                       [--budget KIND=COUNT/SECONDS] [--trusted-proxy ADDRESS] [--metrics "
+         "HOST:PORT]\n"
+         "                       [--assets DIR] [--web DIR]\n"
+         "  --listen HOST:PORT      address to serve on (port 0 picks a free one)\n"
+         "  --db FILE|postgresql://...  SQLite file of players and races (created when missing), or a\n"
+         "                          PostgreSQL database for several instances\n"
+         "  --threads N             worker threads for the writes (default: from the processor count)\n"
+         "  --port-file FILE        write the bound port to FILE once listening\n"
+         "  --timeout MS            read and write time-out of one request (default 15000)\n"
+         "  --max-connections N     connections open at once (default 4096, fewer if the open-file limit "
+         "says "
+         "so)\n"
+         "  --per-address N         connections from one client address (default 64, 0: no cap)\n"
+         "  --rate KIND=COUNT/SECONDS  per-address limit of " +
+         limitKindNames(kRateKindTable) +
+         " requests: COUNT at once, refilled\n"
+         "                          over SECONDS (defaults " +
+         limitDefaults(kRateKindTable) +
+         "; COUNT 0 turns the limit off)\n"
+         "  --budget KIND=COUNT/SECONDS  service-wide limit of " +
+         limitKindNames(kBudgetKindTable) +
+         " (answers to unknown identities),\n"
+         "                          all addresses together (defaults " +
+         limitDefaults(kBudgetKindTable) +
+         "; COUNT 0 turns it off)\n"
+         "  --trusted-proxy ADDRESS a TLS front on this address names the client in X-Real-IP (repeatable)\n"
+         "  --metrics HOST:PORT     serve GET /metrics (Prometheus text) there, never on --listen\n"
+         "  --assets DIR            the game's generated assets, for the site's track pictures\n"
+         "                          (default: assets beside the executable)\n"
+         "  --web DIR               serve the browser build of the game from DIR (make web: "
+         "build-web/site)\n";
+}
+
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
   Options options;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -67,9 +104,11 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
       }
       (cap ? options.maxConnections : options.connectionsPerAddress) = static_cast<std::size_t>(*count);
-    } else if (flag == "--rate") {
-      if (!parseRateRule(value, options.rates)) {
-        error = "--rate wants signup, name or upload=COUNT/SECONDS, got " + value;
+    } else if (flag == "--rate" || flag == "--budget") {
+      const bool rate = flag == "--rate";
+      if (rate ? !parseRateRule(value, options.rates) : !parseBudgetRule(value, options.budgets)) {
+        error = flag + " wants KIND=COUNT/SECONDS with KIND " +
+                (rate ? limitKindNames(kRateKindTable) : limitKindNames(kBudgetKindTable)) + ", got " + value;
         return std::nullopt;
       }
     } else if (flag == "--trusted-proxy") {

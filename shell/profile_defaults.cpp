@@ -32,8 +32,8 @@ int writeMissingDefaults(Profile& profile) {
     // The cars come after "NoOppSingle", where start-up has always written them.
     if (group.trigger == "BestLap1" && !profile.has(std::string(kCarsTrigger))) written += writeCars(profile);
     if (profile.has(std::string(group.trigger))) continue;
-    for (int i = 0; i < group.count; ++i) {
-      const DefaultEntry& e = group.entries[static_cast<size_t>(i)];
+    for (const DefaultEntry& e : group.entries) {
+      if (e.key.empty()) continue;
       if (e.first == 0) {
         profile.set(std::string(e.key), toStore(e.value));
         ++written;

@@ -37,35 +37,34 @@ constexpr DefaultEntry entry(const keys::TextKey& k) {
   return {k.name, {DefaultValue::Kind::Text, 0, false, k.fallback}, k.family.first, k.family.last};
 }
 
+// A trigger key and the keys written with it (the places after the last are left empty).
 struct DefaultGroup {
   std::string_view trigger;
   std::array<DefaultEntry, 3> entries;
-  int count;
 };
 
 // In the order start-up writes them. The "Cars" family is written apart (below): cars 1
 // and 2 of every class are owned from the start.
-inline constexpr std::array<DefaultGroup, 18> kDefaultGroups{{
-    {"TotalTime1", {{entry(keys::kTotalTime)}}, 1},
-    {"ChampPayout", {{entry(keys::kChampPayout)}}, 1},
-    {"ButConfig", {{entry(keys::kButConfig)}}, 1},
-    {"MultiCarType", {{entry(keys::kMultiTrack), entry(keys::kMultiCarType), entry(keys::kMultiCar)}}, 3},
-    {"UserID", {{entry(keys::kUserID), entry(keys::kUserName)}}, 2},
-    {"Camera", {{entry(keys::kCamera)}}, 1},
-    {"ChampNumbers", {{entry(keys::kChampNumbers)}}, 1},
-    {"NoLapsChamp1", {{entry(keys::kNoLapsChamp1), entry(keys::kNoLapsChamp2)}}, 2},
-    {"ChampMode", {{entry(keys::kChampMode)}}, 1},
-    {"CarNumber", {{entry(keys::kCarNumber)}}, 1},
-    {"TrackID", {{entry(keys::kTrackID)}}, 1},
-    {"Difficulty", {{entry(keys::kDifficulty)}}, 1},
-    {"NoLapsSingle", {{entry(keys::kNoLapsSingle)}}, 1},
-    {"NoOppSingle", {{entry(keys::kNoOppSingle)}}, 1},
-    {"BestLap1", {{entry(keys::kBestLap)}}, 1},
-    {"CurrentCar1", {{entry(keys::kCurrentCar)}}, 1},
-    {"SoundOn", {{entry(keys::kSoundOn), entry(keys::kVibeOn), entry(keys::kCoins)}}, 3},
-    {"ShowAds", {{entry(keys::kShowAds)}}, 1},
-}};
-static_assert(kDefaultGroups.size() == 18, "eighteen groups besides the cars");
+inline constexpr auto kDefaultGroups = std::to_array<DefaultGroup>({
+    {"TotalTime1", {{entry(keys::kTotalTime)}}},
+    {"ChampPayout", {{entry(keys::kChampPayout)}}},
+    {"ButConfig", {{entry(keys::kButConfig)}}},
+    {"MultiCarType", {{entry(keys::kMultiTrack), entry(keys::kMultiCarType), entry(keys::kMultiCar)}}},
+    {"UserID", {{entry(keys::kUserID), entry(keys::kUserName)}}},
+    {"Camera", {{entry(keys::kCamera)}}},
+    {"ChampNumbers", {{entry(keys::kChampNumbers)}}},
+    {"NoLapsChamp1", {{entry(keys::kNoLapsChamp1), entry(keys::kNoLapsChamp2)}}},
+    {"ChampMode", {{entry(keys::kChampMode)}}},
+    {"CarNumber", {{entry(keys::kCarNumber)}}},
+    {"TrackID", {{entry(keys::kTrackID)}}},
+    {"Difficulty", {{entry(keys::kDifficulty)}}},
+    {"NoLapsSingle", {{entry(keys::kNoLapsSingle)}}},
+    {"NoOppSingle", {{entry(keys::kNoOppSingle)}}},
+    {"BestLap1", {{entry(keys::kBestLap)}}},
+    {"CurrentCar1", {{entry(keys::kCurrentCar)}}},
+    {"SoundOn", {{entry(keys::kSoundOn), entry(keys::kVibeOn), entry(keys::kCoins)}}},
+    {"ShowAds", {{entry(keys::kShowAds)}}},
+});
 
 inline constexpr std::string_view kCarsTrigger = "Cars11";
 

@@ -20,6 +20,7 @@ done
 [ -x "$build/durnholt-server" ] && [ -x "$build/server_bench_seed" ] || {
   echo "bench/server: build durnholt-server and server_bench_seed in $build first"; exit 1; }
 
+. "$(dirname "$0")/../busy.sh"
 work=$(mktemp -d /tmp/durnholt-bench-server.XXXXXX)
 server_pid=""; nginx_pid=""
 cleanup() {
@@ -99,21 +100,23 @@ request = function()
 end
 LUA
 
-# Runs wrk and prints "requests/s p99" for one case.
+# Runs wrk and prints "requests/s p99" for one case (with what else ran beside it, when busy).
 measure() {
-  local out
+  local out mark
+  mark=$(busy_mark)
   out=$(wrk -t"$wrk_threads" -c"$connections" -d"${seconds}s" --latency "$@")
   local rps p99 errors
   rps=$(awk '/^Requests\/sec:/ {print $2}' <<<"$out")
   p99=$(awk '$1 == "99%" {print $2}' <<<"$out")
   errors=$(grep -E 'Non-2xx|Socket errors' <<<"$out" | tr -s ' ' | paste -sd';' - || true)
-  echo "$rps $p99 ${errors:-}"
+  echo "$rps $p99 ${errors:-}$(busy_note "$mark")"
 }
 
 printf '\nwrk %s threads, %s connections, %s s per run, loopback, %s races stored\n' \
   "$wrk_threads" "$connections" "$seconds" "$races"
 printf '%-44s %12s %10s\n' "case" "requests/s" "p99"
 report() { read -r rps p99 rest <<<"$2"; printf '%-44s %12s %10s %s\n' "$1" "$rps" "$p99" "$rest"; }
+downloads_mark=$(busy_mark)
 list=$(measure -s "$work/list.lua" "http://127.0.0.1:$server_port/marlok2/getraces.php")
 report "race list, track 3 page 1 (service)" "$list"
 pages=$(measure -s "$work/list-pages.lua" "http://127.0.0.1:$server_port/marlok2/getraces.php")
@@ -143,11 +146,13 @@ track_pages=$(measure -s "$work/track-pages.lua" "http://127.0.0.1:$server_port/
 report "site track pages, random track and page (service)" "$track_pages"
 for case in "$home" "$track"; do
   read -r rps _ <<<"$case"
-  awk -v r="$rps" 'BEGIN {exit !(r >= 10000)}' || echo "bench/server: a site page under 10,000 requests/s ($rps)"
+  busy_goal "$downloads_mark" "a site page at 10,000 requests/s or more ($rps)" "$(busy_holds "$rps" '>=' 10000)"
 done
 
-read -r download_rps _ <<<"$download"; read -r static_rps _ <<<"$static"
-awk -v a="$download_rps" -v b="$static_rps" 'BEGIN {printf "download / nginx throughput: %.2f\n", a / b}'
+read -r download_rps download_p99 _ <<<"$download"; read -r static_rps static_p99 _ <<<"$static"
+ratio=$(awk -v a="$download_rps" -v b="$static_rps" 'BEGIN {printf "%.2f", a / b}')
+busy_goal "$downloads_mark" "download as fast as nginx serving the same bytes: $download_rps (p99 $download_p99) beside nginx's $static_rps (p99 $static_p99), $ratio" \
+  "$(busy_holds "$ratio" '>=' 1)"
 
 # The search: every seeded player is named "Player" and a number, so "Player" matches all of
 # them and its pages go as deep as the races go.
@@ -182,6 +187,7 @@ printf '%-44s %12s %10s\n' "  (the flood: $flood_connections connections)" \
 
 # The same service at scale: a million races, PostgreSQL, several instances behind nginx.
 # SCALE=0 leaves it out (it needs some 30 GB in /tmp and a quarter of an hour).
+busy_summary
 if [ "${SCALE:-1}" != 0 ]; then
   echo
   "$(dirname "$0")/scale.sh" "$build"

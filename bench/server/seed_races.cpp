@@ -17,7 +17,7 @@
 #include "formats/protocol.hpp"
 #include "formats/recording.hpp"
 #include "server/store/postgres/pg_connection.hpp"
-#include "server/store/sqlite_store.hpp"
+#include "server/store/sqlite/sqlite_store.hpp"
 #include "server/store/store_factory.hpp"
 
 namespace {

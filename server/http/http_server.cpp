@@ -29,6 +29,7 @@ class NoEvents final : public ServiceEvents {
  public:
   void answered(std::string_view, int, std::chrono::steady_clock::duration, std::string_view) override {}
   void rateLimited(RateKind) override {}
+  void overBudget(BudgetKind) override {}
   void shed(Shed) override {}
   void reclaimedIdle() override {}
   void bodyWaited() override {}
@@ -67,9 +68,10 @@ struct HttpServer::Impl {
         lanes(this->options.workerThreads, this->options.readerThreads),
         bodyBudget(this->options.limits.bodyBudgetBytes),
         rateLimiter(this->options.limits.rates),
+        budget(this->options.limits.budgets),
         trustedProxies(this->options.limits.trustedProxies),
         connections({this->options.limits.maxConnections, this->options.limits.connectionsPerAddress}),
-        shared{service,        lanes,  this->options.limits,  bodyBudget, rateLimiter,
+        shared{service,        lanes,  this->options.limits,  bodyBudget, rateLimiter, budget,
                trustedProxies, events, this->options.webFiles} {
     for (int i = 0; i < std::max(1, this->options.ioThreads); ++i)
       contexts.push_back(std::make_unique<asio::io_context>(1));
@@ -161,6 +163,7 @@ struct HttpServer::Impl {
   WorkLanes lanes;
   BodyBudget bodyBudget;
   RateLimiter rateLimiter;
+  ServiceBudget budget;
   TrustedProxies trustedProxies;
   ConnectionLimits connections;
   SessionShared shared;

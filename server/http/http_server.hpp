@@ -26,6 +26,7 @@ struct HttpLimits {
   // Memory for the large request bodies being received at once, shared by all connections.
   std::size_t bodyBudgetBytes = 48 * 1024 * 1024;
   RateRules rates;
+  BudgetRules budgets;
   std::vector<boost::asio::ip::address> trustedProxies;
 };
 

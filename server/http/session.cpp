@@ -35,6 +35,19 @@ std::string_view view(beast::string_view text) {
   return {text.data(), text.size()};
 }
 
+// What every reply carries, whatever answers it: the service's name, and no guessing of the
+// content's type by a browser (a player's name in a text reply must never run as a page).
+template <class Message>
+void setCommonHeaders(Message& response) {
+  response.set(http::field::server, "durnholt-server");
+  response.set("X-Content-Type-Options", "nosniff");
+}
+
+// A HEAD request is answered as its GET would be, without the body.
+std::string_view answeredAs(const http::request<http::string_body>& request) {
+  return request.method() == http::verb::head ? std::string_view("GET") : view(request.method_string());
+}
+
 }  // namespace
 
 Session::Session(tcp::socket socket, SessionShared& shared, std::unique_ptr<ConnectionLimits::Slot> slot,
@@ -77,7 +90,6 @@ void Session::waitForRequest() {
 }
 
 void Session::readHeader() {
-  limitedBy_.clear();
   parser_.emplace();
   parser_->body_limit(shared_.limits.bodyBytes);
   parser_->header_limit(static_cast<std::uint32_t>(shared_.limits.headerBytes));
@@ -112,16 +124,11 @@ bool Session::answerReadError(beast::error_code ec) {
 void Session::onHeader(beast::error_code ec) {
   if (answerReadError(ec)) return;
   const auto& header = parser_->get();
-  if (viaTrustedProxy_) client_ = ClientAddress::parse(view(header["X-Real-IP"])).value_or(peer_);
-  const ServiceRequest probe{view(header.method_string()), view(header.target()), {}, {}};
-  if (const auto kind = RaceService::rateKindOf(probe)) {
-    if (const auto wait = shared_.rateLimiter.take(*kind, client_)) {
-      // Answered once the body is in: closing on an unread body would reset the connection,
-      // and the client would never see why.
-      shared_.events.rateLimited(*kind);
-      limitedBy_ = RateLimiter::refusal(*kind, *wait);
-      retryAfter_ = *wait;
-    }
+  frontNamedClient_ = true;
+  if (viaTrustedProxy_) {
+    const auto named = ClientAddress::parse(view(header["X-Real-IP"]));
+    frontNamedClient_ = named.has_value();
+    client_ = named.value_or(peer_);
   }
   if (parser_->is_done()) return onBody({});
   const std::size_t bytes = parser_->content_length().value_or(shared_.limits.bodyBytes);
@@ -180,15 +187,44 @@ void Session::onBody(beast::error_code ec) {
   if (answerReadError(ec)) return;
   Request request = parser_->release();
   parser_.reset();
-  if (!limitedBy_.empty()) {
-    ServiceReply limited;
-    limited.status = static_cast<int>(http::status::too_many_requests);
-    limited.body = "error: " + limitedBy_;
-    limited.note = "rate limited";
+  // Answered once the body is in: closing on an unread body would reset the connection, and the
+  // client would never see why.
+  if (auto refused = overLimit(request)) {
     bodyLease_.reset();
-    return answer(std::move(request), std::move(limited));
+    return answer(std::move(request), std::move(*refused));
   }
   serve(std::move(request), std::move(bodyLease_));
+}
+
+std::optional<ServiceReply> Session::overLimit(const Request& request) {
+  heldBudget_.reset();
+  const ServiceRequest asked{answeredAs(request), view(request.target()), request.body(), {}};
+  const auto kind = shared_.service.rateKindOf(asked);
+  if (!kind) return std::nullopt;
+  // A front that names no client would put all such requests in one bucket of its own.
+  if (!frontNamedClient_)
+    return limitReply(http::status::bad_request, "the front named no client address", "no client address");
+  if (const auto wait = shared_.rateLimiter.take(*kind, client_)) {
+    shared_.events.rateLimited(*kind);
+    retryAfter_ = *wait;
+    return limitReply(http::status::too_many_requests, RateLimiter::refusal(*kind, *wait), "rate limited");
+  }
+  const BudgetKind budget = budgetOf(*kind);
+  if (const auto wait = shared_.budget.take(budget)) {
+    shared_.events.overBudget(budget);
+    retryAfter_ = *wait;
+    return limitReply(http::status::too_many_requests, ServiceBudget::refusal(budget, *wait), "over budget");
+  }
+  heldBudget_ = budget;
+  return std::nullopt;
+}
+
+ServiceReply Session::limitReply(http::status status, std::string reason, std::string note) {
+  ServiceReply refused;
+  refused.status = static_cast<int>(status);
+  refused.body = "error: " + reason;
+  refused.note = std::move(note);
+  return refused;
 }
 
 void Session::serve(Request request, BodyBudget::Lease lease) {
@@ -198,31 +234,44 @@ void Session::serve(Request request, BodyBudget::Lease lease) {
                                              view(request[http::field::accept_encoding])))
       return serveFile(request, *file);
   }
-  const ServiceRequest probe{view(request.method_string()), view(request.target()), {}, {}};
+  const ServiceRequest probe{answeredAs(request), view(request.target()), {}, {}};
   const Lane lane = shared_.service.laneOf(probe);
   shared_.lanes.run(
       lane, [self = shared_from_this(), request = std::move(request), lease = std::move(lease)]() mutable {
         ServiceReply reply =
-            self->shared_.service.handle({view(request.method_string()), view(request.target()),
-                                          request.body(), view(request[http::field::if_none_match])});
+            self->shared_.service.handle({answeredAs(request), view(request.target()), request.body(),
+                                          view(request[http::field::if_none_match])});
         request.body().clear();
         request.body().shrink_to_fit();
         lease.reset();
+        self->settleBudget(reply);
         self->answer(std::move(request), std::move(reply));
       });
 }
 
+// A sign-up is counted whatever its answer; a request with an identity only when the identity
+// was not one the service handed out.
+void Session::settleBudget(const ServiceReply& reply) {
+  if (heldBudget_ == BudgetKind::UnknownIdentity && !reply.unknownIdentity)
+    shared_.budget.giveBack(*heldBudget_);
+  heldBudget_.reset();
+}
+
 void Session::answer(Request request, ServiceReply reply) {
   Response response{static_cast<http::status>(reply.status), request.version()};
-  response.set(http::field::server, "durnholt-server");
   response.set(http::field::content_type, reply.contentType);
   for (const auto& [name, value] : reply.headers) response.set(name, value);
+  setCommonHeaders(response);
   if (reply.status == static_cast<int>(http::status::too_many_requests))
     response.set(http::field::retry_after, std::to_string(retryAfter_.count()));
   response.keep_alive(request.keep_alive());
   response.body() = reply.sharedBody ? std::move(reply.sharedBody)
                                      : std::make_shared<const std::string>(std::move(reply.body));
   response.prepare_payload();
+  if (request.method() == http::verb::head) {
+    response.content_length(response.body()->size());  // what the GET would carry
+    response.body() = std::make_shared<const std::string>();
+  }
   const bool closeAfter = !request.keep_alive();
   asio::dispatch(stream_.get_executor(), [self = shared_from_this(), response = std::move(response),
                                           closeAfter, method = std::string(request.method_string()),
@@ -234,7 +283,7 @@ void Session::answer(Request request, ServiceReply reply) {
 
 void Session::serveFile(const Request& request, const StaticReply& file) {
   Response response{static_cast<http::status>(file.status), request.version()};
-  response.set(http::field::server, "durnholt-server");
+  setCommonHeaders(response);
   response.keep_alive(request.keep_alive());
   if (!file.location.empty()) {
     response.set(http::field::location, file.location);
@@ -262,7 +311,7 @@ void Session::serveFile(const Request& request, const StaticReply& file) {
 
 void Session::refuse(http::status status, std::string_view reason) {
   Response response{status, 11};
-  response.set(http::field::server, "durnholt-server");
+  setCommonHeaders(response);
   response.set(http::field::content_type, "text/plain; charset=utf-8");
   response.keep_alive(false);
   response.body() = std::make_shared<const std::string>("error: " + std::string(reason));

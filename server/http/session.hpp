@@ -26,6 +26,7 @@ struct SessionShared {
   const HttpLimits& limits;
   BodyBudget& bodyBudget;
   RateLimiter& rateLimiter;
+  ServiceBudget& budget;
   const TrustedProxies& trustedProxies;
   ServiceEvents& events;
   const StaticFiles* webFiles = nullptr;  // the browser build of the game, when served (--web)
@@ -51,6 +52,11 @@ class Session : public std::enable_shared_from_this<Session>, public Reclaimable
   void checkWhileWaiting();
   void readBody();
   void onBody(boost::beast::error_code ec);
+  // The refusal of a request over a per-address limit or a service-wide budget, or nullopt
+  // when it may go on (holding a token of its budget until settleBudget).
+  std::optional<ServiceReply> overLimit(const Request& request);
+  static ServiceReply limitReply(boost::beast::http::status status, std::string reason, std::string note);
+  void settleBudget(const ServiceReply& reply);
   void serve(Request request, BodyBudget::Lease lease);
   void answer(Request request, ServiceReply reply);
   void serveFile(const Request& request, const StaticReply& file);
@@ -78,8 +84,9 @@ class Session : public std::enable_shared_from_this<Session>, public Reclaimable
   bool viaTrustedProxy_;
   bool idle_ = false;
   bool reclaimed_ = false;
-  bool linger_ = false;    // refused: drain what the client still sends before closing
-  std::string limitedBy_;  // set when the request is over its rate limit: the reason
+  bool linger_ = false;                   // refused: drain what the client still sends before closing
+  bool frontNamedClient_ = true;          // false: a trusted front's X-Real-IP named no address
+  std::optional<BudgetKind> heldBudget_;  // the budget token the request being served holds
   std::chrono::seconds retryAfter_{0};
   std::chrono::steady_clock::time_point started_;
 };

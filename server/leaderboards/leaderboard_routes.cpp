@@ -22,7 +22,8 @@ std::string standingText(const Standing& standing, long total) {
 
 }  // namespace
 
-LeaderboardRoutes::LeaderboardRoutes(LeaderboardStore& store) : store_(store) {
+LeaderboardRoutes::LeaderboardRoutes(LeaderboardStore& store, RaceStore& players)
+    : store_(store), players_(players) {
   for (int track = 1; track <= trackdata::kTrackCount; ++track)
     floors_[static_cast<std::size_t>(track - 1)] = lapFloorMs(track);
 }
@@ -33,6 +34,16 @@ bool LeaderboardRoutes::owns(std::string_view path) const {
 
 Lane LeaderboardRoutes::lane(const ServiceRequest& request) const {
   return request.target.starts_with(protocol::kSubmitLap.path) ? Lane::Writer : Lane::Reader;
+}
+
+std::optional<RateKind> LeaderboardRoutes::rateKind(const ServiceRequest& request) const {
+  if (request.method != "POST") return std::nullopt;
+  if (request.target.starts_with(protocol::kSubmitLap.path)) return RateKind::Lap;
+  // Whatever else the body holds: a malformed one is refused, and costs the same.
+  const auto form = format::parseForm(request.body);
+  const std::string* user = form ? format::findField(*form, protocol::board::kUserId.name) : nullptr;
+  const bool asksForPlayer = !form || (user && format::parseWhole(*user).value_or(1) != 0);
+  return asksForPlayer ? std::optional(RateKind::NameChange) : std::nullopt;
 }
 
 ServiceReply LeaderboardRoutes::handle(const ServiceRequest& request) {
@@ -58,7 +69,7 @@ ServiceReply LeaderboardRoutes::submit(std::string_view body) {
     case LapSubmit::Outcome::NotBetter:
       return replies::text(200, standingText(result.standing, result.total));
     case LapSubmit::Outcome::UnknownUser:
-      return error(403, std::string(protocol::kUnknownIdentity));
+      return replies::unknownIdentity();
     case LapSubmit::Outcome::Failed:
       break;
   }
@@ -78,6 +89,13 @@ ServiceReply LeaderboardRoutes::board(std::string_view body) {
     if (!standing) return error(500, "storage failed");
     mine = *standing;
   }
+  // Zeros answer a guess and a player without a lap alike; only the guess is counted as one.
+  bool guessed = false;
+  if (user != 0 && mine.rank == 0) {
+    const auto known = players_.userExists(user);
+    if (!known) return error(500, "storage failed");
+    guessed = !*known;
+  }
   auto rows = store_.board(trackNumber, 0, static_cast<int>(top));
   if (!rows) return error(500, "storage failed");
   // The rows around the player, when they are not already among the top rows.
@@ -91,7 +109,9 @@ ServiceReply LeaderboardRoutes::board(std::string_view body) {
   std::string text = standingText(mine, rows->total);
   for (const auto& row : rows->rows)
     text += "/" + std::to_string(row.rank) + "," + std::to_string(row.lapMs) + "," + row.name;
-  return replies::text(200, std::move(text));
+  ServiceReply answered = replies::text(200, std::move(text));
+  answered.unknownIdentity = guessed;
+  return answered;
 }
 
 }  // namespace dh::server

@@ -14,11 +14,15 @@ namespace dh::server {
 
 class LeaderboardRoutes final : public RouteHandler {
  public:
-  explicit LeaderboardRoutes(LeaderboardStore& store);
+  // `players` tells a player without a lap from an identity nobody holds (a guess).
+  LeaderboardRoutes(LeaderboardStore& store, RaceStore& players);
 
   bool owns(std::string_view path) const override;
   Lane lane(const ServiceRequest& request) const override;
   ServiceReply handle(const ServiceRequest& request) override;
+  // A lap counts as a lap; a board asked for a player costs what a name change costs, since it
+  // answers a rank for a real identity and zeros for a guess.
+  std::optional<RateKind> rateKind(const ServiceRequest& request) const override;
 
   // A player may send ten laps at once (every track after a first sign-up), then one a second.
   static constexpr double kSubmitBurst = 20;
@@ -32,6 +36,7 @@ class LeaderboardRoutes final : public RouteHandler {
   ServiceReply board(std::string_view body);
 
   LeaderboardStore& store_;
+  RaceStore& players_;
   TokenBuckets<std::int64_t> submits_{
       {BucketRule{kSubmitBurst, 1 / std::chrono::duration<double>(kSubmitRefill).count()}},
       kMostPlayersLimited};

@@ -1,6 +1,7 @@
 #pragma once
-// Per-address token buckets for the requests that create or change something: sign-ups, name
-// changes, uploads and best laps for the leaderboards. A bucket holds up to `burst` requests and refills at
+// Per-address token buckets for the requests that create or change something (sign-ups, name
+// changes, uploads and best laps for the leaderboards) and for an identity asked of a board;
+// the kinds and their defaults are limit_kinds.hpp's. A bucket holds up to `burst` requests and refills at
 // burst / period; an address that has used its bucket up is answered 429 until a token is back.
 #include <array>
 #include <chrono>
@@ -10,38 +11,10 @@
 #include <string_view>
 
 #include "server/limits/client_address.hpp"
+#include "server/limits/limit_kinds.hpp"
 #include "server/limits/token_buckets.hpp"
 
 namespace dh::server {
-
-enum class RateKind { SignUp, NameChange, Upload, Lap };
-inline constexpr std::size_t kRateKinds = 4;
-
-struct RateRule {
-  int burst = 0;  // 0: no limit for this kind
-  std::chrono::seconds period{0};
-};
-
-// Defaults sized for players, not for scripts. A phone signs up once; a household or a campus
-// behind one address signs up a few at once. A name is changed now and then. A race lasts over
-// a minute, so a player uploads at most about one a minute. At 10 name changes a minute an
-// address tries 14,400 identities a day out of 2^53 - 2^32.
-struct RateRules {
-  std::array<RateRule, kRateKinds> rules{{
-      {10, std::chrono::seconds(600)},  // sign-ups: 10, then one a minute
-      {10, std::chrono::seconds(60)},   // name changes: 10, then one every 6 s
-      {20, std::chrono::seconds(300)},  // uploads: 20, then one every 15 s
-      {40, std::chrono::seconds(120)},  // laps: a few players' ten boards at once, then one every 3 s
-  }};
-  RateRule& operator[](RateKind kind) { return rules[static_cast<std::size_t>(kind)]; }
-  const RateRule& operator[](RateKind kind) const { return rules[static_cast<std::size_t>(kind)]; }
-};
-
-std::string_view rateKindName(RateKind kind);  // "signup", "name", "upload", "lap"
-std::optional<RateKind> rateKindNamed(std::string_view name);
-
-// Parses "KIND=COUNT/SECONDS" (signup=10/600) into `rules`; false when it is not that.
-bool parseRateRule(std::string_view text, RateRules& rules);
 
 class RateLimiter {
  public:
@@ -58,6 +31,31 @@ class RateLimiter {
 
  private:
   TokenBuckets<ClientAddress, kRateKinds, ClientAddressHash> buckets_;
+};
+
+// The budget a per-address kind also draws on: a sign-up the sign-ups', every request that
+// names an identity (a rename, an upload, a lap, a board asked for a player) the unknown
+// identities'.
+constexpr BudgetKind budgetOf(RateKind kind) {
+  return kind == RateKind::SignUp ? BudgetKind::SignUp : BudgetKind::UnknownIdentity;
+}
+
+// The service-wide budgets: one bucket of each kind for all addresses together. A request that
+// may count takes a token before it is answered and gives it back when it did not count (a
+// known identity), so requests in flight at once cannot overdraw the budget.
+class ServiceBudget {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  explicit ServiceBudget(BudgetRules rules);
+
+  std::optional<std::chrono::seconds> take(BudgetKind kind, Clock::time_point now = Clock::now());
+  void giveBack(BudgetKind kind);
+
+  static std::string refusal(BudgetKind kind, std::chrono::seconds wait);
+
+ private:
+  TokenBuckets<int, kBudgetKinds> buckets_;
 };
 
 }  // namespace dh::server

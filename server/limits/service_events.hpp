@@ -28,6 +28,8 @@ class ServiceEvents {
   virtual void answered(std::string_view path, int status, std::chrono::steady_clock::duration elapsed,
                         std::string_view refusal) = 0;
   virtual void rateLimited(RateKind kind) = 0;
+  // A request was refused because a service-wide budget was spent.
+  virtual void overBudget(BudgetKind kind) = 0;
   virtual void shed(Shed why) = 0;
   // An idle keep-alive connection was closed to make room for a new one.
   virtual void reclaimedIdle() = 0;
@@ -40,17 +42,20 @@ class LimitCounters final : public ServiceEvents {
  public:
   void answered(std::string_view, int, std::chrono::steady_clock::duration, std::string_view) override {}
   void rateLimited(RateKind kind) override { ++limited_[static_cast<std::size_t>(kind)]; }
+  void overBudget(BudgetKind kind) override { ++overBudget_[static_cast<std::size_t>(kind)]; }
   void shed(Shed why) override { ++shed_[static_cast<std::size_t>(why)]; }
   void reclaimedIdle() override { ++reclaimed_; }
   void bodyWaited() override { ++bodyWaits_; }
 
   std::uint64_t rateLimited(RateKind kind) const { return limited_[static_cast<std::size_t>(kind)]; }
+  std::uint64_t overBudget(BudgetKind kind) const { return overBudget_[static_cast<std::size_t>(kind)]; }
   std::uint64_t shed(Shed why) const { return shed_[static_cast<std::size_t>(why)]; }
   std::uint64_t reclaimedIdle() const { return reclaimed_; }
   std::uint64_t bodyWaits() const { return bodyWaits_; }
 
  private:
   std::array<std::atomic<std::uint64_t>, kRateKinds> limited_{};
+  std::array<std::atomic<std::uint64_t>, kBudgetKinds> overBudget_{};
   std::array<std::atomic<std::uint64_t>, kShedKinds> shed_{};
   std::atomic<std::uint64_t> reclaimed_{0};
   std::atomic<std::uint64_t> bodyWaits_{0};

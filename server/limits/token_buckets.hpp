@@ -49,6 +49,15 @@ class TokenBuckets {
     return (1 - bucket.tokens) / rule.perSecond;
   }
 
+  // Returns a token taken for a request that turned out not to count (up to the burst).
+  void giveBack(const Key& key, std::size_t kind = 0) {
+    const BucketRule& rule = rules_[kind];
+    if (rule.burst <= 0) return;
+    std::lock_guard lock(mutex_);
+    const auto at = buckets_.find(key);
+    if (at != buckets_.end()) at->second[kind].tokens = std::min(rule.burst, at->second[kind].tokens + 1);
+  }
+
  private:
   struct Bucket {
     double tokens = 0;

@@ -36,7 +36,9 @@ class Scrape : public std::enable_shared_from_this<Scrape> {
     response_.version(request.version());
     response_.keep_alive(false);
     const bool metricsPath = request.target() == "/metrics" || request.target().starts_with("/metrics?");
-    if (request.method() == http::verb::get && metricsPath) {
+    const bool head = request.method() == http::verb::head;
+    response_.set("X-Content-Type-Options", "nosniff");
+    if ((request.method() == http::verb::get || head) && metricsPath) {
       response_.result(http::status::ok);
       response_.set(http::field::content_type, "text/plain; version=0.0.4; charset=utf-8");
       response_.body() = metrics_.page();
@@ -46,6 +48,11 @@ class Scrape : public std::enable_shared_from_this<Scrape> {
       response_.body() = "error: only GET /metrics here";
     }
     response_.prepare_payload();
+    if (head) {
+      const auto length = response_.body().size();
+      response_.body().clear();
+      response_.content_length(length);
+    }
     http::async_write(stream_, response_, [self = shared_from_this()](beast::error_code, std::size_t) {
       beast::error_code ignored;
       self->stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);

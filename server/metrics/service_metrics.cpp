@@ -3,7 +3,6 @@
 namespace dh::server {
 namespace {
 
-constexpr std::array<std::string_view, kRateKinds> kRateKindNames = {"signup", "name", "upload"};
 constexpr std::array<std::string_view, kShedKinds> kShedNames = {"per_address", "capacity", "file_limit"};
 constexpr std::array<std::string_view, kStoreOperations> kOperationNames = {
     "add_user",       "user_exists", "rename_user", "put_race",    "prints_near", "races_on_track",
@@ -64,6 +63,10 @@ void ServiceMetrics::rateLimited(RateKind kind) {
   ++rateLimited_[static_cast<std::size_t>(kind)];
 }
 
+void ServiceMetrics::overBudget(BudgetKind kind) {
+  ++overBudget_[static_cast<std::size_t>(kind)];
+}
+
 void ServiceMetrics::shed(Shed why) {
   ++shed_[static_cast<std::size_t>(why)];
 }
@@ -111,9 +114,16 @@ std::string ServiceMetrics::page() const {
   header(out, "durnholt_rate_limited_total", "counter", "Requests refused by the per-address rate limits.");
   for (std::size_t i = 0; i < kRateKinds; ++i)
     out.append("durnholt_rate_limited_total{kind=\"")
-        .append(kRateKindNames[i])
+        .append(kRateKindTable[i].name)
         .append("\"} ")
         .append(std::to_string(rateLimited_[i].load()))
+        .append("\n");
+  header(out, "durnholt_over_budget_total", "counter", "Requests refused by the service-wide budgets.");
+  for (std::size_t i = 0; i < kBudgetKinds; ++i)
+    out.append("durnholt_over_budget_total{kind=\"")
+        .append(kBudgetKindTable[i].name)
+        .append("\"} ")
+        .append(std::to_string(overBudget_[i].load()))
         .append("\n");
   header(out, "durnholt_connections_shed_total", "counter", "New connections turned away, by why.");
   for (std::size_t i = 0; i < kShedKinds; ++i)

@@ -38,6 +38,7 @@ class ServiceMetrics final : public ServiceEvents {
   void answered(std::string_view path, int status, std::chrono::steady_clock::duration elapsed,
                 std::string_view refusal) override;
   void rateLimited(RateKind kind) override;
+  void overBudget(BudgetKind kind) override;
   void shed(Shed why) override;
   void reclaimedIdle() override;
   void bodyWaited() override;
@@ -61,6 +62,7 @@ class ServiceMetrics final : public ServiceEvents {
   std::map<std::string, PathStats, std::less<>> paths_;
   std::map<std::string, std::uint64_t, std::less<>> refusals_;
   std::array<std::atomic<std::uint64_t>, kRateKinds> rateLimited_{};
+  std::array<std::atomic<std::uint64_t>, kBudgetKinds> overBudget_{};
   std::array<std::atomic<std::uint64_t>, kShedKinds> shed_{};
   std::atomic<std::uint64_t> reclaimed_{0};
   std::atomic<std::uint64_t> bodyWaits_{0};

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "server/store/sqlite_migrations.hpp"
+#include "server/store/sqlite/sqlite_migrations.hpp"
 #include "server/store/store_factory.hpp"
 
 namespace dh::server {

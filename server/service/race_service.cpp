@@ -28,6 +28,7 @@ using replies::error;
 using replies::readForm;
 using replies::require;
 using replies::requireWhole;
+using replies::unknownIdentity;
 
 ServiceReply reply(int status, std::string body, std::string note = {}) {
   return replies::text(status, std::move(body), std::move(note));
@@ -120,16 +121,18 @@ Lane RaceService::laneOf(const ServiceRequest& request) const {
   return route && methodIs(request, route->request.method) ? route->lane : Lane::Inline;
 }
 
-std::optional<RateKind> RaceService::rateKindOf(const ServiceRequest& request) {
+std::optional<RateKind> RaceService::rateKindOf(const ServiceRequest& request) const {
   static constexpr std::pair<const protocol::Request*, RateKind> kLimited[] = {
       {&protocol::kSignUp, RateKind::SignUp},
       {&protocol::kChangeName, RateKind::NameChange},
       {&protocol::kUpload, RateKind::Upload},
-      {&protocol::kSubmitLap, RateKind::Lap},
   };
+  const std::string_view path = pathOf(request);
+  for (const auto* handler : attached_)
+    if (handler->owns(path)) return handler->rateKind(request);
   if (request.method != "POST") return std::nullopt;
   for (const auto& [limited, kind] : kLimited)
-    if (pathOf(request) == limited->path) return kind;
+    if (path == limited->path) return kind;
   return std::nullopt;
 }
 
@@ -197,7 +200,7 @@ ServiceReply RaceService::changeName(std::string_view body) {
     case RenameResult::Taken:
       return reply(kConflict, "taken: that name is already used", "name taken");
     case RenameResult::UnknownUser:
-      return error(kForbidden, std::string(protocol::kUnknownIdentity));
+      return unknownIdentity();
     case RenameResult::Failed:
       break;
   }
@@ -212,7 +215,7 @@ ServiceReply RaceService::upload(std::string_view body) {
   if (!verdict.upload) return error(kBadRequest, refusedUpload(verdict.reason));
   const auto known = store_.userExists(verdict.upload->user);
   if (!known) return storageFailed();
-  if (!*known) return error(kForbidden, std::string(protocol::kUnknownIdentity));
+  if (!*known) return unknownIdentity();
   const auto& race = *verdict.upload;
   const auto others = store_.printsNear(race.track, race.printKey, pathCheck_.printKeyTolerance(), race.user);
   if (!others) return storageFailed();

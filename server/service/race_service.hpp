@@ -28,6 +28,9 @@ struct ServiceReply {
   std::shared_ptr<const std::string> sharedBody;
   // For the request's log line: why a request was refused (never the recording, never an identity).
   std::string note;
+  // The request named an identity the service never handed out (it counts against the
+  // service-wide budget of guesses).
+  bool unknownIdentity = false;
   // Pages and their files say what they are and how they may be cached.
   std::string contentType = "text/plain; charset=utf-8";
   std::vector<std::pair<std::string, std::string>> headers;
@@ -73,8 +76,9 @@ class RaceService {
   // runs at once.
   Lane laneOf(const ServiceRequest& request) const;
 
-  // The per-address rate limit a request counts against, if any (sign-up, name change, upload).
-  static std::optional<RateKind> rateKindOf(const ServiceRequest& request);
+  // The per-address rate limit a request counts against, if any (sign-up, name change, upload,
+  // and what the attached parts say for their paths). Read with the request's body.
+  std::optional<RateKind> rateKindOf(const ServiceRequest& request) const;
 
  private:
   struct Route;

@@ -26,6 +26,13 @@ inline ServiceReply error(int status, std::string reason) {
   return text(status, "error: " + reason, reason);
 }
 
+// An identity the service never handed out: refused, and counted as a guess.
+inline ServiceReply unknownIdentity() {
+  ServiceReply refused = error(403, std::string(protocol::kUnknownIdentity));
+  refused.unknownIdentity = true;
+  return refused;
+}
+
 // Parses the body or says why not.
 inline std::optional<format::Form> readForm(std::string_view body, ServiceReply& failure) {
   auto form = format::parseForm(body);

@@ -1,11 +1,11 @@
 #include "server/store/store_factory.hpp"
 
-#include "server/leaderboards/sqlite_leaderboard_store.hpp"
-#include "server/site/sqlite_site_store.hpp"
 #include "server/store/postgres/postgres_leaderboard_store.hpp"
 #include "server/store/postgres/postgres_site_store.hpp"
 #include "server/store/postgres/postgres_store.hpp"
-#include "server/store/sqlite_store.hpp"
+#include "server/store/sqlite/sqlite_leaderboard_store.hpp"
+#include "server/store/sqlite/sqlite_site_store.hpp"
+#include "server/store/sqlite/sqlite_store.hpp"
 
 namespace dh::server {
 

@@ -3,6 +3,10 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "online/account_screen.hpp"
+#include "tests/server/support/race_maker.hpp"
+#include "tests/support/taps.hpp"
+
 namespace dh::testing {
 namespace {
 
@@ -80,6 +84,44 @@ void maybeShot(HeadlessGame& game, const std::string& name) {
   if (!folder || !*folder) return;
   std::filesystem::create_directories(folder);
   game.run("shot " + (std::filesystem::path(folder) / (name + ".png")).string());
+}
+
+void signUpUploadAndDownload(HeadlessGame& game, const std::string& name) {
+  HeadlessGame* g = &game;
+  ASSERT_TRUE(tapImage(*g, "images/butmulti.png"));
+  g->wait(500);
+  ASSERT_EQ(g->scene(), "signup");
+  ASSERT_GT(g->profile().number("UserID", 0), 0);
+  ASSERT_EQ(g->run(tap(online::account_layout::kField)), "ok");
+  ASSERT_EQ(g->run("type \"" + name + "\""), "ok");
+  ASSERT_TRUE(tapImage(*g, "images/butenter.png"));
+  g->wait(100);
+  ASSERT_EQ(g->scene(), "multi");
+  EXPECT_EQ(*g->profile().text("UserName"), name);
+
+  const auto race = dh::test::makeRace({.track = 4, .slot = 1, .speed = 300});
+  ASSERT_TRUE(g->platform().files.writeText("data.txt", Folder::Documents, race.recording));
+  g->ctx().globals.FinalTime = race.timer;
+  g->ctx().globals.SideID = 1;
+  g->ctx().globals.CreateRace = true;
+  Profile p = g->profile();
+  p.setNumber("TrackID", 4);
+  p.setNumber("MultiCar", 7);
+  p.save();
+  openScene(*g, "upload");
+  ASSERT_TRUE(waitUntil(
+      *g, [&] { return g->scene() == "uploadcomplete"; }, 3000));
+
+  ASSERT_EQ(g->run("key back"), "ok");
+  g->wait(500);
+  ASSERT_TRUE(tapImage(*g, "images/butdownload.png"));
+  g->wait(500);
+  ASSERT_TRUE(showsText(*g, name));
+  ASSERT_TRUE(tapImage(*g, "images/sprint7.png"));
+  ASSERT_TRUE(waitUntil(
+      *g, [&] { return g->scene() == "multiracesettings"; }, 3000));
+  ASSERT_TRUE(g->ctx().globals.OpGame.has_value());
+  EXPECT_EQ(g->ctx().globals.OpGame->size(), race.samples * 3 + 1);
 }
 
 }  // namespace dh::testing

@@ -58,6 +58,10 @@ inline std::string alertShown(HeadlessGame& game) {
 }
 // Runs frames until `done` or `ms` have passed.
 bool waitUntil(HeadlessGame& game, const std::function<bool()>& done, double ms = 3000);
+// A new player's whole way through the online mode, by taps: sign up with `name`, upload a race
+// of the game's longest request on track 4 (a whole recording), find it in the race list and
+// download it as the ghost to race.
+void signUpUploadAndDownload(HeadlessGame& game, const std::string& name);
 // Takes a screenshot into DURNHOLT_SHOTS when that variable names a folder (to look at by eye).
 void maybeShot(HeadlessGame& game, const std::string& name);
 

@@ -34,41 +34,7 @@ class OverTls : public OnlineTest {
 
 TEST_F(OverTls, SignUpNameUploadListAndDownloadGoThroughTheFront) {
   auto g = gameOverTls(true);
-  ASSERT_TRUE(tapImage(*g, "images/butmulti.png"));
-  g->wait(500);
-  ASSERT_EQ(g->scene(), "signup");
-  ASSERT_GT(g->profile().number("UserID", 0), 0);
-  ASSERT_EQ(g->run(tap(online::account_layout::kField)), "ok");
-  ASSERT_EQ(g->run("type \"Secure Sam\""), "ok");
-  ASSERT_TRUE(tapImage(*g, "images/butenter.png"));
-  g->wait(100);
-  ASSERT_EQ(g->scene(), "multi");
-  EXPECT_EQ(*g->profile().text("UserName"), "Secure Sam");
-
-  // The largest request of the game: a whole recording.
-  const auto race = dh::test::makeRace({.track = 4, .slot = 1, .speed = 300});
-  ASSERT_TRUE(g->platform().files.writeText("data.txt", Folder::Documents, race.recording));
-  g->ctx().globals.FinalTime = race.timer;
-  g->ctx().globals.SideID = 1;
-  g->ctx().globals.CreateRace = true;
-  Profile p = g->profile();
-  p.setNumber("TrackID", 4);
-  p.setNumber("MultiCar", 7);
-  p.save();
-  openScene(*g, "upload");
-  ASSERT_TRUE(waitUntil(
-      *g, [&] { return g->scene() == "uploadcomplete"; }, 2000));
-
-  ASSERT_EQ(g->run("key back"), "ok");
-  g->wait(500);
-  ASSERT_TRUE(tapImage(*g, "images/butdownload.png"));
-  g->wait(500);
-  ASSERT_TRUE(showsText(*g, "Secure Sam"));
-  ASSERT_TRUE(tapImage(*g, "images/sprint7.png"));
-  ASSERT_TRUE(waitUntil(
-      *g, [&] { return g->scene() == "multiracesettings"; }, 3000));
-  ASSERT_TRUE(g->ctx().globals.OpGame.has_value());
-  EXPECT_EQ(g->ctx().globals.OpGame->size(), race.samples * 3 + 1);
+  signUpUploadAndDownload(*g, "Secure Sam");
 
   // Every one of them came through the front.
   const std::string log = server.log();

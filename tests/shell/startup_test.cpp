@@ -2,6 +2,8 @@
 
 #include <fstream>
 #include <map>
+#include <regex>
+#include <sstream>
 
 #include "shell/profile_defaults.hpp"
 #include "tests/support/headless_game.hpp"
@@ -45,6 +47,35 @@ TEST(StartUp, FirstLaunchWritesEveryDefaultAndSavesBeforeTheFirstScene) {
   Profile profile(store.open(kProfileBox));
   EXPECT_EQ(describeValue(profile.get("BestLap7")), "number 10000");
   EXPECT_EQ(describeValue(profile.get("Cars412")), "boolean false");
+}
+
+// The names declared under "the keys with a start-up default" in shell/profile_keys.hpp.
+std::vector<std::string> declaredWithADefault() {
+  std::ifstream in(std::string(DURNHOLT_SOURCE_DIR) + "/shell/profile_keys.hpp");
+  std::stringstream whole;
+  whole << in.rdbuf();
+  const std::string text = whole.str();
+  const auto from = text.find("the keys with a start-up default");
+  const auto to = text.find("the keys that scenes write", from);
+  const std::string section = text.substr(from, to - from);
+  const std::regex declared(R"re(\.name = "(\w+)")re");
+  std::vector<std::string> names;
+  for (std::sregex_iterator it(section.begin(), section.end(), declared), end; it != end; ++it)
+    names.push_back((*it)[1]);
+  return names;
+}
+
+// A key declared with a start-up default but left out of the default groups would never be
+// written: each one (a family by its first member) is there after the first launch.
+TEST(StartUp, FirstLaunchWritesEveryKeyDeclaredWithADefault) {
+  const auto names = declaredWithADefault();
+  EXPECT_GT(names.size(), 20u) << "the section of the declarations was found";
+  HeadlessGame game;
+  for (const auto& name : names) {
+    const bool written = game.run("get " + name) != "absent" || game.run("get " + name + "1") != "absent" ||
+                         game.run("get " + name + "11") != "absent";
+    EXPECT_TRUE(written) << name << " is declared with a default and not written at first launch";
+  }
 }
 
 TEST(StartUp, LaterLaunchChangesNothingThePlayerEarned) {

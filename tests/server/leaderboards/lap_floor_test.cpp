@@ -5,7 +5,10 @@
 
 #include <array>
 #include <cmath>
+#include <fstream>
 #include <numbers>
+#include <regex>
+#include <sstream>
 #include <vector>
 
 #include "race/data/track_data.hpp"
@@ -79,6 +82,29 @@ TEST(LapFloor, IsTheShortestLoopThroughTheSensorsOnEveryTrack) {
   }
   EXPECT_EQ(lapFloorMs(0), 0);
   EXPECT_EQ(lapFloorMs(11), 0);
+}
+
+// The operator's README states the floors and the margin they are grown by; they are the code's.
+TEST(LapFloor, TheReadmeStatesTheFloorsAndTheMarginTheServiceApplies) {
+  std::ifstream file(std::string(DURNHOLT_SOURCE_DIR) + "/server/README.md");
+  std::stringstream text;
+  text << file.rdbuf();
+  // the paragraph is wrapped, so lines are joined first
+  const std::string readme = std::regex_replace(text.str(), std::regex("\\s+"), " ");
+  std::smatch floors;
+  ASSERT_TRUE(
+      std::regex_search(readme, floors, std::regex("The floors of tracks 1 to 10 are ([0-9, and]+) ms")));
+  std::vector<std::int64_t> stated;
+  const std::string list = floors[1];
+  const std::regex number("[0-9]+");
+  for (std::sregex_iterator n(list.begin(), list.end(), number), end; n != end; ++n)
+    stated.push_back(std::stoll(n->str()));
+  std::vector<std::int64_t> applied;
+  for (int track = 1; track <= trackdata::kTrackCount; ++track) applied.push_back(lapFloorMs(track));
+  EXPECT_EQ(stated, applied);
+  std::smatch margin;
+  ASSERT_TRUE(std::regex_search(readme, margin, std::regex("the ([0-9]+)-unit touch margin")));
+  EXPECT_EQ(std::stod(margin[1]), TrackPathCheck::kTouchMargin);
 }
 
 }  // namespace

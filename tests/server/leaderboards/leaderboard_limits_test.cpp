@@ -1,6 +1,7 @@
 // The global leaderboards on the real server: the rate limits of the submissions (per player,
 // and per address like the other writes), and the boards kept across a restart.
 #include <chrono>
+#include <functional>
 
 #include "tests/server/leaderboards/leaderboards_fixture.hpp"
 
@@ -35,6 +36,44 @@ TEST_F(LeaderboardsTest, LapsFromOneAddressAreRateLimitedLikeTheOtherWrites) {
     statuses.push_back(submit(player("Lapper" + std::to_string(i)).id, 2, floor(2) + 1000).status);
   EXPECT_EQ(statuses, (std::vector<int>{200, 200, 200, 429, 429}));
   EXPECT_EQ(board(2).total, 3);
+}
+
+// A board answers a rank for a real identity and zeros for a guess: asking it for an identity
+// costs what a rename costs, from the same bucket, so it is no faster oracle than a rename.
+TEST_F(LeaderboardsTest, ABoardAskedForAnIdentityCostsWhatANameChangeCosts) {
+  const auto ann = player("Ann");
+  ASSERT_EQ(submit(ann.id, 3, floor(3) + 500).status, 200);
+  ASSERT_EQ(server.terminate(), 0);
+  ASSERT_TRUE(server.start({"--rate", "name=3/600"})) << server.log();
+  const HttpClient client(server.port(), "127.0.0.7");
+  const auto askFor = [&](const std::string& user) {
+    format::Form form{{"track", "3"}};
+    if (!user.empty()) form.push_back({"userid", user});
+    return client.send(protocol::kBoard, form);
+  };
+  struct Case {
+    const char* what;
+    std::function<HttpReply()> send;
+    int status;
+  };
+  const Case cases[] = {
+      {"a real identity: a rank", [&] { return askFor(ann.id); }, 200},
+      {"a guess: zeros", [&] { return askFor("4294967297"); }, 200},
+      {"a rename shares the bucket",
+       [&] { return client.send(protocol::kChangeName, changeNameFields(ann.id, "Ann")); }, 200},
+      {"the bucket is spent: a real identity", [&] { return askFor(ann.id); }, 429},
+      {"the bucket is spent: a guess", [&] { return askFor("4294967298"); }, 429},
+      {"the bucket is spent: a rename",
+       [&] { return client.send(protocol::kChangeName, changeNameFields(ann.id, "Ann")); }, 429},
+      {"a board for nobody is not limited", [&] { return askFor(""); }, 200},
+      {"nor for identity 0", [&] { return askFor("0"); }, 200},
+  };
+  for (const Case& c : cases) {
+    const auto reply = c.send();
+    EXPECT_EQ(reply.status, c.status) << c.what << ": " << reply.body;
+    if (c.status == 429)
+      EXPECT_NE(reply.body.find("too many name changes from your address"), std::string::npos) << reply.body;
+  }
 }
 
 TEST_F(LeaderboardsTest, BoardsOutliveARestartOfTheService) {

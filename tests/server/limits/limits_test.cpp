@@ -92,8 +92,10 @@ TEST(RateLimits, ATrustedFrontNamesTheClientAndNobodyElseCan) {
       {"front, IPv6 player", "127.0.0.1", "2001:db8:0:1::1", 200},
       {"front, same IPv6 /64", "127.0.0.1", "2001:db8:0:1::2", 429},
       {"front, another /64", "127.0.0.1", "2001:db8:0:2::1", 200},
-      {"front, header not an address: the front's own bucket", "127.0.0.1", "nonsense", 200},
-      {"front, again without a usable header", "127.0.0.1", "", 429},
+      // A front that names no client gets a refusal, not a bucket that all such requests share.
+      {"front, header not an address", "127.0.0.1", "nonsense", 400},
+      {"front, no header", "127.0.0.1", "", 400},
+      {"front, an address with a port", "127.0.0.1", "198.51.100.3:4000", 400},
       {"not a front: the header is ignored", "127.0.0.5", "198.51.100.7", 200},
       {"not a front: a new header gains nothing", "127.0.0.5", "198.51.100.8", 429},
   };

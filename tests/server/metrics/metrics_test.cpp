@@ -6,6 +6,7 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <regex>
 
+#include "server/limits/limit_kinds.hpp"
 #include "tests/server/support/http_client.hpp"
 #include "tests/server/support/race_maker.hpp"
 #include "tests/server/support/server_process.hpp"
@@ -18,6 +19,26 @@ double sample(const std::string& page, const std::string& line) {
   const auto at = page.find("\n" + line + " ");
   if (at == std::string::npos) return -1;
   return std::stod(page.substr(at + line.size() + 2));
+}
+
+// Every kind of limit is labelled by its name, none by an empty one.
+TEST(MetricsTest, EveryLimitKindIsLabelledByItsName) {
+  ServerProcess server;
+  ASSERT_TRUE(server.start({"--metrics", "127.0.0.1:0"})) << server.log();
+  const std::string page = HttpClient(server.metricsPort()).get("/metrics").body;
+  struct Family {
+    const char* metric;
+    std::span<const server::LimitKind> kinds;
+  };
+  const Family families[] = {{"durnholt_rate_limited_total", server::kRateKindTable},
+                             {"durnholt_over_budget_total", server::kBudgetKindTable}};
+  for (const Family& family : families) {
+    for (const auto& kind : family.kinds)
+      EXPECT_NE(page.find(std::string(family.metric) + "{kind=\"" + std::string(kind.name) + "\"} 0\n"),
+                std::string::npos)
+          << family.metric << ' ' << kind.name;
+  }
+  EXPECT_EQ(page.find("kind=\"\""), std::string::npos);
 }
 
 TEST(MetricsTest, TheMetricsAddressCountsWhatTheServiceDid) {

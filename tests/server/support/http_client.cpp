@@ -57,6 +57,7 @@ HttpReply HttpClient::exchange(std::string_view method, std::string_view target,
     beast::flat_buffer buffer;
     http::response_parser<http::string_body> parser;
     parser.body_limit(64 * 1024 * 1024);
+    parser.skip(method == "HEAD");  // its Content-Length is the GET's, with no body after it
     http::read(stream, buffer, parser);
     beast::error_code ignored;
     stream.socket().shutdown(tcp::socket::shutdown_both, ignored);
@@ -85,6 +86,10 @@ HttpReply HttpClient::postRaw(std::string_view path, std::string body) const {
 HttpReply HttpClient::get(std::string_view target,
                           const std::vector<std::pair<std::string, std::string>>& headers) const {
   return exchange("GET", target, {}, headers);
+}
+
+HttpReply HttpClient::head(std::string_view target) const {
+  return exchange("HEAD", target, {});
 }
 
 std::string HttpClient::raw(std::string_view bytes, int waitMs) const {

@@ -34,6 +34,8 @@ class HttpClient {
   HttpReply postRaw(std::string_view path, std::string body) const;
   HttpReply get(std::string_view target,
                 const std::vector<std::pair<std::string, std::string>>& headers = {}) const;
+  // A HEAD request: the reply's status and headers, and no body to read.
+  HttpReply head(std::string_view target) const;
   // Sends raw bytes and reads whatever comes back until the server closes (or `waitMs` passes).
   std::string raw(std::string_view bytes, int waitMs = 3000) const;
 

@@ -41,7 +41,7 @@ bool InProcessService::start() {
   stores_ = server::openStores(database_->address(), 4, error_);
   if (!stores_) return false;
   service_ = std::make_unique<server::RaceService>(*stores_->races, pathCheck_, identities_);
-  leaderboards_ = std::make_unique<server::LeaderboardRoutes>(*stores_->boards);
+  leaderboards_ = std::make_unique<server::LeaderboardRoutes>(*stores_->boards, *stores_->races);
   service_->attach(*leaderboards_);
   site_ = std::make_unique<server::SiteRoutes>(
       server::site::SiteStores{*stores_->races, *stores_->boards, *stores_->site}, assetsBesideTheServer());

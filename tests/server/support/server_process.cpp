@@ -51,7 +51,8 @@ bool ServerProcess::start(const std::vector<std::string>& extra) {
                                 "--port-file", portFile.string(), "--threads", "4",
                                 // Tests send many requests from one address; the rate-limit tests turn
                                 // the limits on again.
-                                "--rate", "signup=0/1", "--rate", "name=0/1", "--rate", "upload=0/1"};
+                                "--rate", "signup=0/1", "--rate", "name=0/1", "--rate", "upload=0/1",
+                                "--budget", "signup=0/1", "--budget", "identity=0/1"};
   args.insert(args.end(), extra.begin(), extra.end());
   const auto logFile = (folder_ / "server.log").string();
   pid_ = fork();

@@ -1,53 +1,13 @@
 #include "tests/server/support/tls_front.hpp"
 
-#include <netinet/in.h>
 #include <pwd.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <fstream>
-#include <thread>
-#include <vector>
+
+#include "tests/server/support/nginx_child.hpp"
 
 namespace dh::test {
-namespace {
-
-// A loopback port nobody listens on right now.
-unsigned short freePort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  unsigned short port = 0;
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-    port = ntohs(address.sin_port);
-  ::close(fd);
-  return port;
-}
-
-bool accepts(unsigned short port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(port);
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-  ::close(fd);
-  return ok;
-}
-
-std::string readAll(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-}  // namespace
 
 TlsFront::TlsFront(unsigned short servicePort) : servicePort_(servicePort) {
   std::string pattern = (std::filesystem::temp_directory_path() / "durnholt-tls-test-XXXXXX").string();
@@ -55,11 +15,7 @@ TlsFront::TlsFront(unsigned short servicePort) : servicePort_(servicePort) {
 }
 
 TlsFront::~TlsFront() {
-  if (pid_ > 0) {
-    ::kill(pid_, SIGTERM);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-  }
+  stopNginx(pid_);
   std::error_code ignored;
   std::filesystem::remove_all(folder_, ignored);
 }
@@ -67,14 +23,9 @@ TlsFront::~TlsFront() {
 bool TlsFront::start() {
   if (folder_.empty()) return (error_ = "no temporary folder"), false;
   const std::string dir = folder_.string();
-  // A certificate for the address the game connects to, valid for a day; it is its own authority.
-  const std::string makeCertificate =
-      "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
-      "-addext subjectAltName=IP:127.0.0.1 -keyout '" +
-      dir + "/key.pem' -out '" + dir + "/cert.pem' >'" + dir + "/openssl.log' 2>&1";
-  if (std::system(makeCertificate.c_str()) != 0) return (error_ = readAll(folder_ / "openssl.log")), false;
+  if (!makeLoopbackCertificate(folder_, error_)) return false;
 
-  port_ = freePort();
+  port_ = freeLoopbackPort();
   std::filesystem::create_directories(folder_ / "temp");
   // Run as root (the CI runs the suite so), nginx would hand its workers to "nobody", who may
   // not read this folder; the workers stay with the test's user instead.
@@ -95,31 +46,8 @@ bool TlsFront::start() {
        << "  }\n}\n";
   conf.close();
 
-  const std::string nginx = std::filesystem::exists("/usr/sbin/nginx") ? "/usr/sbin/nginx" : "nginx";
-  pid_ = fork();
-  if (pid_ == 0) {
-    std::vector<std::string> args{nginx,     "-e", dir + "/error.log", "-p",
-                                  dir + "/", "-c", dir + "/nginx.conf"};
-    std::vector<char*> argv;
-    for (auto& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  if (pid_ < 0) return (error_ = "fork failed"), false;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (accepts(port_)) return true;
-    int status = 0;
-    if (waitpid(pid_, &status, WNOHANG) == pid_) {
-      pid_ = -1;
-      error_ = "nginx ended: " + readAll(folder_ / "error.log");
-      return false;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  error_ = "nginx did not listen: " + readAll(folder_ / "error.log");
-  return false;
+  pid_ = startNginx(folder_, folder_ / "nginx.conf", port_, error_);
+  return pid_ > 0;
 }
 
 }  // namespace dh::test

@@ -1,7 +1,7 @@
 #pragma once
 // The site's reads from the service's SQLite file.
 #include "server/site/site_store.hpp"
-#include "server/store/sqlite_pool.hpp"
+#include "server/store/sqlite/sqlite_pool.hpp"
 
 namespace dh::server {
 

@@ -1,4 +1,4 @@
-#include "server/store/sqlite_pool.hpp"
+#include "server/store/sqlite/sqlite_pool.hpp"
 
 #include <algorithm>
 

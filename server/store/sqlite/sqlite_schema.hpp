@@ -4,7 +4,7 @@
 #include <string>
 
 #include "server/store/migrations.hpp"
-#include "server/store/sqlite_db.hpp"
+#include "server/store/sqlite/sqlite_db.hpp"
 
 namespace dh::server {
 

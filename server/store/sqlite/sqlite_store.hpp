@@ -7,7 +7,7 @@
 
 #include "server/store/race_store.hpp"
 #include "server/store/recording_cache.hpp"
-#include "server/store/sqlite_pool.hpp"
+#include "server/store/sqlite/sqlite_pool.hpp"
 
 namespace dh::server {
 

@@ -1,4 +1,4 @@
-#include "server/site/sqlite_site_store.hpp"
+#include "server/store/sqlite/sqlite_site_store.hpp"
 
 #include "server/site/site_sql.hpp"
 #include "server/store/race_summary_row.hpp"

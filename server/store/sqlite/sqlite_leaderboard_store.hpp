@@ -1,7 +1,7 @@
 #pragma once
 // The leaderboards in the service's SQLite file, beside its players and races.
 #include "server/leaderboards/leaderboard_store.hpp"
-#include "server/store/sqlite_pool.hpp"
+#include "server/store/sqlite/sqlite_pool.hpp"
 
 namespace dh::server {
 

@@ -1,4 +1,4 @@
-#include "server/leaderboards/sqlite_leaderboard_store.hpp"
+#include "server/store/sqlite/sqlite_leaderboard_store.hpp"
 
 #include "server/leaderboards/leaderboard_sql.hpp"
 #include "server/store/wall_clock.hpp"

@@ -1,10 +1,10 @@
-#include "server/store/sqlite_store.hpp"
+#include "server/store/sqlite/sqlite_store.hpp"
 
 #include <vector>
 
 #include "server/store/race_summary_row.hpp"
-#include "server/store/sqlite_migrations.hpp"
-#include "server/store/sqlite_schema.hpp"
+#include "server/store/sqlite/sqlite_migrations.hpp"
+#include "server/store/sqlite/sqlite_schema.hpp"
 #include "server/store/wall_clock.hpp"
 
 namespace dh::server {

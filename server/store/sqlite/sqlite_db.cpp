@@ -1,4 +1,4 @@
-#include "server/store/sqlite_db.hpp"
+#include "server/store/sqlite/sqlite_db.hpp"
 
 #include <chrono>
 #include <thread>
