@@ -53,6 +53,11 @@ Module.durnholtPage = (function () {
   function firstTouch() {
     if (page.started) return;
     page.started = true;
+    // The profile is the player's progress: asked to be kept when the browser runs short of
+    // room (granted at once for an installed app or a site used often, or after a question).
+    if (navigator.storage && navigator.storage.persist) {
+      navigator.storage.persist().then(function (kept) { page.storageKept = kept; }).catch(function () {});
+    }
     var root = document.documentElement;
     if (root.requestFullscreen && !document.fullscreenElement) {
       root.requestFullscreen({ navigationUI: 'hide' }).then(function () {

@@ -202,9 +202,13 @@ try {
     // No network for the page nor for its worker.
     const worker = await browser.waitForTarget((t) => t.type() === 'service_worker');
     const workerSession = await worker.createCDPSession();
+    // On every session of the page: with two (puppeteer's and the game page's own), chromium
+    // drops one session's emulation at a reload.
     const network = async (offline) => {
+      const conditions = { offline, latency: 0, downloadThroughput: -1, uploadThroughput: -1 };
       await page.setOfflineMode(offline);
-      await workerSession.send('Network.emulateNetworkConditions', { offline, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+      await (await game.cdp()).send('Network.emulateNetworkConditions', conditions);
+      await workerSession.send('Network.emulateNetworkConditions', conditions);
     };
     await workerSession.send('Network.enable');
     await network(true);

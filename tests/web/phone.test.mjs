@@ -1,8 +1,9 @@
 // The first minutes of a phone player, in chromium with a phone's rules: sound that runs after
 // one tap (the browser's autoplay rule asks for a touch, and grants it at the touch's end), a
 // word that shows while the keyboard composes it, the name field moved above the keyboard,
-// the canvas within its pixel budget, an upright tablet told in its own words, and the first
-// race on a slow mobile link starting on its own parts with its progress shown.
+// the canvas within its pixel budget, the info screen saying where progress lives, an upright
+// tablet told in its own words, and the first race on a slow mobile link starting on its own
+// parts with its progress shown.
 //   node phone.test.mjs URL SHOTS_DIR
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -57,6 +58,8 @@ try {
     // One tap in the margin beside the content: a touch that does nothing in the game.
     await game.page.touchscreen.tap(10, kPhone.height / 2);
     await game.waitFor('the audio running', async () => (await sound(game)).states.every((s) => s === 'running'), 5000);
+    // The same first touch asked the browser to keep the site's storage (the player's progress).
+    await game.waitFor('the answer to the storage request', () => game.evaluate(() => typeof Module.durnholtPage.storageKept === 'boolean'), 5000);
     // The game's own sound: the menu's music, once it is in.
     await passInterlude(game, 'menu');
     await game.waitFor('the music playing', async () => (await game.command('sounds')).includes('music'), 30000);
@@ -65,6 +68,18 @@ try {
       return now.loudest > 0.01 ? now : null;
     }, 10000);
     assert.ok(heard.loudest > 0.01, `the music reaches the speaker (loudest sample ${heard.loudest})`);
+  });
+
+  await step('the info screen says the progress lives in this browser', async () => {
+    await game.command('open info');
+    await game.waitForScene('info');
+    await sleep(800);
+    const said = (await texts()).map((t) => t.text).join(' ');
+    assert.match(said, /kept in this browser, for this site only: clearing the site's data erases it/);
+    assert.match(said, /recovery code/);
+    await game.shot(shots, 'phone-00-info');
+    await game.command('open menu');
+    await game.waitForScene('menu');
   });
 
   await step('the canvas keeps to two device pixels a CSS pixel on a 3x phone', async () => {
