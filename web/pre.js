@@ -98,7 +98,7 @@ Module.durnholtParts = {
   state: {},     // part name -> 'queued', 'loading', 'ready' or 'failed'
   received: {},  // part name -> bytes in so far
   queue: [],     // the parts that wait for a free link, in the order asked
-  running: {},   // part name -> the AbortController of its fetch
+  running: {},   // part name -> {controller, later}: its fetch, and whether it came from the queue
   // Once the sharper set is asked for (a screen with two pixels or more to a content unit),
   // each part the game waited for is followed by its sharper copy, from the queue.
   sharp: false,
@@ -106,12 +106,17 @@ Module.durnholtParts = {
     return name === 'audio/music.wav' || name.indexOf('2x/') === 0;
   },
   // 0 there (or no late part: it came with the page), 1 on its way, 2 failed. A failed part
-  // is fetched again when it is next needed.
+  // is fetched again when it is next needed. A part still in the queue that a screen waits for
+  // leaves the queue and comes at once.
   need: function (name) {
     var part = (window.durnholtParts || {})[name];
     if (!part) return 0;
     if (name === '2x/images') this.sharp = true;
     var state = this.state[name];
+    if (state === 'queued' && !this.waitsForFreeLink(name)) {
+      this.queue.splice(this.queue.indexOf(name), 1);
+      state = undefined;
+    }
     if (state === undefined) state = this.ask(name);
     if (state === 'failed') {
       delete this.state[name];
@@ -123,14 +128,35 @@ Module.durnholtParts = {
   ask: function (name) {
     if (!this.waitsForFreeLink(name)) {
       this.stopQueued();
-      return this.fetch(name);
+      return this.fetch(name, false);
     }
-    this.state[name] = 'queued';
     // The music before the sharper pictures: it is the smaller, and the menu plays it.
-    if (name.indexOf('2x/') === 0) this.queue.push(name);
-    else this.queue.unshift(name);
+    return this.later(name, name.indexOf('2x/') !== 0);
+  },
+  // Into the queue, at its front or its end, unless it is asked for already.
+  later: function (name, first) {
+    if (this.state[name] !== undefined) return this.state[name];
+    this.state[name] = 'queued';
+    if (first) this.queue.unshift(name);
+    else this.queue.push(name);
     this.next();
     return 'queued';
+  },
+  // What comes next from the queue once a part is in: its sharper copy on a sharp screen, and
+  // after a car's sheet the other sheets of its class, so that the next race, drawn among them,
+  // finds them there (online or off).
+  followers: function (name) {
+    var index = window.durnholtParts || {};
+    var out = [];
+    if (this.sharp && index['2x/' + name]) out.push('2x/' + name);
+    var car = /^images\/car[0-9]+([a-z]?)\.png$/.exec(name);
+    if (car) {
+      for (var other in index) {
+        var same = /^images\/car[0-9]+([a-z]?)\.png$/.exec(other);
+        if (same && same[1] === car[1] && other !== name) out.push(other);
+      }
+    }
+    return out;
   },
   // Bytes in and bytes in all over the named parts (a part of the first load counts nothing).
   progress: function (names) {
@@ -150,26 +176,26 @@ Module.durnholtParts = {
   },
   next: function () {
     if (this.busy() || this.queue.length === 0) return;
-    this.fetch(this.queue.shift());
+    this.fetch(this.queue.shift(), true);
   },
   // The queue's part under way goes back to the front of the queue.
   stopQueued: function () {
     for (var name in this.running) {
-      if (!this.waitsForFreeLink(name)) continue;
-      this.running[name].abort();
+      if (!this.running[name].later) continue;
+      this.running[name].controller.abort();
       delete this.running[name];
       this.state[name] = 'queued';
       this.received[name] = 0;
       this.queue.unshift(name);
     }
   },
-  fetch: function (name) {
+  fetch: function (name, later) {
     var parts = this;
     var part = window.durnholtParts[name];
     var controller = new AbortController();
     parts.state[name] = 'loading';
     parts.received[name] = 0;
-    parts.running[name] = controller;
+    parts.running[name] = { controller: controller, later: later };
     fetch(part.pack, { signal: controller.signal })
       .then(function (response) {
         if (!response.ok) throw new Error('HTTP ' + response.status);
@@ -183,8 +209,7 @@ Module.durnholtParts = {
           FS.writeFile(path, bytes.subarray(file[1], file[1] + file[2]));
         });
         parts.finished(name, 'ready');
-        var sharper = '2x/' + name;
-        if (parts.sharp && window.durnholtParts[sharper] && parts.state[sharper] === undefined) parts.ask(sharper);
+        parts.followers(name).forEach(function (follower) { parts.later(follower, false); });
       })
       .catch(function (error) {
         if (controller.signal.aborted) return;  // back in the queue

@@ -175,21 +175,24 @@ try {
     await game.command('set-global GameType text Single');
     await game.command('set NoLapsSingle number 3');
     await game.command('open loading');
-    // While the race loads: what is on its way, and the bar over it.
-    const seen = { fetching: new Set(), shares: [] };
+    // While the race loads: what is on its way (what the screen waits for, and what the queue
+    // sends once the link is free), and the bar over it.
+    const seen = { waited: new Set(), sharing: [], shares: [] };
     while ((await game.command('scene')) !== 'game') {
-      const now = await game.evaluate(() => Object.keys(Module.durnholtParts.state).filter((n) => Module.durnholtParts.state[n] === 'loading'));
-      now.forEach((n) => seen.fetching.add(n));
+      const running = await game.evaluate(() => Object.entries(Module.durnholtParts.running).map(([name, r]) => ({ name, later: r.later })));
+      const waited = running.filter((r) => !r.later).map((r) => r.name);
+      waited.forEach((n) => seen.waited.add(n));
+      if (waited.length > 0) seen.sharing.push(...running.filter((r) => r.later).map((r) => r.name));
       const share = /"([0-9]+) %"/.exec(await game.command('texts'));
       if (share) seen.shares.push(Number(share[1]));
       if (seen.shares.length === 3) await game.shot(shots, 'phone-04-race-loading-on-a-slow-link');
       await sleep(250);
     }
-    const fetched = [...seen.fetching].sort();
+    const fetched = [...seen.waited].sort();
     const cars = fetched.filter((n) => /^images\/car[0-9]+b\.png$/.test(n));
     assert.equal(cars.length, 4, `the sheets of the four cars of the race (${fetched.join(', ')})`);
-    assert.ok(fetched.includes('images/track1'), 'the track\'s art');
-    assert.deepEqual(fetched.filter((n) => n.startsWith('2x/') || n === 'audio/music.wav'), [], 'nothing else shares the link meanwhile');
+    assert.deepEqual(fetched.filter((n) => !cars.includes(n)), ['images/track1'], 'and the track\'s art, nothing else');
+    assert.deepEqual(seen.sharing, [], 'nothing from the queue (music, sharper pictures, other cars) shares the link meanwhile');
     assert.ok(seen.shares.length >= 2 && seen.shares[seen.shares.length - 1] > seen.shares[0], `the bar moved on (${seen.shares.join(' ')})`);
     // The race draws its cars from the sheets fetched (the four of its grid).
     const drawn = new Set((await game.objects()).map((o) => o.file.split('#')[0]).filter((f) => /^images\/car[0-9]+b\.png$/.test(f)));
