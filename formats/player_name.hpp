@@ -9,7 +9,7 @@
 
 namespace dh::format {
 
-// Characters, not bytes: "Player" with the largest identity's number (22) fits a race list's
+// Characters, not bytes: a default name ("Player" and ten digits, 16) fits a race list's
 // name column (177 wide at size 12) with room, as do 24 characters of most names; a name of
 // wide letters (24 W take twice the column) is shortened there with "...".
 inline constexpr std::size_t kMaxNameLength = 24;

@@ -34,12 +34,9 @@ inline constexpr std::int64_t kLargestPage = 1'000'000;
 // Longer than any lap the game keeps: its placeholders for "no lap yet" are 60001 and 600001.
 inline constexpr std::int64_t kLongestLapMs = 600'000;
 
-// An accepted empty name is "Player" and 100 + the identity.
+// A default name is "Player" and digits the service draws at sign-up; they say nothing of the
+// identity. The sign-up reply proposes it, and an accepted empty name gives it again.
 inline constexpr std::string_view kDefaultNamePrefix = "Player";
-inline constexpr std::int64_t kDefaultNameOffset = 100;
-inline std::string defaultName(std::int64_t userId) {
-  return std::string(kDefaultNamePrefix) + std::to_string(kDefaultNameOffset + userId);
-}
 
 // "," and "/" separate the fields and entries of the list replies, which have no quoting, so
 // a name never holds them; nor the two quotes. The game drops them, the service refuses them.

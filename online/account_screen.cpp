@@ -1,6 +1,5 @@
 #include "online/account_screen.hpp"
 
-#include "formats/protocol.hpp"
 #include "online/protocol/names.hpp"
 #include "platform/native/widgets.hpp"
 #include "platform/platform.hpp"
@@ -55,6 +54,13 @@ void AccountScreen::goBackTo(const std::string& scene) {
   leave(scene);
 }
 
+// An accepted empty name is the name the sign-up proposed, which the service kept too. A
+// profile from before the proposal was kept cannot know it, and keeps the name it has.
+std::string AccountScreen::nameForEmpty(const Profile& profile) {
+  const std::string proposed = profile.text(keys::kProposedName);
+  return proposed.empty() ? profile.text(keys::kUserName) : proposed;
+}
+
 void AccountScreen::enter() {
   if (!field_ || !enter_->isVisible) return;
   field_->blur();
@@ -68,33 +74,32 @@ void AccountScreen::enter() {
   setBusy(true);
   AppContext& c = ctx;
   const auto life = this->life();
-  service().changeName(
-      *userId, stripped,
-      [this, &c, life, id = *userId, stripped](NameChange answer, const std::string& refusal) {
-        // The service holds an accepted name from now on, so the profile takes it even when the
-        // player has already left; the screen itself only acts while it is shown.
-        if (answer == NameChange::Accepted) {
-          Profile profile = c.profile();
-          profile.set(keys::kUserName, stripped.empty() ? protocol::defaultName(id) : stripped);
-          profile.save();
-        }
-        if (life.expired() || !onScreen()) return;
-        setBusy(false);
-        switch (answer) {
-          case NameChange::Accepted:
-            nameAccepted(stripped);
-            break;
-          case NameChange::Taken:
-            alert(alerts::kNameTaken);
-            break;
-          case NameChange::Refused:
-            alertRefusal(refusal);
-            break;
-          case NameChange::Failed:
-            alert(alerts::kNameChangeFailed);
-            break;
-        }
-      });
+  service().changeName(*userId, stripped,
+                       [this, &c, life, stripped](NameChange answer, const std::string& refusal) {
+                         // The service holds an accepted name from now on, so the profile takes it even when
+                         // the player has already left; the screen itself only acts while it is shown.
+                         if (answer == NameChange::Accepted) {
+                           Profile profile = c.profile();
+                           profile.set(keys::kUserName, stripped.empty() ? nameForEmpty(profile) : stripped);
+                           profile.save();
+                         }
+                         if (life.expired() || !onScreen()) return;
+                         setBusy(false);
+                         switch (answer) {
+                           case NameChange::Accepted:
+                             nameAccepted(stripped);
+                             break;
+                           case NameChange::Taken:
+                             alert(alerts::kNameTaken);
+                             break;
+                           case NameChange::Refused:
+                             alertRefusal(refusal);
+                             break;
+                           case NameChange::Failed:
+                             alert(alerts::kNameChangeFailed);
+                             break;
+                         }
+                       });
 }
 
 void AccountScreen::nameAccepted(const std::string& stripped) {

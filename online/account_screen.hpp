@@ -43,6 +43,7 @@ class AccountScreen : public OnlineScene {
 
  private:
   void enter();
+  static std::string nameForEmpty(const Profile& profile);
   void nameAccepted(const std::string& stripped);
 
   Group* view_ = nullptr;

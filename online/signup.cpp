@@ -39,6 +39,7 @@ class SignUp : public AccountScreen {
         Profile profile = c.profile();
         profile.set(keys::kUserID, static_cast<double>(reply->userId));
         profile.set(keys::kUserName, reply->userName);
+        profile.set(keys::kProposedName, reply->userName);
         profile.save();
       }
       if (life.expired() || !onScreen()) return;

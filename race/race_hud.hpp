@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/display/shapes.hpp"
+#include "race/engine/race_world.hpp"
 #include "race/race_layout.hpp"
-#include "race/race_world.hpp"
 
 namespace dh {
 struct AppContext;

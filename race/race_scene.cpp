@@ -1,8 +1,10 @@
 // The race scene "game": a race of the player against three opponents on one of the ten
 // ovals. What every race does is in RaceSceneBase; this scene reads the single race's or the
 // championship's settings and grid, and hands the finishing order on when the race is over.
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "log/log.hpp"
@@ -15,34 +17,21 @@
 namespace dh::race {
 namespace {
 
-std::vector<int> gridNumbers(const Grid& grid) {
-  std::vector<int> numbers{grid.player.carIndex, grid.player.slot};
-  for (const GridEntry& op : grid.opponents) numbers.insert(numbers.end(), {op.carIndex, op.slot});
-  return numbers;
-}
-
-std::optional<Grid> gridOfNumbers(const std::vector<int>& numbers, int playerCar) {
-  if (numbers.size() != 2 * (kOpponentCount + 1) || numbers[0] != playerCar) return std::nullopt;
-  Grid grid{{numbers[0], numbers[1]}, {}};
-  for (std::size_t i = 0; i < grid.opponents.size(); ++i)
-    grid.opponents[i] = {numbers[2 * i + 2], numbers[2 * i + 3]};
+// The championship's grid from its heats, when they hold one (else the race draws one).
+std::optional<Grid> heatsGrid(const RaceSettings& s, bool warn) {
+  if (!s.championship) return std::nullopt;
+  auto grid = championshipGrid(s.champHeats, s.playerCar);
+  if (!grid && warn)
+    log::warn("race", "ChampHeats \"", s.champHeats, "\" has no grid for car ", s.playerCar, "; drawing one");
   return grid;
 }
 
-// The championship's grid from its heats; else the one drawn before the loading screen, or
-// one drawn now.
-Grid drawGrid(AppContext& ctx, const RaceSettings& s) {
-  if (s.championship) {
-    if (auto grid = championshipGrid(s.champHeats, s.playerCar)) return *grid;
-    log::warn("race", "ChampHeats \"", s.champHeats, "\" has no grid for car ", s.playerCar, "; drawing one");
-  }
-  return drawSingleGrid(s.playerCar, [&ctx](int lo, int hi) { return ctx.randomInt(lo, hi); });
-}
-
-Grid takeGrid(AppContext& ctx, const RaceSettings& s) {
-  const auto drawn = gridOfNumbers(ctx.globals.NextGrid, s.playerCar);
-  ctx.globals.NextGrid.clear();
-  return drawn ? *drawn : drawGrid(ctx, s);
+// The seed drawn before the loading screen, whose field's cars are the sheets it fetched; a new
+// one when the race was opened without it.
+std::uint64_t takeSeed(AppContext& ctx) {
+  const std::optional<std::uint64_t> drawn = ctx.globals.NextRaceSeed;
+  ctx.globals.NextRaceSeed.reset();
+  return drawn ? *drawn : ctx.random();
 }
 
 class RaceScene : public RaceSceneBase {
@@ -54,10 +43,9 @@ class RaceScene : public RaceSceneBase {
     const std::string gameType = ctx.globals.GameType.value_or("Single");
     const RaceSettings s = readRaceSettings(profileReader(profile), gameType, ctx.globals.CarTyper);
 
-    const RandomInt random = [this](int lo, int hi) { return ctx.randomInt(lo, hi); };
     RaceSetup setup = setupFrom(s);
-    setup.grid = takeGrid(ctx, s);
-    drawOpponentUpgrades(setup, random);
+    setup.seed = takeSeed(ctx);  // the race draws its field and its lines from its own seed
+    drawField(setup, s.playerCar, heatsGrid(s, true));
     buildRace(view, s, setup);
   }
 
@@ -81,15 +69,18 @@ class RaceScene : public RaceSceneBase {
   }
 };
 
-// The track's art and the sheets of the four cars of the race, whose grid is drawn now.
+// The track's art and the sheets of the four cars of the race: its seed is drawn now, and with
+// it the field the race will draw.
 std::vector<std::string> raceParts(AppContext& ctx) {
   Profile profile = ctx.profile();
   const RaceSettings s =
       readRaceSettings(profileReader(profile), ctx.globals.GameType.value_or("Single"), ctx.globals.CarTyper);
-  const Grid grid = drawGrid(ctx, s);
-  ctx.globals.NextGrid = gridNumbers(grid);
-  std::vector<std::string> parts{trackArtPart(s.track), carSheet(grid.player.carIndex, *s.carClass)};
-  for (const GridEntry& op : grid.opponents) parts.push_back(carSheet(op.carIndex, *s.carClass));
+  RaceSetup setup = setupFrom(s);
+  setup.seed = ctx.random();
+  ctx.globals.NextRaceSeed = setup.seed;
+  drawField(setup, s.playerCar, heatsGrid(s, false));
+  std::vector<std::string> parts{trackArtPart(s.track), carSheet(setup.grid.player.carIndex, *s.carClass)};
+  for (const GridEntry& op : setup.grid.opponents) parts.push_back(carSheet(op.carIndex, *s.carClass));
   return parts;
 }
 

@@ -36,8 +36,9 @@ void RaceSceneBase::buildRace(Group& view, const RaceSettings& settings, const R
   camera_ = settings_.camera;
   ctx.globals.NewBestLap = false;
 
+  // the view's dirt draws from the game's random source, never from the race's own
   const RandomInt random = [this](int lo, int hi) { return ctx.randomInt(lo, hi); };
-  race_ = std::make_unique<RaceWorld>(setup, random, this);
+  race_ = std::make_unique<RaceWorld>(setup, this);
   faded_.assign(race_->opponents().size(), false);
 
   Stage& st = ctx.platform.stage;
@@ -69,8 +70,12 @@ void RaceSceneBase::buildRace(Group& view, const RaceSettings& settings, const R
                             {.channel = kEngineChannel, .loops = -1});
   frameId_ = ctx.platform.clock.addFrameListener([this] { onFrame(); });
   stepperId_ = ctx.platform.clock.addStepper([this] {
-    race_->stepPhysics();
-    if (frameRan_ && !ended_) frameStepped();
+    // a step of the race is its frame logic and its physics together: the physics steps only
+    // after the race's frame ran (never while paused), as a race driven again steps it
+    if (frameRan_) {
+      race_->stepPhysics();
+      if (!ended_) frameStepped();
+    }
     frameRan_ = false;
     view_->sync(*race_);
   });

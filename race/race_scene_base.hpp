@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "platform/motion/frame_clock.hpp"
-#include "race/autopilot.hpp"
+#include "race/engine/autopilot.hpp"
+#include "race/engine/race_world.hpp"
 #include "race/race_controls.hpp"
 #include "race/race_hud.hpp"
 #include "race/race_keys.hpp"
 #include "race/race_setup.hpp"
 #include "race/race_view.hpp"
-#include "race/race_world.hpp"
 #include "shell/scene.hpp"
 
 namespace dh {
@@ -48,8 +48,8 @@ class RaceSceneBase : public Scene, public RaceEvents {
   // After the race's own work of a running frame (not while paused, not after the end),
   // before the frame's physics step.
   virtual void frameDone() {}
-  // After the physics step of a running frame (the world steps on while paused; this does
-  // not), before the view follows the bodies.
+  // After the physics step of a running frame (nothing steps while paused), before the view
+  // follows the bodies.
   virtual void frameStepped() {}
   // At the player's finish, when the finishing order is final: store what the race leaves.
   virtual void storeFinish() {}

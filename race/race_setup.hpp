@@ -1,6 +1,6 @@
 #pragma once
-// Who races where: the race settings read from the profile (with out-of-range values brought
-// back to the nearest valid one), and the start grid of a single race or a championship event.
+// The race settings read from the profile, with out-of-range values brought back to the
+// nearest valid one, and the race's setup made from them.
 #include <array>
 #include <functional>
 #include <optional>
@@ -8,13 +8,12 @@
 #include <string_view>
 
 #include "platform/store/store_value.hpp"
+#include "race/engine/grid.hpp"
+#include "race/engine/race_counts.hpp"
+#include "race/engine/race_world.hpp"
 #include "race/rules/car_classes.hpp"
-#include "race/race_counts.hpp"
 
 namespace dh::race {
-
-// Uniform whole numbers from lo to hi inclusive (the game's seeded random source).
-using RandomInt = std::function<int(int lo, int hi)>;
 
 // Read access to the profile: what a key holds, nullopt when absent. The settings are read
 // from it through the profile's key declarations, as every scene reads them.
@@ -53,23 +52,19 @@ RaceSettings readRaceSettings(const ProfileReader& profile, std::string_view gam
 inline constexpr int kGhostRaceLaps = 10;
 RaceSettings readGhostRaceSettings(const ProfileReader& profile);
 
-struct GridEntry {
-  int carIndex = 1;
-  int slot = 1;  // 1 to kFieldSize
-};
-
-struct Grid {
-  GridEntry player;
-  std::array<GridEntry, kOpponentCount> opponents;  // opponents 1, 2, 3 in creation order
-};
-
-// Single race: three other car indexes drawn without repetition, the player's slot drawn
-// from 1 to 4; opponent i takes slot i, the one whose number is the player's slot takes 4.
-Grid drawSingleGrid(int playerCar, const RandomInt& random);
-
-// Championship: the first four entries of "ChampHeats" are the grid from slot 1 to slot 4;
-// the player's car index gives the player's slot, the other three in order are the opponents.
-// A text that does not hold four distinct car indexes including the player's gives nullopt.
-std::optional<Grid> championshipGrid(std::string_view champHeats, int playerCar);
+// The setup of a race from its settings: everything but the field (the grid and the opponents'
+// upgrades, or the ghost) and the seed, which the race scene draws.
+inline RaceSetup setupFrom(const RaceSettings& s) {
+  RaceSetup setup;
+  setup.track = s.track;
+  setup.laps = s.laps;
+  setup.carClass = s.carClass;
+  setup.playerEngineUpgrade = s.engineUpgrade;
+  setup.playerTyreUpgrade = s.tyreUpgrade;
+  setup.difficulty = s.difficulty;
+  setup.butConfig = s.butConfig;
+  setup.storedBestLap = s.storedBestLap;
+  return setup;
+}
 
 }  // namespace dh::race

@@ -9,7 +9,7 @@
 
 #include "platform/display/shapes.hpp"
 #include "platform/motion/transitions.hpp"
-#include "race/race_world.hpp"
+#include "race/engine/race_world.hpp"
 
 namespace dh {
 class Stage;

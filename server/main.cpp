@@ -13,12 +13,14 @@
 
 #include "log/log.hpp"
 #include "server/http/http_server.hpp"
+#include "server/http/reply_head.hpp"
 #include "server/leaderboards/leaderboard_routes.hpp"
 #include "server/limits/file_limit.hpp"
 #include "server/metrics/measured_store.hpp"
 #include "server/metrics/metrics_endpoint.hpp"
 #include "server/operator/operator_commands.hpp"
 #include "server/options.hpp"
+#include "server/service/default_names.hpp"
 #include "server/service/race_service.hpp"
 #include "server/site/site_routes.hpp"
 #include "server/store/store_factory.hpp"
@@ -45,16 +47,27 @@ int main(int argc, char** argv) {
   const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   const int workers = options->workerThreads > 0 ? options->workerThreads : std::clamp(cores, 2, 16);
   // Half the cores at most, so a flood of searches or pages always leaves cores to the connections.
-  const int readers = std::clamp(cores / 2, 2, 8);
+  const int readers = getenv("R") ? atoi(getenv("R")) : std::clamp(cores / 2, 2, 8);
   const int ioThreads = std::clamp(cores, 2, 16);
 
   // A connection for every thread that may read or write at once, so none of them waits for one.
   const int storeConnections = ioThreads + workers + readers;
-  const auto stores = openStores(options->database, storeConnections, error);
+  // The recordings are kept ready to send, each behind the head of its download's reply.
+  const auto stores = openStores(options->database, storeConnections, error, recordingReplyHead);
   if (!stores) {
     dh::log::error(kArea, error);
     return 1;
   }
+  // The old default names told anyone the identity: their players get new ones before anyone
+  // is answered.
+  const auto retired = retireExposedNames(*stores->races);
+  if (!retired) {
+    dh::log::error(kArea, "the database failed while giving exposed names new default names");
+    return 1;
+  }
+  if (*retired > 0)
+    dh::log::info(kArea, *retired,
+                  " players had the old default name made from their identity; they have new ones");
   // Counted only when somebody reads the counts.
   ServiceMetrics metrics;
   MeasuredStore measuredRaces(*stores->races, metrics);

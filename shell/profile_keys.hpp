@@ -104,6 +104,8 @@ inline constexpr WholeKey kEngineUpgrade{
     .name = "EngineUpgrade", .fallback = 0, .lo = 0, .hi = 10, .step = 10};
 inline constexpr WholeKey kTyreUpgrade{.name = "TyreUpgrade", .fallback = 0, .lo = 0, .hi = 10, .step = 10};
 inline constexpr WholeKey kChampCar{.name = "ChampCar", .fallback = 1, .lo = 1, .hi = kCarsPerClass};
+// The name the sign-up proposed: the service gives it again for an accepted empty name.
+inline constexpr TextKey kProposedName{.name = "ProposedName", .fallback = ""};
 inline constexpr TextKey kChampCarType{.name = "ChampCarType", .fallback = "", .choices = kClassCodes};
 // 11: all ten events are run.
 inline constexpr WholeKey kChampTrack{.name = "ChampTrack", .fallback = 1, .lo = 1, .hi = kTracks + 1};

@@ -1,18 +1,26 @@
 #!/usr/bin/env bash
 # Benchmark of the race service: wrk on loopback against a database of 100,000 races, the race
 # list and the download of a 30 KB recording, side by side with nginx serving the same 30 KB
-# as a static file; then the search on its first and its deepest pages, and the race list while
-# a flood of deep-page searches runs beside it. Usage: bench/server/run.sh BUILD_DIR
-# Settings: RACES (100000), SECONDS_PER_RUN (5), CONNECTIONS (64), WRK_THREADS (4),
-# FLOOD_CONNECTIONS (64), SERVER_ARGS (extra options of durnholt-server).
+# as a static file over the same connections; a random player's search and random races'
+# downloads; the search on its first and its deepest pages, and the race list while a flood of
+# deep-page searches runs beside it. Usage: bench/server/run.sh BUILD_DIR
+# One store at a time: STORE=sqlite (a file in /tmp) or STORE=postgres (a throw-away cluster of
+# scripts/pg-cluster with fsync on, as a server runs it); e.g. a million races on PostgreSQL:
+#   STORE=postgres RACES=1000000 SCALE=0 bench/server/run.sh build
+# Settings: STORE (sqlite), RACES (100000), RECORDING_BYTES (30720), SECONDS_PER_RUN (5),
+# CONNECTIONS (64), WRK_THREADS (4), FLOOD_CONNECTIONS (64), SERVER_ARGS (extra options of
+# durnholt-server), PG_SHARED_BUFFERS (2GB), SCALE (1: scale.sh after this).
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
+root=$(cd "$(dirname "$0")/../.." && pwd)
+store=${STORE:-sqlite}
 races=${RACES:-100000}
 seconds=${SECONDS_PER_RUN:-5}
 connections=${CONNECTIONS:-64}
 wrk_threads=${WRK_THREADS:-4}
 flood_connections=${FLOOD_CONNECTIONS:-64}
-recording_bytes=30720
+recording_bytes=${RECORDING_BYTES:-30720}
+case "$store" in sqlite | postgres) ;; *) echo "bench/server: STORE is sqlite or postgres"; exit 2 ;; esac
 
 for tool in wrk nginx; do
   command -v "$tool" >/dev/null || { echo "bench/server: $tool is not installed (scripts/packages.txt)"; exit 1; }
@@ -26,6 +34,7 @@ server_pid=""; nginx_pid=""
 cleanup() {
   [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null || true
   [ -n "$nginx_pid" ] && kill "$nginx_pid" 2>/dev/null && wait "$nginx_pid" 2>/dev/null || true
+  [ "$store" = postgres ] && { "$root/scripts/pg-cluster" stop "$work/pg" || true; }
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -40,15 +49,25 @@ free_port() {
 }
 wait_port() { for _ in $(seq 200); do (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null && return 0; sleep 0.05; done; return 1; }
 
-echo "seeding $races races with ${recording_bytes}-byte recordings..."
+database="$work/races.db"
+if [ "$store" = postgres ]; then
+  command -v psql >/dev/null || { echo "bench/server: psql is not installed"; exit 1; }
+  PG_FAST=0 PG_CONF="-c shared_buffers=${PG_SHARED_BUFFERS:-2GB} -c max_connections=400 -c checkpoint_timeout=30min -c max_wal_size=8GB" \
+    "$root/scripts/pg-cluster" start "$work/pg"
+  admin=$(cat "$work/pg/url")
+  database="${admin%/postgres}/bench"
+  psql -q "$admin" -c "CREATE DATABASE bench"
+fi
+echo "seeding $races races with ${recording_bytes}-byte recordings ($store)..."
 seed_start=$(date +%s.%N)
-race_id=$("$build/server_bench_seed" "$work/races.db" "$races" "$recording_bytes")
-printf 'seeded in %s s (database %s)\n' "$(awk -v a="$seed_start" -v b="$(date +%s.%N)" 'BEGIN {printf "%.1f", b - a}')" \
-  "$(du -h "$work/races.db" | cut -f1)"
+race_id=$(SEED_RECORDING_FILE="$work/races.db.recording" "$build/server_bench_seed" "$database" "$races" "$recording_bytes")
+size=$(du -h "$work/races.db" 2>/dev/null | cut -f1)
+[ "$store" = postgres ] && size=$(psql -At "$database" -c "SELECT pg_size_pretty(pg_database_size('bench'))")
+printf 'seeded in %s s (database %s)\n' "$(awk -v a="$seed_start" -v b="$(date +%s.%N)" 'BEGIN {printf "%.1f", b - a}')" "$size"
 
 # wrk comes from one address: the per-address connection cap would turn most of it away.
 # shellcheck disable=SC2086
-"$build/durnholt-server" --listen 127.0.0.1:0 --db "$work/races.db" --port-file "$work/port" \
+"$build/durnholt-server" --listen 127.0.0.1:0 --db "$database" --port-file "$work/port" \
   ${SERVER_ARGS---per-address 0} 2>/dev/null &
 server_pid=$!
 for _ in $(seq 200); do [ -s "$work/port" ] && break; sleep 0.05; done
@@ -125,6 +144,37 @@ download=$(measure "http://127.0.0.1:$server_port/marlok2/download.php?RaceID=$r
 report "download of the 30 KB recording (service)" "$download"
 static=$(measure "http://127.0.0.1:$nginx_port/race.txt")
 report "the same 30 KB as a static file (nginx)" "$static"
+
+# A random player's name (every seeded player has a race on each of ten tracks) and a random
+# race's download: what the players ask for beyond the pages everyone asks for.
+players=$(( (races + 9) / 10 ))
+cat > "$work/search-random.lua" <<LUA
+wrk.method = "POST"
+wrk.headers["Content-Type"] = "application/x-www-form-urlencoded"
+request = function()
+  -- the seed names player p "Player" and 1,000,000,000 + p, a default name's form
+  return wrk.format(nil, nil, nil, "UserName=Player" .. (1000000000 + math.random(0, $players - 1)) .. "&NumLaps=10&Page=1&refresh=true")
+end
+LUA
+cat > "$work/download-random.lua" <<LUA
+request = function()
+  return wrk.format("GET", "/marlok2/download.php?RaceID=" .. math.random(1, $races))
+end
+LUA
+named=$(measure -s "$work/search-random.lua" "http://127.0.0.1:$server_port/marlok2/searchraces2.php")
+report "search, a random player's name" "$named"
+random_download=$(measure -s "$work/download-random.lua" "http://127.0.0.1:$server_port")
+report "download, a random race" "$random_download"
+# The goals at a million races: lists and searches at 20,000 a second or more with p99 under
+# 10 ms, downloads with p99 under 10 ms.
+milliseconds() { awk -v t="$1" 'BEGIN { v = t + 0; if (t ~ /us$/) v /= 1000; else if (t ~ /[0-9]s$/ && t !~ /ms$/) v *= 1000; print v }'; }
+for case in "race list, track 3 page 1|$list|20000" "race list, random track and page|$pages|20000" \
+  "search, a random player's name|$named|20000" "download, a random race|$random_download|0"; do
+  IFS='|' read -r name figures least <<<"$case"
+  read -r rps p99 _ <<<"$figures"
+  met=$( [ "$(busy_holds "$rps" '>=' "$least")" = yes ] && [ "$(busy_holds "$(milliseconds "$p99")" '<' 10)" = yes ] && echo yes || echo no)
+  busy_goal "$downloads_mark" "$name ($store, $races races): $rps a second (at least $least), p99 $p99 (under 10 ms)" "$met"
+done
 
 # The web site's pages: the home page and a track's page (its board and first page of races),
 # as a first visit gets them and as a browser that has them revalidates (304); and track pages

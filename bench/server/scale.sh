@@ -111,8 +111,8 @@ cat > "$work/search.lua" <<LUA
 wrk.method = "POST"
 wrk.headers["Content-Type"] = "application/x-www-form-urlencoded"
 request = function()
-  local id = 4294967296 + math.random(0, $players - 1) * 7919
-  return wrk.format(nil, nil, nil, "UserName=Player" .. (id + 100) .. "&NumLaps=10&Page=1&refresh=true")
+  -- the seed names player p "Player" and 1,000,000,000 + p, a default name's form
+  return wrk.format(nil, nil, nil, "UserName=Player" .. (1000000000 + math.random(0, $players - 1)) .. "&NumLaps=10&Page=1&refresh=true")
 end
 LUA
 # Races 1 to 100 are left out: the upload case replaces ten of them (the seeded players 0 to 9,

@@ -78,7 +78,7 @@ long seedPostgres(const std::string& address, long races, const std::vector<std:
       "WITH made AS (SELECT (4294967296 + p * 7919)::bigint AS id, p FROM generate_series(0, $1::bigint - 1) "
       "p) "
       "INSERT INTO users(id, name, name_key, created_at) "
-      "SELECT id, 'Player' || (id + 100), 'player' || (id + 100), 0 FROM made",
+      "SELECT id, 'Player' || (1000000000 + p), 'player' || (1000000000 + p), 0 FROM made",
       dh::server::PgParams().add(players));
   if (!fill.ok()) {
     std::fprintf(stderr, "seed: %s\n", fill.message().c_str());
@@ -171,7 +171,9 @@ int main(int argc, char** argv) {
   long sampleRace = 0;
   for (long p = 0; p < players && stored < races; ++p) {
     const std::int64_t id = (std::int64_t(1) << 32) + p * 7919;
-    const std::string name = dh::protocol::defaultName(id);
+    // a default name's form: "Player" and ten digits that say nothing of the identity
+    const std::string name =
+        std::string(dh::protocol::kDefaultNamePrefix) + std::to_string(1'000'000'000 + p);
     sqlite3_bind_int64(user, 1, id);
     sqlite3_bind_text(user, 2, name.c_str(), -1, SQLITE_TRANSIENT);
     if (sqlite3_step(user) != SQLITE_DONE) return 1;

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/physics/physics_world.hpp"
+#include "race/engine/physics/physics_world.hpp"
 
 namespace dh::ghost {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/physics/physics_world.hpp"
+#include "race/engine/physics/physics_world.hpp"
 
 namespace dh::ghost {
 

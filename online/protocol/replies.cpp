@@ -52,9 +52,11 @@ std::optional<SignUpReply> readSignUpReply(std::string_view body) {
   if (pieces.size() != 2 || pieces[1].empty()) return std::nullopt;
   const auto id = format::parseWhole(pieces[0]);
   if (!id || *id < 1 || *id > protocol::kLargestIdentity) return std::nullopt;
-  // the proposed name is kept and shown like a typed one, so it is cleaned the same way
+  // the proposed name is kept and shown like a typed one, so it is cleaned the same way; a
+  // proposal of nothing the game could show is no sign-up it can use
   std::string name = cleanTypedName(pieces[1]);
-  return SignUpReply{*id, name.empty() ? protocol::defaultName(*id) : std::move(name)};
+  if (name.empty()) return std::nullopt;
+  return SignUpReply{*id, std::move(name)};
 }
 
 bool nameAccepted(std::string_view body) {

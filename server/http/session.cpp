@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "log/log.hpp"
+#include "server/http/reply_head.hpp"
 
 namespace dh::server {
 
@@ -33,14 +34,6 @@ std::string_view pathOf(std::string_view target) {
 
 std::string_view view(beast::string_view text) {
   return {text.data(), text.size()};
-}
-
-// What every reply carries, whatever answers it: the service's name, and no guessing of the
-// content's type by a browser (a player's name in a text reply must never run as a page).
-template <class Message>
-void setCommonHeaders(Message& response) {
-  response.set(http::field::server, "durnholt-server");
-  response.set("X-Content-Type-Options", "nosniff");
 }
 
 // A HEAD request is answered as its GET would be, without the body.
@@ -258,18 +251,18 @@ void Session::settleBudget(const ServiceReply& reply) {
 }
 
 void Session::answer(Request request, ServiceReply reply) {
+  if (reply.sharedHead > 0 && reply.status == 200 && takesRecordingReplyHead(request))
+    return sendReady(request, std::move(reply));
   Response response{static_cast<http::status>(reply.status), request.version()};
-  response.set(http::field::content_type, reply.contentType);
-  for (const auto& [name, value] : reply.headers) response.set(name, value);
-  setCommonHeaders(response);
+  setReplyFields(response, reply);
   if (reply.status == static_cast<int>(http::status::too_many_requests))
     response.set(http::field::retry_after, std::to_string(retryAfter_.count()));
   response.keep_alive(request.keep_alive());
-  response.body() = reply.sharedBody ? std::move(reply.sharedBody)
-                                     : std::make_shared<const std::string>(std::move(reply.body));
+  response.body() = reply.sharedBody ? SharedText(std::move(reply.sharedBody), reply.sharedHead)
+                                     : SharedText(std::make_shared<const std::string>(std::move(reply.body)));
   response.prepare_payload();
   if (request.method() == http::verb::head) {
-    response.content_length(response.body()->size());  // what the GET would carry
+    response.content_length(response.body().size());  // what the GET would carry
     response.body() = std::make_shared<const std::string>();
   }
   const bool closeAfter = !request.keep_alive();
@@ -278,6 +271,18 @@ void Session::answer(Request request, ServiceReply reply) {
                                           path = std::string(pathOf(view(request.target()))),
                                           note = std::move(reply.note)]() mutable {
     self->write(std::move(response), closeAfter, method, path, std::move(note));
+  });
+}
+
+// A reply kept ready to send, head and body in one block: one write, nothing made or copied.
+void Session::sendReady(const Request& request, ServiceReply reply) {
+  asio::dispatch(stream_.get_executor(), [self = shared_from_this(), block = std::move(reply.sharedBody),
+                                          path = std::string(pathOf(view(request.target())))]() mutable {
+    self->noteAnswer(200, "GET", path, {});
+    self->ready_ = std::move(block);
+    self->stream_.expires_after(self->shared_.limits.writeTimeout);
+    asio::async_write(self->stream_, asio::buffer(*self->ready_),
+                      [self](beast::error_code ec, std::size_t) { self->onWrite(ec, false); });
   });
 }
 
@@ -330,13 +335,7 @@ void Session::refuse(http::status status, std::string_view reason) {
 
 void Session::write(Response response, bool closeAfter, std::string_view method, std::string_view path,
                     std::string note) {
-  const auto status = response.result_int();
-  shared_.events.answered(path, static_cast<int>(status), std::chrono::steady_clock::now() - started_, note);
-  if (note.empty()) {
-    log::info(kArea, method, ' ', path, ' ', status, ' ', millisecondsSince(started_), " ms");
-  } else {
-    log::info(kArea, method, ' ', path, ' ', status, ' ', millisecondsSince(started_), " ms (", note, ')');
-  }
+  noteAnswer(response.result_int(), method, path, note);
   response_ = std::make_shared<Response>(std::move(response));
   stream_.expires_after(shared_.limits.writeTimeout);
   http::async_write(stream_, *response_,
@@ -345,8 +344,19 @@ void Session::write(Response response, bool closeAfter, std::string_view method,
                     });
 }
 
+void Session::noteAnswer(unsigned status, std::string_view method, std::string_view path,
+                         std::string_view note) {
+  shared_.events.answered(path, static_cast<int>(status), std::chrono::steady_clock::now() - started_, note);
+  if (note.empty()) {
+    log::info(kArea, method, ' ', path, ' ', status, ' ', millisecondsSince(started_), " ms");
+  } else {
+    log::info(kArea, method, ' ', path, ' ', status, ' ', millisecondsSince(started_), " ms (", note, ')');
+  }
+}
+
 void Session::onWrite(beast::error_code ec, bool closeAfter) {
   response_.reset();
+  ready_.reset();
   if (!ec && linger_) return lingerThenClose();
   if (ec || closeAfter) return close();
   waitForRequest();

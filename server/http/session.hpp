@@ -59,10 +59,13 @@ class Session : public std::enable_shared_from_this<Session>, public Reclaimable
   void settleBudget(const ServiceReply& reply);
   void serve(Request request, BodyBudget::Lease lease);
   void answer(Request request, ServiceReply reply);
+  void sendReady(const Request& request, ServiceReply reply);
   void serveFile(const Request& request, const StaticReply& file);
   void refuse(boost::beast::http::status status, std::string_view reason);
   void write(Response response, bool closeAfter, std::string_view method, std::string_view path,
              std::string note);
+  // Counts the reply for the metrics and writes its log line.
+  void noteAnswer(unsigned status, std::string_view method, std::string_view path, std::string_view note);
   void onWrite(boost::beast::error_code ec, bool closeAfter);
   // Read errors that only mean the client went away or was too slow close quietly.
   bool answerReadError(boost::beast::error_code ec);
@@ -75,6 +78,7 @@ class Session : public std::enable_shared_from_this<Session>, public Reclaimable
   boost::asio::steady_timer timer_;  // the idle wait, and the wait for body room
   std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser_;
   std::shared_ptr<Response> response_;
+  std::shared_ptr<const std::string> ready_;  // or the reply being written, kept ready to send
   std::shared_ptr<BodyBudget::Ticket> bodyTicket_;
   BodyBudget::Lease bodyLease_;
   SessionShared& shared_;

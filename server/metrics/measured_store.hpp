@@ -30,6 +30,17 @@ class MeasuredStore final : public RaceStore {
     return timed(StoreOperation::RenameUser,
                  [&] { return store_.renameUser(id, name, nameKey, nameSkeleton); });
   }
+  std::optional<DefaultName> defaultName(UserId id) override {
+    return timed(StoreOperation::DefaultName, [&] { return store_.defaultName(id); });
+  }
+  RenameResult setDefaultName(UserId id, std::string_view name, std::string_view nameKey,
+                              std::string_view nameSkeleton, std::string_view replacing) override {
+    return timed(StoreOperation::SetDefaultName,
+                 [&] { return store_.setDefaultName(id, name, nameKey, nameSkeleton, replacing); });
+  }
+  std::optional<std::vector<UserId>> exposedNames() override {
+    return timed(StoreOperation::ExposedNames, [&] { return store_.exposedNames(); });
+  }
   std::optional<RaceId> putRace(const RaceUpload& race) override {
     return timed(StoreOperation::PutRace, [&] { return store_.putRace(race); });
   }

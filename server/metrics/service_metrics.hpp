@@ -29,9 +29,12 @@ enum class StoreOperation {
   Recording,
   RemoveRace,
   RemoveUser,
-  Healthy
+  Healthy,
+  DefaultName,
+  SetDefaultName,
+  ExposedNames
 };
-inline constexpr std::size_t kStoreOperations = 11;
+inline constexpr std::size_t kStoreOperations = 14;
 
 class ServiceMetrics final : public ServiceEvents {
  public:

@@ -6,6 +6,7 @@
 #include "formats/numbers.hpp"
 #include "formats/protocol.hpp"
 #include "server/operator/database_copy.hpp"
+#include "server/service/default_names.hpp"
 #include "server/service/names.hpp"
 #include "server/store/store_factory.hpp"
 
@@ -93,10 +94,13 @@ int admin(const CommandLine& line) {
       std::cerr << "durnholt-server: the name is refused: " << *fault << '\n';
       return kRefused;
     }
-    const std::string name = wanted.empty() ? protocol::defaultName(*id) : wanted;
-    switch (store.renameUser(*id, name, nameKey(name), nameSkeleton(name))) {
+    const auto renamed = wanted.empty()
+                             ? renameToDefault(store, *id)
+                             : store.renameUser(*id, wanted, nameKey(wanted), nameSkeleton(wanted));
+    switch (renamed) {
       case RenameResult::Accepted:
-        std::cout << "player " << *id << " is now " << name << '\n';
+        std::cout << "player " << *id << " is now "
+                  << (wanted.empty() ? store.defaultName(*id).value_or(DefaultName{}).name : wanted) << '\n';
         return kDone;
       case RenameResult::Taken:
         std::cerr << "durnholt-server: another player has that name\n";

@@ -1,6 +1,5 @@
 #pragma once
-// The service's rules for player names (the default name of an identity is the protocol's:
-// protocol::defaultName).
+// The service's rules for player names (the default name is default_names.hpp's).
 #include <optional>
 #include <string>
 #include <string_view>

@@ -1,14 +1,14 @@
 #include "server/service/race_service.hpp"
 
-#include <sys/random.h>
-
 #include "formats/form.hpp"
 #include "formats/numbers.hpp"
 #include "formats/protocol.hpp"
 #include "formats/race_list.hpp"
+#include "server/service/default_names.hpp"
 #include "server/service/names.hpp"
 #include "server/service/replies.hpp"
 #include "server/service/route_handler.hpp"
+#include "server/service/system_random.hpp"
 
 namespace dh::server {
 namespace {
@@ -59,16 +59,7 @@ std::string listReply(const RacePage& page) {
 UserId RandomIdentities::next() {
   constexpr std::uint64_t kLow = std::uint64_t(1) << 32;
   constexpr std::uint64_t kSpan = static_cast<std::uint64_t>(protocol::kLargestIdentity) + 1 - kLow;
-  std::uint64_t bits = 0;
-  while (getrandom(&bits, sizeof bits, 0) != static_cast<ssize_t>(sizeof bits)) {
-  }
-  // 2^64 is not a multiple of the span; draw again in the short top range so all are equally likely.
-  constexpr std::uint64_t kLimit = UINT64_MAX - (UINT64_MAX % kSpan);
-  while (bits >= kLimit) {
-    while (getrandom(&bits, sizeof bits, 0) != static_cast<ssize_t>(sizeof bits)) {
-    }
-  }
-  return static_cast<UserId>(kLow + bits % kSpan);
+  return static_cast<UserId>(kLow + systemRandomBelow(kSpan));
 }
 
 // The game's requests as formats/protocol.hpp declares them, each with its handler and where
@@ -168,10 +159,11 @@ std::optional<std::pair<Form, std::int64_t>> readAccountForm(std::string_view bo
 ServiceReply RaceService::signUp(std::string_view body) {
   ServiceReply failure;
   if (!readAccountForm(body, failure)) return failure;
-  // A collision of two random identities (or with a name somebody chose) is rare; draw again.
+  // A collision of two random identities (or of the drawn name with another player's) is rare;
+  // draw again.
   for (int attempt = 0; attempt < 8; ++attempt) {
     const UserId id = identities_.next();
-    const std::string name = protocol::defaultName(id);
+    const std::string name = drawDefaultName();
     switch (store_.addUser(id, name, nameKey(name), nameSkeleton(name))) {
       case AddUserResult::Added:
         return reply(kOk, format::formatNumber(static_cast<double>(id)) + "," + name);
@@ -192,9 +184,10 @@ ServiceReply RaceService::changeName(std::string_view body) {
   const auto* wanted = require(form, protocol::namechange::kUserName, failure);
   if (!wanted) return failure;
   if (const auto fault = nameFault(*wanted)) return error(kBadRequest, std::string(*fault));
-  const std::string cleaned = storedName(*wanted);
-  const std::string name = cleaned.empty() ? protocol::defaultName(user) : cleaned;
-  switch (store_.renameUser(user, name, nameKey(name), nameSkeleton(name))) {
+  const std::string name = storedName(*wanted);
+  const auto renamed = name.empty() ? renameToDefault(store_, user)
+                                    : store_.renameUser(user, name, nameKey(name), nameSkeleton(name));
+  switch (renamed) {
     case RenameResult::Accepted:
       return reply(kOk, std::string(protocol::kNameAccepted));
     case RenameResult::Taken:
@@ -272,6 +265,7 @@ ServiceReply RaceService::download(std::string_view query) {
   if (!recording->found) return reply(kNotFound, std::string(format::kNothingFound), "no such race");
   ServiceReply found = reply(kOk, {});
   found.sharedBody = std::move(recording->bytes);
+  found.sharedHead = recording->head;
   return found;
 }
 

@@ -26,6 +26,10 @@ struct ServiceReply {
   std::string body;
   // Instead of `body` when set: a body shared with the store's cache (a downloaded recording).
   std::shared_ptr<const std::string> sharedBody;
+  // When above 0, `sharedBody` begins with this many bytes of the whole head of the reply (the
+  // store keeps recordings ready to send), and the body is what follows: the HTTP side sends
+  // the block as it is where that head fits the request, and the body alone elsewhere.
+  std::size_t sharedHead = 0;
   // For the request's log line: why a request was refused (never the recording, never an identity).
   std::string note;
   // The request named an identity the service never handed out (it counts against the

@@ -58,7 +58,7 @@ std::optional<std::pair<RaceSummary, RacePath>> loadRace(SiteStores& stores, Rac
     return std::nullopt;
   }
   const int recordedSlot = (*race)->startSide == 2 ? 1 : 2;
-  return std::make_pair(**race, racePath((*race)->track, recordedSlot, *recording->bytes, (*race)->carType));
+  return std::make_pair(**race, racePath((*race)->track, recordedSlot, std::string(recording->data()), (*race)->carType));
 }
 
 }  // namespace

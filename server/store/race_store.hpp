@@ -57,7 +57,18 @@ struct RacePage {
   std::vector<RaceSummary> races;
 };
 
+// The head of the reply that carries a recording of `recordingBytes` to a player, made by the
+// service's HTTP side. A store given one keeps each recording with its head in front, so a
+// download goes out as one block, the way a file server sends a file it has in memory.
+using ReplyHead = std::string (*)(std::size_t recordingBytes);
+
 enum class AddUserResult { Added, Taken, Failed };
+
+// A player's default name: the one the sign-up proposed, which an accepted empty name gives.
+struct DefaultName {
+  bool known = false;  // false: no such player
+  std::string name;    // empty: none yet (a player from before default names were kept)
+};
 enum class RenameResult { Accepted, Taken, UnknownUser, Failed };
 
 // Every method is safe to call from several threads at once. A result of nullopt (or Failed)
@@ -75,6 +86,17 @@ class RaceStore {
   virtual RenameResult renameUser(UserId id, std::string_view name, std::string_view nameKey,
                                   std::string_view nameSkeleton) = 0;
 
+  // The name `addUser` was given, which the player's empty name stands for from then on.
+  virtual std::optional<DefaultName> defaultName(UserId id) = 0;
+  // Gives the player a new default name and takes it as their name, when their name is still
+  // `replacing` (any name when that is empty); Taken when another player holds or keeps it.
+  // The player leaves the exposed names either way.
+  virtual RenameResult setDefaultName(UserId id, std::string_view name, std::string_view nameKey,
+                                      std::string_view nameSkeleton, std::string_view replacing) = 0;
+  // The players whose name, when the store was upgraded, was still the old default name made
+  // from their identity (which told anyone their identity); setDefaultName takes them off.
+  virtual std::optional<std::vector<UserId>> exposedNames() = 0;
+
   // Stores the race, replacing the player's earlier race on the same track, and returns its
   // new id. Returns only after the race is durable.
   virtual std::optional<RaceId> putRace(const RaceUpload& race) = 0;
@@ -91,7 +113,14 @@ class RaceStore {
 
   struct Recording {
     bool found = false;
-    std::shared_ptr<const std::string> bytes;  // shared: the same recording goes to many players
+    // Shared: the same recording goes to many players. When the store frames its recordings
+    // (ReplyHead), `bytes` begins with the `head` bytes of the reply that carries it.
+    std::shared_ptr<const std::string> bytes;
+    std::size_t head = 0;
+    // The recording itself, byte for byte as uploaded.
+    std::string_view data() const {
+      return bytes ? std::string_view(*bytes).substr(head) : std::string_view();
+    }
   };
   virtual std::optional<Recording> recording(RaceId id) = 0;
 

@@ -2,26 +2,37 @@
 
 namespace dh::server {
 
-std::shared_ptr<const std::string> RecordingCache::find(RaceId id) {
+std::optional<RaceStore::Recording> RecordingCache::find(RaceId id) {
   Shard& shard = shardOf(id);
   std::lock_guard lock(shard.mutex);
   const auto found = shard.entries.find(id);
-  if (found == shard.entries.end()) return nullptr;
+  if (found == shard.entries.end()) return std::nullopt;
   if (std::chrono::steady_clock::now() - found->second.stored > maxAge_) {
-    shard.bytes -= found->second.bytes->size();
+    shard.bytes -= found->second.ready.bytes->size();
     shard.entries.erase(found);  // its place in `order` is skipped when it comes up
-    return nullptr;
+    return std::nullopt;
   }
-  return found->second.bytes;
+  return found->second.ready;
 }
 
-void RecordingCache::insert(RaceId id, std::shared_ptr<const std::string> bytes) {
-  if (!bytes || bytes->size() > shardCapacity_) return;
+RaceStore::Recording RecordingCache::keep(RaceId id, std::string_view recording) {
+  std::string block;
+  if (head_) block = head_(recording.size());
+  const std::size_t head = block.size();
+  block.append(recording);
+  RaceStore::Recording ready{true, std::make_shared<const std::string>(std::move(block)), head};
+  insert(id, ready);
+  return ready;
+}
+
+void RecordingCache::insert(RaceId id, const RaceStore::Recording& ready) {
+  const std::size_t size = ready.bytes->size();
+  if (size > shardCapacity_) return;
   Shard& shard = shardOf(id);
   std::lock_guard lock(shard.mutex);
   if (shard.entries.count(id)) return;
-  shard.bytes += bytes->size();
-  shard.entries.emplace(id, Shard::Entry{std::move(bytes), std::chrono::steady_clock::now()});
+  shard.bytes += size;
+  shard.entries.emplace(id, Shard::Entry{ready, std::chrono::steady_clock::now()});
   shard.order.push_back(id);
   // Erased and expired entries leave their ids in `order`; drop those now and then so the
   // queue stays the size of the cache.
@@ -33,7 +44,7 @@ void RecordingCache::insert(RaceId id, std::shared_ptr<const std::string> bytes)
     shard.order.pop_front();
     const auto found = shard.entries.find(oldest);
     if (found == shard.entries.end()) continue;  // erased before
-    shard.bytes -= found->second.bytes->size();
+    shard.bytes -= found->second.ready.bytes->size();
     shard.entries.erase(found);
   }
 }
@@ -43,7 +54,7 @@ void RecordingCache::erase(RaceId id) {
   std::lock_guard lock(shard.mutex);
   const auto found = shard.entries.find(id);
   if (found == shard.entries.end()) return;
-  shard.bytes -= found->second.bytes->size();
+  shard.bytes -= found->second.ready.bytes->size();
   shard.entries.erase(found);
 }
 

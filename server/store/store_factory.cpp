@@ -1,5 +1,6 @@
 #include "server/store/store_factory.hpp"
 
+#include "server/store/cached_lists_store.hpp"
 #include "server/store/postgres/postgres_leaderboard_store.hpp"
 #include "server/store/postgres/postgres_site_store.hpp"
 #include "server/store/postgres/postgres_store.hpp"
@@ -13,21 +14,24 @@ bool isPostgresAddress(std::string_view database) {
   return database.starts_with("postgresql://") || database.starts_with("postgres://");
 }
 
-std::optional<Stores> openStores(const std::string& database, int connections, std::string& error) {
+std::optional<Stores> openStores(const std::string& database, int connections, std::string& error,
+                                 ReplyHead head) {
   Stores stores;
   if (isPostgresAddress(database)) {
     auto pool = std::make_shared<PgPool>(database, connections);
-    auto races = std::make_unique<PostgresStore>(pool);
+    auto races = std::make_unique<PostgresStore>(pool, database, connections, head);
     if (!races->ok()) {
       error = races->error();
       return std::nullopt;
     }
-    stores.races = std::move(races);
+    auto* marked = races.get();
+    stores.races =
+        std::make_unique<CachedListsStore>(std::move(races), [marked] { return marked->changeMark(); });
     stores.boards = std::make_unique<PostgresLeaderboardStore>(pool);
     stores.site = std::make_unique<PostgresSiteStore>(pool);
     return stores;
   }
-  auto races = std::make_unique<SqliteStore>(database, connections);
+  auto races = std::make_unique<SqliteStore>(database, connections, head);
   if (!races->ok()) {
     error = races->error();
     return std::nullopt;
@@ -42,7 +46,9 @@ std::optional<Stores> openStores(const std::string& database, int connections, s
     error = site->error();
     return std::nullopt;
   }
-  stores.races = std::move(races);
+  auto* marked = races.get();
+  stores.races =
+      std::make_unique<CachedListsStore>(std::move(races), [marked] { return marked->changeMark(); });
   stores.boards = std::move(boards);
   stores.site = std::move(site);
   return stores;

@@ -23,7 +23,9 @@ bool isPostgresAddress(std::string_view database);
 
 // The stores with the schema up to date, or nullopt with `error` set. `connections` is the
 // number of operations that may run at once.
-std::optional<Stores> openStores(const std::string& database, int connections, std::string& error);
+// With `head`, the recordings are handed out ready to send (race_store.hpp).
+std::optional<Stores> openStores(const std::string& database, int connections, std::string& error,
+                                 ReplyHead head = nullptr);
 
 // The database for a log line: a PostgreSQL address without its password.
 std::string describeDatabase(const std::string& database);

@@ -9,8 +9,9 @@
 #include <vector>
 
 // Includes point down the layers, never sideways or up: the platform knows no game area, the
-// service no platform or scene area, and the three scene areas none of each other. The areas
-// of the tree, each with the areas it may include (besides itself):
+// race engine no platform, the service no platform or scene area, and the three scene areas
+// none of each other. The areas of the tree, each with the areas it may include (besides
+// itself):
 namespace {
 
 namespace fs = std::filesystem;
@@ -32,14 +33,18 @@ const std::vector<Area> kAreas = {
     {"formats", with({})},
     {"race/data", with({})},
     {"race/rules", with({"race/data"})},
+    {"race/engine", with({"formats", "race/data", "race/rules"})},
     {"platform", with({"formats"})},
     {"shell", with({"platform", "formats", "race/data", "race/rules"})},
-    {"race", with({"platform", "shell", "race/data", "race/rules", "formats"})},
-    {"rules", with({"platform", "shell", "race", "race/data", "race/rules", "formats"})},
-    {"menus", with({"platform", "shell", "race", "race/data", "race/rules", "formats", "rules"})},
-    {"modes", with({"platform", "shell", "race", "race/data", "race/rules", "formats", "rules"})},
-    {"online", with({"platform", "shell", "race", "race/data", "race/rules", "formats", "rules"})},
-    {"server", with({"formats", "race/data", "race/rules"})},
+    {"race", with({"platform", "shell", "race/data", "race/rules", "race/engine", "formats"})},
+    {"rules", with({"platform", "shell", "race", "race/data", "race/rules", "race/engine", "formats"})},
+    {"menus",
+     with({"platform", "shell", "race", "race/data", "race/rules", "race/engine", "formats", "rules"})},
+    {"modes",
+     with({"platform", "shell", "race", "race/data", "race/rules", "race/engine", "formats", "rules"})},
+    {"online",
+     with({"platform", "shell", "race", "race/data", "race/rules", "race/engine", "formats", "rules"})},
+    {"server", with({"formats", "race/data", "race/rules", "race/engine"})},
 };
 
 std::string areaOf(const std::string& path) {

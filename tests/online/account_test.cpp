@@ -30,7 +30,13 @@ TEST_F(Account, SignUpFromTheMenuThenAChosenName) {
   const double id = g->profile().number("UserID", 0);
   ASSERT_GT(id, 0);
   const std::string proposed = *g->profile().text("UserName");
-  EXPECT_EQ(proposed, "Player" + std::to_string(100 + static_cast<long long>(id)));
+  // "Player" and digits that say nothing of the identity; the game keeps the proposal.
+  EXPECT_EQ(proposed.substr(0, 6), "Player");
+  EXPECT_EQ(proposed.size(), 16u);
+  EXPECT_EQ(proposed.find_first_not_of("0123456789", 6), std::string::npos) << proposed;
+  EXPECT_EQ(proposed.find(std::to_string(static_cast<long long>(id))), std::string::npos) << proposed;
+  EXPECT_EQ(proposed.find(std::to_string(100 + static_cast<long long>(id))), std::string::npos) << proposed;
+  EXPECT_EQ(*g->profile().text("ProposedName"), proposed);
   EXPECT_FALSE(g->platform().native.activityIndicatorShown());
   EXPECT_GT(imageAlpha(*g, kEnter), 0);
   maybeShot(*g, "signup");
@@ -70,10 +76,31 @@ TEST_F(Account, TakenAndEmptyNamesOnTheChangeNameScreen) {
   EXPECT_FALSE(g->platform().native.activityIndicatorShown());
   ASSERT_EQ(g->run("alert-press OK"), "ok");
 
-  // An empty name is accepted as the default name of the identity.
+  // A profile from before the proposal was kept: an empty name is accepted as the service's
+  // default name, which this player still has, and the profile keeps it.
   enterName(*g, "");
   EXPECT_EQ(g->scene(), "multi");
-  EXPECT_EQ(*g->profile().text("UserName"), "Player" + std::to_string(100 + std::stoll(me.id)));
+  EXPECT_EQ(*g->profile().text("UserName"), me.name);
+  EXPECT_NE(me.name, "Player" + std::to_string(100 + std::stoll(me.id)));
+}
+
+// Both sides give an accepted empty name the name the sign-up proposed, after any other name.
+TEST_F(Account, AnEmptyNameGivesBackTheProposedNameOnBothSides) {
+  auto g = game();
+  openScene(*g, "signup");
+  g->wait(500);
+  ASSERT_EQ(g->scene(), "signup");
+  const std::string proposed = *g->profile().text("UserName");
+  enterName(*g, "Zed Racer");
+  ASSERT_EQ(*g->profile().text("UserName"), "Zed Racer");
+  openScene(*g, "update");
+  enterName(*g, "");
+  EXPECT_EQ(g->scene(), "multi");
+  EXPECT_EQ(*g->profile().text("UserName"), proposed);
+  // The service holds the same name: another player cannot take it, and the chosen one is free.
+  const auto other = dh::test::signUp(client());
+  EXPECT_NE(dh::test::changeName(client(), other.id, proposed), "0");
+  EXPECT_EQ(dh::test::changeName(client(), other.id, "Zed Racer"), "0");
 }
 
 TEST_F(Account, BackLeavesTheNameAsItWas) {

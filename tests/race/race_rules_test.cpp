@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "race/rules/driving_model.hpp"
-#include "race/lap_counter.hpp"
-#include "race/opponent_driver.hpp"
-#include "race/race_clock.hpp"
+#include "race/engine/lap_counter.hpp"
+#include "race/engine/opponent_driver.hpp"
+#include "race/engine/race_clock.hpp"
 #include "race/race_setup.hpp"
+#include "race/rules/driving_model.hpp"
 
 using namespace dh::race;
 

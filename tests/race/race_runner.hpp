@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "race/autopilot.hpp"
-#include "race/race_world.hpp"
+#include "race/engine/autopilot.hpp"
+#include "race/engine/race_world.hpp"
 
 namespace dh::race::testing {
 
@@ -74,7 +74,7 @@ inline double distanceToRing(std::span<const trackdata::Vec2> ring, double x, do
 
 class RaceRunner {
  public:
-  explicit RaceRunner(const RunOptions& o) : options_(o), rng_(o.seed), pilot_(o.track, o.lane, o.reach) {
+  explicit RaceRunner(const RunOptions& o) : options_(o), pilot_(o.track, o.lane, o.reach) {
     RaceSetup setup;
     setup.track = o.track;
     setup.laps = o.laps;
@@ -82,12 +82,9 @@ class RaceRunner {
     setup.difficulty = o.difficulty;
     setup.playerEngineUpgrade = o.engineUpgrade;
     setup.playerTyreUpgrade = o.tyreUpgrade;
-    const RandomInt random = [this](int lo, int hi) {
-      return std::uniform_int_distribution<int>(lo, hi)(rng_);
-    };
-    setup.grid = drawSingleGrid(o.playerCar, random);
-    drawOpponentUpgrades(setup, random);
-    world_ = std::make_unique<RaceWorld>(setup, random, &events_);
+    setup.seed = o.seed;
+    drawField(setup, o.playerCar);
+    world_ = std::make_unique<RaceWorld>(setup, &events_);
   }
 
   // One running frame: the green light when due, the autopilot's touches, the race's frame.
@@ -151,7 +148,6 @@ class RaceRunner {
 
  private:
   RunOptions options_;
-  std::mt19937 rng_;
   Autopilot pilot_;
   LapEvents events_;
   std::unique_ptr<RaceWorld> world_;

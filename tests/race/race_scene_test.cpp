@@ -375,3 +375,27 @@ TEST(RaceScene, AControlLetGoWhilePausedIsLetGo) {
   EXPECT_EQ(drive("plp"), liftedThenPaused);
   EXPECT_NE(drive("pp"), liftedThenPaused) << "a held control keeps turning the car";
 }
+
+TEST(RaceScene, APauseOfASecondAnywhereInTheRaceChangesNothing) {
+  // seed 1, track 1, 3 laps, the autopilot at the wheel, the back key twice a second apart at
+  // a moment of game time: the order and the best lap are those of the race without a pause
+  const auto race = [](int pauseAtMs) {
+    HeadlessGame game({.seed = 1, .ads = AdFill::None});
+    singleRace(game, 1, 3);
+    game.run("open game");
+    game.run("autopilot on");
+    if (pauseAtMs > 0) {
+      game.wait(pauseAtMs - static_cast<int>(numberOf(game.run("time"))));
+      game.run("key back");
+      game.wait(1000);
+      game.run("key back");
+    }
+    EXPECT_TRUE(raceUntilLeft(game, 200));
+    return game.run("get singleresult") + " " + game.run("get BestLap1");
+  };
+  const std::string straight = race(0);
+  ASSERT_EQ(carIndexes(straight).size(), 4u) << straight;
+  for (const int at : {14914, 11000, 13333, 16021, 19517, 24003}) {
+    EXPECT_EQ(race(at), straight) << "paused at " << at << " ms";
+  }
+}

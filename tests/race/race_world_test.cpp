@@ -32,8 +32,7 @@ RaceSetup setupFor(int track, int laps) {
 }  // namespace
 
 TEST(RaceWorld, OpponentsStartOnLineOneAimingAtPointFourAndNothingMovesBeforeTheGreenLight) {
-  RaceWorld race(
-      setupFor(1, 3), [](int lo, int) { return lo; }, nullptr);
+  RaceWorld race(setupFor(1, 3), nullptr);
   for (const OpponentCar& op : race.opponents()) {
     EXPECT_EQ(op.line.pathId, 1);
     EXPECT_EQ(op.line.goToPoint, 4);
@@ -76,8 +75,7 @@ TEST(RaceWorld, ARaceOfNLapsEndsAtTheNPlusFirstCountedCrossing) {
 TEST(RaceWorld, LapTextsAndFinishThroughTheEvents) {
   Recorder rec;
   RaceSetup setup = setupFor(1, 3);
-  RaceWorld race(
-      setup, [](int lo, int) { return lo; }, &rec);
+  RaceWorld race(setup, &rec);
   Autopilot pilot(1);
   for (int frame = 0; frame < 30 * 120 && !race.player().lap.raceOver; ++frame) {
     if (frame == 150) race.greenLight();

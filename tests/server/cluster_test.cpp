@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "formats/race_list.hpp"
+#include "tests/server/support/eventually.hpp"
 #include "tests/server/support/http_client.hpp"
 #include "tests/server/support/nginx_process.hpp"
 #include "tests/server/support/race_maker.hpp"
@@ -66,11 +67,14 @@ TEST_F(ClusterTest, WhatOneInstanceStoresTheOthersServe) {
     EXPECT_EQ(found.entries[0].raceId, list.entries[0].raceId);
     if (via >= 0) EXPECT_TRUE(download(client, list.entries[0].raceId).body == race.recording);
   }
-  // A replacement through one instance: the others list the new race and no longer serve the old.
+  // A replacement through one instance: the others list the new race (within the second their
+  // kept pages may lag) and no longer serve the old.
   const auto faster = makeRace({6, 1, 330});
   const auto replaced =
       through(1).send(protocol::kUpload, uploadForm(ann.id, 6, faster.recording, faster.timer));
   ASSERT_EQ(replaced.status, 200) << replaced.body;
+  EXPECT_TRUE(
+      eventually([&] { return "ok " + raceList(through(2), 6).entries.at(0).raceId == replaced.body; }));
   const auto list = raceList(through(2), 6);
   ASSERT_EQ(list.entries.size(), 1u);
   EXPECT_EQ("ok " + list.entries[0].raceId, replaced.body);
@@ -146,9 +150,12 @@ TEST_F(ClusterTest, KillingAnInstanceUnderLoadLosesNoAcknowledgedUpload) {
     EXPECT_TRUE(download(proxy(), raceId).body == races[p][track - 1].recording)
         << "player " << p << " track " << track;
   }
-  // The survivors list every player's race on every track.
+  // The survivors list every player's race on every track (within the second their kept pages
+  // may lag behind the uploads through the other).
   for (int track = 1; track <= 10; ++track)
-    EXPECT_EQ(raceList(through(track % 2 ? 0 : 2), track).entries[0].total, "4");
+    EXPECT_TRUE(eventually([&] {
+      return raceList(through(track % 2 ? 0 : 2), track).entries.at(0).total == "4";
+    })) << track;
 }
 
 }  // namespace

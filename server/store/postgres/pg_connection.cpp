@@ -38,8 +38,11 @@ std::int64_t PgResult::integer(int row, int column) const {
 }
 
 std::string PgResult::text(int row, int column) const {
-  return std::string(PQgetvalue(result_, row, column),
-                     static_cast<std::size_t>(PQgetlength(result_, row, column)));
+  return std::string(view(row, column));
+}
+
+std::string_view PgResult::view(int row, int column) const {
+  return {PQgetvalue(result_, row, column), static_cast<std::size_t>(PQgetlength(result_, row, column))};
 }
 
 long PgResult::affected() const {
@@ -82,8 +85,13 @@ PgParams& PgParams::addBytes(std::string_view bytes) {
   return *this;
 }
 
-PgConnection::PgConnection(const std::string& address) : connection_(PQconnectdb(address.c_str())) {
-  if (ok()) exec(kSessionSettings);
+PgConnection::PgConnection(const std::string& address, const char* settings)
+    : connection_(PQconnectdb(address.c_str())), settings_(settings) {
+  if (ok()) applySettings();
+}
+
+bool PgConnection::applySettings() {
+  return exec(kSessionSettings).ok() && (!settings_ || exec(settings_).ok());
 }
 
 PgConnection::~PgConnection() {
@@ -131,7 +139,7 @@ bool PgConnection::recover() {
   PQreset(connection_);
   prepared_.clear();  // a new session knows no prepared statements
   if (!ok()) return false;
-  return exec(kSessionSettings).ok();
+  return applySettings();
 }
 
 }  // namespace dh::server

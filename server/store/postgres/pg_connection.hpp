@@ -28,6 +28,8 @@ class PgResult {
   std::int64_t integer(int row, int column) const;
   // The value as sent: text for text results, the raw bytes for binary ones.
   std::string text(int row, int column) const;
+  // The same, without a copy: valid while this result lives.
+  std::string_view view(int row, int column) const;
   // The rows a data-changing statement touched.
   long affected() const;
   // The five-character SQLSTATE of a failure ("23505": a unique index refused the row).
@@ -62,8 +64,9 @@ class PgParams {
 
 class PgConnection {
  public:
-  // Connects with a libpq connection string or postgresql:// address. Check ok().
-  explicit PgConnection(const std::string& address);
+  // Connects with a libpq connection string or postgresql:// address. Check ok(). `settings`:
+  // fixed SET statements of the session beside the usual ones (again after a reconnection).
+  explicit PgConnection(const std::string& address, const char* settings = nullptr);
   PgConnection(const PgConnection&) = delete;
   PgConnection& operator=(const PgConnection&) = delete;
   ~PgConnection();
@@ -81,7 +84,10 @@ class PgConnection {
   bool recover();
 
  private:
+  bool applySettings();
+
   PGconn* connection_ = nullptr;
+  const char* settings_;
   std::map<const char*, std::string> prepared_;  // statement text address -> prepared name
 };
 

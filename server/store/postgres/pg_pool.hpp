@@ -10,8 +10,9 @@ namespace dh::server {
 
 class PgPool {
  public:
-  // Opens one connection now and up to `connections` as they are needed. Check ok().
-  PgPool(const std::string& address, int connections);
+  // Opens one connection now and up to `connections` as they are needed, each with the fixed
+  // session `settings` when given (pg_connection.hpp). Check ok().
+  PgPool(const std::string& address, int connections, const char* settings = nullptr);
 
   bool ok() const { return error_.empty(); }
   const std::string& error() const { return error_; }

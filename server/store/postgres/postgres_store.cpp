@@ -10,7 +10,14 @@ namespace {
 
 constexpr const char* kSelectUser = "SELECT 1 FROM users WHERE id = $1";
 constexpr const char* kInsertUser =
-    "INSERT INTO users(id, name, name_key, created_at, name_skeleton) VALUES($1, $2, $3, $4, $5)";
+    "INSERT INTO users(id, name, name_key, created_at, name_skeleton, default_name) VALUES($1, $2, $3, $4, "
+    "$5, $2)";
+constexpr const char* kDefaultName = "SELECT default_name FROM users WHERE id = $1";
+constexpr const char* kSetDefaultName =
+    "UPDATE users SET name = $2, name_key = $3, name_skeleton = $4, default_name = $2 WHERE id = $1 AND ($5 "
+    "= '' OR name = $5)";
+constexpr const char* kUnexpose = "DELETE FROM exposed_names WHERE user_id = $1";
+constexpr const char* kExposedNames = "SELECT user_id FROM exposed_names ORDER BY user_id";
 constexpr const char* kRenameUser =
     "UPDATE users SET name = $2, name_key = $3, name_skeleton = $4 WHERE id = $1";
 // Uploads of one player wait for each other here, so "one race per player and track" never
@@ -24,36 +31,45 @@ constexpr const char* kPrintsNear =
     "SELECT id, user_id, print FROM races WHERE track = $1 AND print_key BETWEEN $2 AND $3 AND user_id <> $4 "
     "AND print IS NOT NULL";
 constexpr const char* kInsertRecording = "INSERT INTO recordings(race_id, data) VALUES($1, $2)";
-// The page's ids from the index alone, then the rows of just those, each with the track's
-// count (a page past the end has no rows, and then the count is not needed).
+// The lists' statements are planned once for all values (kOnePlanForAllValues): PostgreSQL
+// would plan each page anew for its values, which costs more than reading the page. Their
+// texts are written so that the one plan is the right one for every value.
+constexpr const char* kOnePlanForAllValues = "SET plan_cache_mode = force_generic_plan";
+// The page's ids from the index alone, then the rows of just those (one by one: the plan for
+// any page size would otherwise join whole tables), each with the track's count (a page past
+// the end has no rows, and then the count is not needed).
 constexpr const char* kTrackPage =
     "SELECT r.id, r.track, r.laps, r.timer_cs, r.car, r.car_type, r.car_number, r.start_side, u.name, "
     "(SELECT races FROM track_counts WHERE track = $1) "
     "FROM (SELECT id FROM races WHERE track = $1 ORDER BY timer_cs, id LIMIT $2 OFFSET $3) AS page "
-    "JOIN races r ON r.id = page.id JOIN users u ON u.id = r.user_id ORDER BY r.timer_cs, r.id";
+    "CROSS JOIN LATERAL (SELECT * FROM races WHERE races.id = page.id OFFSET 0) AS r "
+    "JOIN users u ON u.id = r.user_id ORDER BY r.timer_cs, r.id";
 // Keys that begin with $1 are those from $1 up to (not including) $2, the first text after
 // every such key (nameKeyBound); no pattern syntax, and the unique index of name_key serves.
 // The key itself sorts first (the database orders text by code point), so the exact name
-// leads. A page is found without skipping races: the running sum of the players' race counts
-// (from the index of name_key and race_count) names the page's first player and how many of
-// their races come before the page; the page is read from that player on.
-constexpr const char* kNameTotal =
-    "SELECT COALESCE(SUM(race_count), 0) FROM users WHERE name_key >= $1 AND name_key < $2";
-constexpr const char* kNamePageStart =
-    "SELECT name_key, before FROM (SELECT name_key, race_count, "
-    "SUM(race_count) OVER (ORDER BY name_key ROWS UNBOUNDED PRECEDING) - race_count AS before "
-    "FROM users WHERE name_key >= $1 AND name_key < $2 AND race_count > 0) AS counted "
-    "WHERE before + race_count > $3 ORDER BY name_key LIMIT 1";
+// leads. A page is found without skipping races, in one statement (one trip to the server):
+// the running sum of the players' race counts (from the index of name_key and race_count)
+// gives the total and names the page's first player with how many of their races come before
+// the page; the page is read from that player on (the player's key a value of its own, so the
+// index of name_key starts there). Past the last page the one row holds the total alone.
 constexpr const char* kNamePage =
-    "SELECT r.id, r.track, r.laps, r.timer_cs, r.car, r.car_type, r.car_number, r.start_side, u.name "
-    "FROM users u JOIN races r ON r.user_id = u.id "
-    "WHERE u.name_key >= $1 AND u.name_key < $2 "
-    "ORDER BY u.name_key, r.track LIMIT $3 OFFSET $4";
+    "WITH matching AS (SELECT name_key, race_count, "
+    "SUM(race_count) OVER (ORDER BY name_key ROWS UNBOUNDED PRECEDING) - race_count AS before "
+    "FROM users WHERE name_key >= $1 AND name_key < $2 AND race_count > 0), "
+    "start AS (SELECT name_key, before FROM matching WHERE before + race_count > $3 ORDER BY name_key LIMIT "
+    "1) "
+    "SELECT page.id, page.track, page.laps, page.timer_cs, page.car, page.car_type, page.car_number, "
+    "page.start_side, page.name, (SELECT COALESCE(SUM(race_count), 0) FROM matching) "
+    "FROM (SELECT 1) AS one LEFT JOIN (SELECT r.id, r.track, r.laps, r.timer_cs, r.car, r.car_type, "
+    "r.car_number, r.start_side, u.name FROM users u JOIN races r ON r.user_id = u.id "
+    "WHERE u.name_key >= (SELECT name_key FROM start) AND u.name_key < $2 "
+    "ORDER BY u.name_key, r.track LIMIT $4 OFFSET $3 - (SELECT before FROM start)) AS page ON true";
 constexpr const char* kRecording = "SELECT data FROM recordings WHERE race_id = $1";
 constexpr const char* kDeleteRace = "DELETE FROM races WHERE id = $1";
 constexpr const char* kDeleteUserLaps = "DELETE FROM best_laps WHERE user_id = $1";
 constexpr const char* kDeleteUserRaces = "DELETE FROM races WHERE user_id = $1 RETURNING id";
 constexpr const char* kDeleteUser = "DELETE FROM users WHERE id = $1";
+constexpr const char* kSnapshot = "SELECT pg_current_snapshot()::text";
 
 // The smallest UTF-8 text above every text that begins with `key`: the key with its last
 // character raised by one (dropping trailing U+10FFFF, which cannot be raised, and stepping
@@ -108,13 +124,11 @@ std::string decodeByteaHex(std::string_view text) {
   return bytes;
 }
 
-// The races of a page query; `totalColumn` is where a row carries the count of all matches,
-// or -1 when the count comes from a query of its own (`total`).
-std::optional<RacePage> readPage(const PgResult& rows, int totalColumn, const PgResult* total = nullptr) {
-  if (!rows.ok() || (total && !total->ok())) return std::nullopt;
+// The races of a page query; `totalColumn` is where each row carries the count of all matches.
+std::optional<RacePage> readPage(const PgResult& rows, int totalColumn) {
+  if (!rows.ok()) return std::nullopt;
   RacePage page;
-  if (total) page.total = total->rows() > 0 ? static_cast<long>(total->integer(0, 0)) : 0;
-  if (totalColumn >= 0 && rows.rows() > 0) page.total = static_cast<long>(rows.integer(0, totalColumn));
+  if (rows.rows() > 0) page.total = static_cast<long>(rows.integer(0, totalColumn));
   for (int i = 0; i < rows.rows(); ++i) {
     page.races.push_back(raceSummaryFromRow([&](int column) { return rows.integer(i, column); },
                                             [&](int column) { return rows.text(i, column); }));
@@ -124,10 +138,16 @@ std::optional<RacePage> readPage(const PgResult& rows, int totalColumn, const Pg
 
 }  // namespace
 
-PostgresStore::PostgresStore(std::shared_ptr<PgPool> pool) : pool_(std::move(pool)) {
-  if (!pool_->ok()) {
-    error_ = pool_->error();
-    return;
+PostgresStore::PostgresStore(std::shared_ptr<PgPool> pool, const std::string& address, int connections,
+                             ReplyHead head)
+    : recordings_(kRecordingCacheBytes, head),
+      pool_(std::move(pool)),
+      lists_(std::make_unique<PgPool>(address, connections, kOnePlanForAllValues)) {
+  for (const auto* opened : {pool_.get(), lists_.get()}) {
+    if (!opened->ok()) {
+      error_ = opened->error();
+      return;
+    }
   }
   Lease db(*pool_);
   if (auto failed = applyPostgresMigrations(*db, kPostgresMigrations); !failed.empty())
@@ -158,6 +178,36 @@ RenameResult PostgresStore::renameUser(UserId id, std::string_view name, std::st
   const auto updated = db->run(kRenameUser, PgParams().add(id).add(name).add(nameKey).add(nameSkeleton));
   if (!updated.ok()) return updated.uniqueViolation() ? RenameResult::Taken : RenameResult::Failed;
   return updated.affected() == 1 ? RenameResult::Accepted : RenameResult::UnknownUser;
+}
+
+std::optional<DefaultName> PostgresStore::defaultName(UserId id) {
+  Lease db(*pool_);
+  const auto found = db->run(kDefaultName, PgParams().add(id));
+  if (!found.ok()) return std::nullopt;
+  if (found.rows() == 0) return DefaultName{};
+  return DefaultName{true, found.isNull(0, 0) ? std::string() : found.text(0, 0)};
+}
+
+RenameResult PostgresStore::setDefaultName(UserId id, std::string_view name, std::string_view nameKey,
+                                           std::string_view nameSkeleton, std::string_view replacing) {
+  Lease db(*pool_);
+  PgTransaction transaction(*db);
+  if (!transaction.open()) return RenameResult::Failed;
+  const auto updated =
+      db->run(kSetDefaultName, PgParams().add(id).add(name).add(nameKey).add(nameSkeleton).add(replacing));
+  if (!updated.ok()) return updated.uniqueViolation() ? RenameResult::Taken : RenameResult::Failed;
+  const bool renamed = updated.affected() == 1;
+  if (!db->run(kUnexpose, PgParams().add(id)).ok() || !transaction.commit()) return RenameResult::Failed;
+  return renamed ? RenameResult::Accepted : RenameResult::UnknownUser;
+}
+
+std::optional<std::vector<UserId>> PostgresStore::exposedNames() {
+  Lease db(*pool_);
+  const auto found = db->run(kExposedNames);
+  if (!found.ok()) return std::nullopt;
+  std::vector<UserId> ids;
+  for (int row = 0; row < found.rows(); ++row) ids.push_back(std::stoll(found.text(row, 0)));
+  return ids;
 }
 
 std::optional<RaceId> PostgresStore::putRace(const RaceUpload& race) {
@@ -203,41 +253,28 @@ std::optional<std::vector<StoredPrint>> PostgresStore::printsNear(int track, std
 }
 
 std::optional<RacePage> PostgresStore::racesOnTrack(int track, long offset, int count) {
-  Lease db(*pool_);
+  Lease db(*lists_);
   const auto rows = db->run(kTrackPage, PgParams().add(track).add(count).add(offset));
   return readPage(rows, 9);
 }
 
 std::optional<RacePage> PostgresStore::racesOfNames(std::string_view nameKey, long offset, int count) {
-  const auto bound = nameKeyBound(nameKey);
-  auto range = [&](std::string_view from) {
-    PgParams params;
-    params.add(from);
-    params.add(bound);
-    return params;
-  };
-  Lease db(*pool_);
-  const auto total = db->run(kNameTotal, range(nameKey));
-  if (!total.ok()) return std::nullopt;
-  const long matches = total.rows() > 0 ? static_cast<long>(total.integer(0, 0)) : 0;
-  if (offset >= matches) return RacePage{matches, {}};
-  const auto start = db->run(kNamePageStart, range(nameKey).add(static_cast<std::int64_t>(offset)));
-  if (!start.ok()) return std::nullopt;
-  if (start.rows() == 0) return RacePage{matches, {}};
-  const std::string first = start.text(0, 0);
-  const auto rows = db->run(kNamePage, range(first).add(count).add(offset - start.integer(0, 1)));
-  return readPage(rows, -1, &total);
+  Lease db(*lists_);
+  const auto rows = db->run(
+      kNamePage,
+      PgParams().add(nameKey).add(nameKeyBound(nameKey)).add(static_cast<std::int64_t>(offset)).add(count));
+  if (rows.ok() && rows.rows() == 1 && rows.isNull(0, 0))
+    return RacePage{static_cast<long>(rows.integer(0, 9)), {}};
+  return readPage(rows, 9);
 }
 
 std::optional<RaceStore::Recording> PostgresStore::recording(RaceId id) {
-  if (auto cached = recordings_.find(id)) return Recording{true, std::move(cached)};
+  if (auto cached = recordings_.find(id)) return cached;
   Lease db(*pool_);
   const auto found = db->run(kRecording, PgParams().add(id), /*binaryResult=*/true);
   if (!found.ok()) return std::nullopt;
-  if (found.rows() == 0) return Recording{false, nullptr};
-  auto bytes = std::make_shared<const std::string>(found.text(0, 0));
-  recordings_.insert(id, bytes);
-  return Recording{true, std::move(bytes)};
+  if (found.rows() == 0) return Recording{};
+  return recordings_.keep(id, found.view(0, 0));
 }
 
 std::optional<bool> PostgresStore::removeRace(RaceId id) {
@@ -258,6 +295,13 @@ std::optional<bool> PostgresStore::removeUser(UserId id) {
   if (!user.ok() || !transaction.commit()) return std::nullopt;
   for (int i = 0; i < races.rows(); ++i) recordings_.erase(races.integer(i, 0));
   return user.affected() > 0;
+}
+
+std::optional<std::string> PostgresStore::changeMark() {
+  Lease db(*pool_);
+  const auto snapshot = db->run(kSnapshot);
+  if (!snapshot.ok() || snapshot.rows() != 1) return std::nullopt;
+  return snapshot.text(0, 0);
 }
 
 bool PostgresStore::healthy() {

@@ -13,8 +13,11 @@ namespace dh::server {
 
 class PostgresStore final : public RaceStore {
  public:
-  // On the connections of `pool`; brings the schema up to date. Check ok() before use.
-  explicit PostgresStore(std::shared_ptr<PgPool> pool);
+  // On the connections of `pool`, and for the lists up to `connections` more of its own to
+  // `address`; brings the schema up to date. With `head`, the recordings it hands out are
+  // ready to send (race_store.hpp). Check ok() before use.
+  PostgresStore(std::shared_ptr<PgPool> pool, const std::string& address, int connections,
+                ReplyHead head = nullptr);
   ~PostgresStore() override;
 
   bool ok() const { return error_.empty(); }
@@ -25,6 +28,10 @@ class PostgresStore final : public RaceStore {
   std::optional<bool> userExists(UserId id) override;
   RenameResult renameUser(UserId id, std::string_view name, std::string_view nameKey,
                           std::string_view nameSkeleton) override;
+  std::optional<DefaultName> defaultName(UserId id) override;
+  RenameResult setDefaultName(UserId id, std::string_view name, std::string_view nameKey,
+                              std::string_view nameSkeleton, std::string_view replacing) override;
+  std::optional<std::vector<UserId>> exposedNames() override;
   std::optional<RaceId> putRace(const RaceUpload& race) override;
   std::optional<std::vector<StoredPrint>> printsNear(int track, std::int64_t printKey, std::int64_t tolerance,
                                                      UserId except) override;
@@ -35,12 +42,19 @@ class PostgresStore final : public RaceStore {
   std::optional<bool> removeUser(UserId id) override;
   bool healthy() override;
 
+  // A value that differs whenever a transaction that wrote anything (on any connection, in
+  // any database of the server) ended since it was last read: the server's current snapshot
+  // (the oldest transaction still running, one past the newest that ended, and those running
+  // between). Nullopt when it cannot be read.
+  std::optional<std::string> changeMark();
+
  private:
   using Lease = PgPool::Lease;
 
   std::string error_;
-  RecordingCache recordings_{64 * 1024 * 1024};
+  RecordingCache recordings_;
   std::shared_ptr<PgPool> pool_;
+  std::unique_ptr<PgPool> lists_;  // the lists' and searches' connections, one plan for all values
 };
 
 }  // namespace dh::server

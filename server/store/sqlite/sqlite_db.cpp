@@ -41,9 +41,13 @@ std::string Statement::text(int column) const {
 }
 
 std::string Statement::blob(int column) const {
+  return std::string(blobView(column));
+}
+
+std::string_view Statement::blobView(int column) const {
   const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt_, column));
-  return data ? std::string(data, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)))
-              : std::string();
+  return data ? std::string_view(data, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)))
+              : std::string_view();
 }
 
 SqliteConnection::SqliteConnection(const std::string& path) {

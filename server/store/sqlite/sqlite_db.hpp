@@ -31,6 +31,8 @@ class Statement {
   std::int64_t integer(int column) const;
   std::string text(int column) const;
   std::string blob(int column) const;
+  // The same, without a copy: valid until the next step or reset.
+  std::string_view blobView(int column) const;
 
  private:
   sqlite3_stmt* stmt_;

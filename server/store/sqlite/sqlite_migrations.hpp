@@ -90,6 +90,15 @@ CREATE TRIGGER IF NOT EXISTS races_uncounted_for_player AFTER DELETE ON races BE
   UPDATE users SET race_count = race_count - 1 WHERE id = OLD.user_id;
 END;
 )sql"},
+    // The default name is drawn at sign-up and kept, so an empty name gives it again; the old
+    // default name told anyone the identity ("Player" and 100 + the identity), so its holders
+    // are listed to be given a new one (server/service/default_names.hpp) when the service starts.
+    {7, "kept default names; the exposed old ones listed", R"sql(
+ALTER TABLE users ADD COLUMN default_name TEXT;
+CREATE UNIQUE INDEX users_by_default_name ON users(default_name);
+CREATE TABLE exposed_names(user_id INTEGER PRIMARY KEY);
+INSERT INTO exposed_names(user_id) SELECT id FROM users WHERE name = 'Player' || (id + 100);
+)sql"},
 };
 
 }  // namespace dh::server

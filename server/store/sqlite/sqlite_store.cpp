@@ -12,7 +12,14 @@ namespace {
 
 constexpr const char* kSelectUser = "SELECT 1 FROM users WHERE id = ?1";
 constexpr const char* kInsertUser =
-    "INSERT INTO users(id, name, name_key, created_at, name_skeleton) VALUES(?1, ?2, ?3, ?4, ?5)";
+    "INSERT INTO users(id, name, name_key, created_at, name_skeleton, default_name) VALUES(?1, ?2, ?3, ?4, "
+    "?5, ?2)";
+constexpr const char* kDefaultName = "SELECT default_name FROM users WHERE id = ?1";
+constexpr const char* kSetDefaultName =
+    "UPDATE users SET name = ?2, name_key = ?3, name_skeleton = ?4, default_name = ?2 WHERE id = ?1 AND (?5 "
+    "= '' OR name = ?5)";
+constexpr const char* kUnexpose = "DELETE FROM exposed_names WHERE user_id = ?1";
+constexpr const char* kExposedNames = "SELECT user_id FROM exposed_names ORDER BY user_id";
 constexpr const char* kRenameUser =
     "UPDATE users SET name = ?2, name_key = ?3, name_skeleton = ?4 WHERE id = ?1";
 constexpr const char* kFindRace = "SELECT id FROM races WHERE user_id = ?1 AND track = ?2";
@@ -58,7 +65,8 @@ RaceSummary readSummary(const Statement& row) {
 
 }  // namespace
 
-SqliteStore::SqliteStore(const std::string& path, int connections) : pool_(path, connections) {
+SqliteStore::SqliteStore(const std::string& path, int connections, ReplyHead head)
+    : path_(path), recordings_(kRecordingCacheBytes, head), pool_(path, connections) {
   if (!pool_.ok()) {
     error_ = pool_.error();
     return;
@@ -100,6 +108,42 @@ RenameResult SqliteStore::renameUser(UserId id, std::string_view name, std::stri
   if (rc == SQLITE_CONSTRAINT) return RenameResult::Taken;
   if (rc != SQLITE_DONE) return RenameResult::Failed;
   return db->changes() == 1 ? RenameResult::Accepted : RenameResult::UnknownUser;
+}
+
+std::optional<DefaultName> SqliteStore::defaultName(UserId id) {
+  Lease db(*this);
+  auto select = db->prepare(kDefaultName);
+  const int rc = select.bind(1, id).step();
+  if (rc == SQLITE_ROW) return DefaultName{true, select.text(0)};
+  if (rc == SQLITE_DONE) return DefaultName{};
+  return std::nullopt;
+}
+
+RenameResult SqliteStore::setDefaultName(UserId id, std::string_view name, std::string_view nameKey,
+                                         std::string_view nameSkeleton, std::string_view replacing) {
+  WriterTurn turn(*this);
+  Lease db(*this);
+  WriteTransaction transaction(*db);
+  if (!transaction.open()) return RenameResult::Failed;
+  auto update = db->prepare(kSetDefaultName);
+  const int rc =
+      update.bind(1, id).bind(2, name).bind(3, nameKey).bind(4, nameSkeleton).bind(5, replacing).step();
+  if (rc == SQLITE_CONSTRAINT) return RenameResult::Taken;
+  if (rc != SQLITE_DONE) return RenameResult::Failed;
+  const bool renamed = db->changes() == 1;
+  if (db->prepare(kUnexpose).bind(1, id).step() != SQLITE_DONE || !transaction.commit())
+    return RenameResult::Failed;
+  return renamed ? RenameResult::Accepted : RenameResult::UnknownUser;
+}
+
+std::optional<std::vector<UserId>> SqliteStore::exposedNames() {
+  Lease db(*this);
+  auto select = db->prepare(kExposedNames);
+  std::vector<UserId> ids;
+  int rc;
+  while ((rc = select.step()) == SQLITE_ROW) ids.push_back(select.integer(0));
+  if (rc != SQLITE_DONE) return std::nullopt;
+  return ids;
 }
 
 std::optional<RaceId> SqliteStore::putRace(const RaceUpload& race) {
@@ -205,15 +249,13 @@ std::optional<RacePage> SqliteStore::racesOfNames(std::string_view nameKey, long
 }
 
 std::optional<RaceStore::Recording> SqliteStore::recording(RaceId id) {
-  if (auto cached = recordings_.find(id)) return Recording{true, std::move(cached)};
+  if (auto cached = recordings_.find(id)) return cached;
   Lease db(*this);
   auto select = db->prepare(kRecording);
   const int rc = select.bind(1, id).step();
-  if (rc == SQLITE_DONE) return Recording{false, nullptr};
+  if (rc == SQLITE_DONE) return Recording{};
   if (rc != SQLITE_ROW) return std::nullopt;
-  auto bytes = std::make_shared<const std::string>(select.blob(0));
-  recordings_.insert(id, bytes);
-  return Recording{true, std::move(bytes)};
+  return recordings_.keep(id, select.blobView(0));
 }
 
 std::optional<bool> SqliteStore::removeRace(RaceId id) {
@@ -250,6 +292,17 @@ std::optional<bool> SqliteStore::removeUser(UserId id) {
   if (!transaction.commit()) return std::nullopt;
   for (const RaceId race : races) recordings_.erase(race);
   return removed;
+}
+
+std::optional<std::string> SqliteStore::changeMark() {
+  std::lock_guard lock(markReading_);
+  if (!markReader_) markReader_ = std::make_unique<SqliteConnection>(path_);
+  auto version = markReader_->prepare("PRAGMA data_version");
+  if (version.step() != SQLITE_ROW) {
+    markReader_.reset();
+    return std::nullopt;
+  }
+  return std::to_string(version.integer(0));
 }
 
 bool SqliteStore::healthy() {

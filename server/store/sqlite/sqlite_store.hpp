@@ -13,8 +13,9 @@ namespace dh::server {
 
 class SqliteStore final : public RaceStore {
  public:
-  // Opens or creates the file and its tables. Check ok() before use.
-  SqliteStore(const std::string& path, int connections);
+  // Opens or creates the file and its tables. Check ok() before use. With `head`, the
+  // recordings it hands out are ready to send (race_store.hpp).
+  SqliteStore(const std::string& path, int connections, ReplyHead head = nullptr);
   ~SqliteStore() override;
 
   bool ok() const { return error_.empty(); }
@@ -25,6 +26,10 @@ class SqliteStore final : public RaceStore {
   std::optional<bool> userExists(UserId id) override;
   RenameResult renameUser(UserId id, std::string_view name, std::string_view nameKey,
                           std::string_view nameSkeleton) override;
+  std::optional<DefaultName> defaultName(UserId id) override;
+  RenameResult setDefaultName(UserId id, std::string_view name, std::string_view nameKey,
+                              std::string_view nameSkeleton, std::string_view replacing) override;
+  std::optional<std::vector<UserId>> exposedNames() override;
   std::optional<RaceId> putRace(const RaceUpload& race) override;
   std::optional<std::vector<StoredPrint>> printsNear(int track, std::int64_t printKey, std::int64_t tolerance,
                                                      UserId except) override;
@@ -34,6 +39,11 @@ class SqliteStore final : public RaceStore {
   std::optional<bool> removeRace(RaceId id) override;
   std::optional<bool> removeUser(UserId id) override;
   bool healthy() override;
+
+  // A value that differs whenever any connection (of this process or another) committed a
+  // change to the file since it was last read: SQLite's data version, on a connection of its
+  // own. Nullopt when it cannot be read.
+  std::optional<std::string> changeMark();
 
  private:
   // A connection borrowed from the pool for one operation.
@@ -53,10 +63,13 @@ class SqliteStore final : public RaceStore {
     std::lock_guard<std::mutex> lock_;
   };
 
+  std::string path_;
   std::string error_;
-  RecordingCache recordings_{64 * 1024 * 1024};
+  RecordingCache recordings_;
   std::mutex writer_;
   SqlitePool pool_;
+  std::mutex markReading_;
+  std::unique_ptr<SqliteConnection> markReader_;  // opened when first asked
 };
 
 }  // namespace dh::server

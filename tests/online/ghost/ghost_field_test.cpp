@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "race/data/track_data.hpp"
-#include "race/race_world.hpp"
+#include "race/engine/race_world.hpp"
 
 using namespace dh::race;
 
@@ -50,8 +50,7 @@ void driveGhost(RaceWorld& race, dh::physics::Vec2 to, double step) {
 TEST(GhostField, TwoCarsOnTheGhostSlotsFacingMinusNinety) {
   for (const int track : {1, 6}) {
     for (const int slot : {1, 2}) {
-      RaceWorld race(
-          ghostSetup(track, slot, 3), [](int lo, int) { return lo; }, nullptr);
+      RaceWorld race(ghostSetup(track, slot, 3), nullptr);
       ASSERT_EQ(race.opponents().size(), 1u);
       const OpponentCar& ghost = race.opponents()[0];
       EXPECT_TRUE(ghost.isGhost);
@@ -69,8 +68,7 @@ TEST(GhostField, TwoCarsOnTheGhostSlotsFacingMinusNinety) {
 
 TEST(GhostField, AGhostLeftStandingStillCrossesTheLineWhenMovedAndNeverHitsThePlayer) {
   Counter events;
-  RaceWorld race(
-      ghostSetup(1, 2, 3), [](int lo, int) { return lo; }, &events);
+  RaceWorld race(ghostSetup(1, 2, 3), &events);
   // long enough for the engine to put a resting body to sleep many times over
   for (int i = 0; i < 300; ++i) race.frame();
   race.greenLight();
@@ -88,8 +86,7 @@ TEST(GhostField, AGhostLeftStandingStillCrossesTheLineWhenMovedAndNeverHitsThePl
 TEST(GhostField, AGhostThatLapsFirstFinishesFirstWhateverItsCarIndex) {
   Counter events;
   // the ghost carries the player's own car index
-  RaceWorld race(
-      ghostSetup(1, 2, 3), [](int lo, int) { return lo; }, &events);
+  RaceWorld race(ghostSetup(1, 2, 3), &events);
   race.greenLight();
   const auto rects = dh::trackdata::checkpointRects(1);
   const auto line = dh::trackdata::startFinishRect(1);

@@ -15,7 +15,6 @@
 namespace dh::online {
 namespace {
 
-using protocol::defaultName;
 using protocol::kLargestIdentity;
 
 std::string encoded(const format::Form& form) {
@@ -62,9 +61,7 @@ TEST(OnlineNames, TheGameSendsANameCleanedAsTheServiceKeepsIt) {
   for (const auto& c : cases) EXPECT_LE(format::nameLength(cleanTypedName(c.typed)), format::kMaxNameLength);
 }
 
-TEST(OnlineNames, DefaultNameAndIdentity) {
-  EXPECT_EQ(defaultName(57), "Player157");
-  EXPECT_EQ(defaultName(kLargestIdentity), "Player9007199254741091");
+TEST(OnlineNames, Identity) {
   EXPECT_EQ(identityOf(57), 57);
   EXPECT_EQ(identityOf(9007199254740991.0), kLargestIdentity);
   for (double bad : {0.0, -3.0, 2.5, 1e300, 9007199254740992.0 * 2}) EXPECT_FALSE(identityOf(bad)) << bad;
@@ -136,17 +133,17 @@ TEST(OnlineRequests, UploadCarriesTheRecordingAndTheOtherStartSlot) {
 }
 
 TEST(OnlineReplies, SignUp) {
-  const auto ok = readSignUpReply("57,Player157");
+  const auto ok = readSignUpReply("57,Player3920571846");
   ASSERT_TRUE(ok);
   EXPECT_EQ(ok->userId, 57);
-  EXPECT_EQ(ok->userName, "Player157");
+  EXPECT_EQ(ok->userName, "Player3920571846");
   EXPECT_EQ(readSignUpReply("9007199254740991,P")->userId, kLargestIdentity);
-  // the proposed name is cleaned like a typed one; one that cleans to nothing is the default
+  // the proposed name is cleaned like a typed one; the game makes no name of the identity, so
+  // one that cleans to nothing is no sign-up it can use
   EXPECT_EQ(readSignUpReply("57,  Ann\xe2\x80\x8b   Lee ")->userName, "Ann Lee");
   EXPECT_EQ(readSignUpReply("57," + std::string(30000, 'W'))->userName, std::string(24, 'W'));
-  EXPECT_EQ(readSignUpReply("57,\xe2\x80\x8b ")->userName, "Player157");
-  for (const char* bad : {"", "57", "57,", ",Player", "0,Player100", "-5,P", "x,P", "57,P,extra",
-                          "9007199254740992,P", "error: unknown identity", "<html>502</html>"})
+  for (const char* bad : {"", "57", "57,", "57,\xe2\x80\x8b ", ",Player", "0,Player100", "-5,P", "x,P",
+                          "57,P,extra", "9007199254740992,P", "error: unknown identity", "<html>502</html>"})
     EXPECT_FALSE(readSignUpReply(bad)) << bad;
 }
 

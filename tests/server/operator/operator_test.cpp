@@ -1,5 +1,6 @@
 // The operator's commands against the real binary and database: a backup taken while the
 // service serves, restored into an empty database; moderation of races and players.
+#include "tests/server/support/eventually.hpp"
 #include "tests/server/support/server_command.hpp"
 #include "tests/server/support/service_fixture.hpp"
 
@@ -76,6 +77,7 @@ TEST_F(OperatorTest, ModerationRemovesRacesAndPlayersAndRenamesByTheServiceRules
   }
   // What the service shows afterwards: Ann and her races are gone, her name is free for Bob.
   EXPECT_EQ(download(client(), annOnFour).body, "NAN");
+  EXPECT_TRUE(eventually([&] { return raceList(4, 1).entries.size() == 1; }));
   const auto four = raceList(4, 1);
   ASSERT_EQ(four.entries.size(), 1u);
   EXPECT_EQ(four.entries[0].total, "1");

@@ -19,13 +19,18 @@ TEST_F(NamesTest, NamesAreTakenWithoutRegardToCase) {
   EXPECT_NE(changeName(client(), ann.id, "\xc3\xa9LODIE"), "0");
 }
 
-TEST_F(NamesTest, AnEmptyNameBecomesTheDefaultName) {
-  const auto who = player("Temporary");
+TEST_F(NamesTest, AnEmptyNameBecomesTheNameTheSignUpProposed) {
+  const auto who = signUp(client());
+  EXPECT_EQ(changeName(client(), who.id, "Temporary"), "0");
+  EXPECT_EQ(changeName(client(), who.id, "Second Thoughts"), "0");
   EXPECT_EQ(changeName(client(), who.id, ""), "0");
   ASSERT_EQ(upload(who, 1).status, 200);
   const auto list = raceList(1, 1);
   ASSERT_EQ(list.entries.size(), 1u);
-  EXPECT_EQ(list.entries[0].userName, "Player" + std::to_string(std::stoll(who.id) + 100));
+  EXPECT_EQ(list.entries[0].userName, who.name);
+  // Spaces alone are an empty name too, and give the same name again.
+  EXPECT_EQ(changeName(client(), who.id, "   "), "0");
+  EXPECT_EQ(raceList(1, 1).entries[0].userName, who.name);
   // The name is free again for somebody else.
   const auto other = signUp(client());
   EXPECT_EQ(changeName(client(), other.id, "temporary"), "0");

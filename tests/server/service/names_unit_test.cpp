@@ -29,7 +29,6 @@ TEST(Names, RefuseSeparatorsQuotesControlsAndBrokenText) {
        {"", "Ann Lee", "; DROP TABLE users; --", "100%_real", "\xe6\x97\xa5\xe6\x9c\xac"}) {
     EXPECT_FALSE(nameFault(good).has_value()) << good;
   }
-  EXPECT_EQ(protocol::defaultName(57), "Player157");
 }
 
 }  // namespace

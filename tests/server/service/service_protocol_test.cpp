@@ -18,9 +18,17 @@ TEST_F(ProtocolTest, SignUpHandsOutRandomIdentitiesWithTheirDefaultNames) {
     EXPECT_GE(id, 4294967296.0);  // far from 1, 2, 3 ...
     EXPECT_LT(id, 9007199254740992.0);
     EXPECT_EQ(std::to_string(static_cast<long long>(id)), who.id);  // exact as a number
-    EXPECT_EQ(who.name, "Player" + std::to_string(static_cast<long long>(id) + 100));
+    // "Player" and ten digits drawn apart from the identity, below 100 + the smallest identity,
+    // so never the old default name ("Player" and 100 + the identity) of anyone
+    ASSERT_EQ(who.name.size(), 16u) << who.name;
+    EXPECT_EQ(who.name.substr(0, 6), "Player");
+    const long long digits = std::stoll(who.name.substr(6));
+    EXPECT_GE(digits, 1'000'000'000LL);
+    EXPECT_LT(digits, 4'294'967'296LL);
+    EXPECT_EQ(who.name.find(who.id), std::string::npos);
   }
   EXPECT_NE(first.id, second.id);
+  EXPECT_NE(first.name, second.name);
 }
 
 TEST_F(ProtocolTest, SignUpNameUploadListSearchAndDownload) {

@@ -52,6 +52,54 @@ TEST(SchemaTest, ANewerSchemaIsRefusedAndAnOlderOneIsKept) {
   EXPECT_NE(server.log().find("newer than this server"), std::string::npos) << server.log();
 }
 
+// A store from before the default names were kept: players whose name was still the old default
+// made from their identity ("Player" and 100 + the identity) get a new default name when the
+// service upgrades it, on the lists, in the search and on the boards alike; other names stay.
+TEST(SchemaTest, TheUpgradeGivesTheExposedOldDefaultNamesNewOnes) {
+  ServerProcess server;
+  ASSERT_TRUE(server.start()) << server.log();
+  ASSERT_EQ(server.terminate(), 0);
+  const TestDatabase& db = *server.ownDatabase();
+  // Back to the schema before the change, with three players of that time.
+  ASSERT_TRUE(db.exec("DROP INDEX users_by_default_name"));
+  ASSERT_TRUE(db.exec("ALTER TABLE users DROP COLUMN default_name"));
+  ASSERT_TRUE(db.exec("DROP TABLE exposed_names"));
+  ASSERT_TRUE(db.exec("DELETE FROM schema_migrations WHERE version = 7"));
+  ASSERT_TRUE(
+      db.exec("INSERT INTO users(id, name, name_key, created_at) VALUES"
+              "(4294967297, 'Player4294967397', 'player4294967397', 0),"  // the old default of its identity
+              "(4294967298, 'Player4294967397x', 'player4294967397x', 0),"
+              "(4294967299, 'Ann Old', 'ann old', 0)"));
+  ASSERT_TRUE(
+      db.exec("INSERT INTO best_laps(user_id, track, lap_ms, set_seq) VALUES(4294967297, 5, 30000, 1),"
+              "(4294967298, 5, 31000, 2)"));
+
+  ASSERT_TRUE(server.start()) << server.log();
+  EXPECT_NE(server.log().find("1 players had the old default name"), std::string::npos) << server.log();
+  const HttpClient client(server.port());
+  // The exposed name is gone; the other name that only begins like it stays.
+  const auto board = client.send(protocol::kBoard, {{"track", "5"}}).body;
+  const auto second = board.find("/2,31000,Player4294967397x");
+  ASSERT_NE(second, std::string::npos) << board;
+  ASSERT_NE(board.find("/1,30000,"), std::string::npos) << board;
+  const auto row = board.substr(board.find("/1,30000,") + 9, second - board.find("/1,30000,") - 9);
+  EXPECT_EQ(row.size(), 16u) << board;
+  EXPECT_EQ(row.substr(0, 6), "Player");
+  EXPECT_EQ(row.find("4294967"), std::string::npos) << row;
+  // The new name is the player's default from now on; a player from before without one gets
+  // one drawn and kept the first time they ask for it.
+  EXPECT_EQ(changeName(client, "4294967297", "Someone"), "0");
+  EXPECT_EQ(changeName(client, "4294967297", ""), "0");
+  EXPECT_NE(changeName(client, signUp(client).id, row), "0");
+  EXPECT_EQ(changeName(client, "4294967299", ""), "0");
+  EXPECT_EQ(changeName(client, "4294967299", "Ann Old"), "0");
+  EXPECT_EQ(changeName(client, "4294967298", "Player4294967397x"), "0");  // its own, unchanged
+  // Started again, nobody is renamed twice.
+  ASSERT_EQ(server.terminate(), 0);
+  ASSERT_TRUE(server.start()) << server.log();
+  EXPECT_NE(changeName(HttpClient(server.port()), signUp(HttpClient(server.port())).id, row), "0");
+}
+
 // Files made before the schema had versions: the first service that counted them had the
 // tables of version 1, the next one added the name skeletons and fingerprints by hand.
 TEST(SchemaTest, AFileFromBeforeTheVersionsIsTakenOverWithItsData) {

@@ -4,6 +4,8 @@
 
 #include <boost/beast/core/string.hpp>
 
+#include "server/service/default_names.hpp"
+
 namespace dh::test {
 
 namespace {
@@ -40,6 +42,10 @@ bool InProcessService::start() {
   }
   stores_ = server::openStores(database_->address(), 4, error_);
   if (!stores_) return false;
+  if (!server::retireExposedNames(*stores_->races)) {
+    error_ = "the store failed to retire the exposed names";
+    return false;
+  }
   service_ = std::make_unique<server::RaceService>(*stores_->races, pathCheck_, identities_);
   leaderboards_ = std::make_unique<server::LeaderboardRoutes>(*stores_->boards, *stores_->races);
   service_->attach(*leaderboards_);
@@ -59,7 +65,7 @@ HttpReply InProcessClient::exchange(std::string_view method, std::string_view ta
   for (const auto& [name, value] : headers)
     if (boost::beast::iequals(name, "If-None-Match")) ifNoneMatch = value;
   auto answer = service_.handle({method, target, body, ifNoneMatch});
-  HttpReply reply{answer.status, answer.sharedBody ? *answer.sharedBody : std::move(answer.body), {}};
+  HttpReply reply{answer.status, answer.sharedBody ? answer.sharedBody->substr(answer.sharedHead) : std::move(answer.body), {}};
   reply.headers.emplace_back("Content-Type", std::move(answer.contentType));
   for (auto& header : answer.headers) reply.headers.push_back(std::move(header));
   return reply;

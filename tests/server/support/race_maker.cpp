@@ -7,8 +7,8 @@
 #include "formats/base64.hpp"
 #include "formats/numbers.hpp"
 #include "formats/protocol.hpp"
-#include "race/autopilot.hpp"
 #include "race/data/track_data.hpp"
+#include "race/engine/autopilot.hpp"
 
 namespace dh::test {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "formats/recording.hpp"
 #include "formats/split.hpp"
-#include "race/autopilot.hpp"
+#include "race/engine/autopilot.hpp"
 #include "race/race_layout.hpp"
 #include "server/verify/car_limits.hpp"
 #include "server/verify/track_path_check.hpp"

@@ -5,7 +5,7 @@
 #include <array>
 
 #include "race/data/geometry_types.hpp"
-#include "race/race_counts.hpp"
+#include "race/engine/race_counts.hpp"
 
 namespace dh::race {
 

@@ -1,4 +1,4 @@
-#include "platform/physics/physics_world.hpp"
+#include "race/engine/physics/physics_world.hpp"
 
 #include <box2d/box2d.h>
 

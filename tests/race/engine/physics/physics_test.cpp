@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/physics/physics_world.hpp"
+#include "race/engine/physics/physics_world.hpp"
 
 namespace ph = dh::physics;
 

@@ -1,4 +1,4 @@
-#include "race/race_clock.hpp"
+#include "race/engine/race_clock.hpp"
 
 #include "formats/numbers.hpp"
 

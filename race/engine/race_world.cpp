@@ -1,4 +1,4 @@
-#include "race/race_world.hpp"
+#include "race/engine/race_world.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -35,8 +35,16 @@ void drawOpponentUpgrades(RaceSetup& setup, const RandomInt& random) {
   }
 }
 
-RaceWorld::RaceWorld(const RaceSetup& setup, RandomInt random, RaceEvents* events)
-    : setup_(setup), random_(std::move(random)), events_(events ? events : &noEvents_) {
+void drawField(RaceSetup& setup, int playerCar, const std::optional<Grid>& grid) {
+  RaceRandom random(setup.seed, kFieldStream);
+  const RandomInt draw = random.asRandomInt();
+  setup.grid = grid ? *grid : drawSingleGrid(playerCar, draw);
+  drawOpponentUpgrades(setup, draw);
+}
+
+RaceWorld::RaceWorld(const RaceSetup& setup, RaceEvents* events)
+    : setup_(setup), random_(setup.seed, kRaceStream), events_(events ? events : &noEvents_) {
+  inputs_.engineVersion = kEngineVersion;
   const trackdata::TrackPaths& paths = trackdata::paths(setup_.track);
   points_ = paths.points;
   buildTrack();
@@ -88,7 +96,6 @@ RaceWorld::RaceWorld(const RaceSetup& setup, RandomInt random, RaceEvents* event
       op.body = buildCar(op, false, at(op.slot), op.heading);
     }
   }
-  savedVelocities_.resize(opponents_.size() + 1);
   buildLineSensors();
   buildCheckpoints();
   world_.setContactHandler([this](const physics::ContactEvent& e) { onContact(e); });
@@ -193,7 +200,30 @@ void RaceWorld::buildCheckpoints() {
   for (int k = 1; k <= kCheckpointCount; ++k) staticSensor(rects[k - 1], "CheckPoint", "CheckPoint", k);
 }
 
+void RaceWorld::greenLight() {
+  if (green_) return;
+  green_ = true;
+  inputs_.greenStep = steps();
+}
+
+StepControls RaceWorld::pendingControls() const {
+  const DrivingState& d = player_.drive;
+  return {d.steering, d.pedal, d.steering != kSteerNone && pressed_ == d.steering};
+}
+
 DriveResult RaceWorld::frameLogic() {
+  return frameLogic(pendingControls());
+}
+
+DriveResult RaceWorld::frameLogic(const StepControls& controls) {
+  if (paused_) return {};
+  DrivingState& d = player_.drive;
+  d.steering = controls.steering;
+  d.pedal = controls.pedal;
+  if (controls.pressed && controls.steering != kSteerNone)
+    (controls.steering == kSteerRight ? d.rightRate : d.leftRate) = kMinTurnRate;
+  pressed_ = kSteerNone;
+  inputs_.steps.push_back(stateOf(controls));
   if (clockRunning_) {
     total_.advance();
     lapClock_.advance();
@@ -226,9 +256,9 @@ void RaceWorld::steerOpponent(OpponentCar& op) {
 
 bool RaceWorld::steerBegan(int direction) {
   if (!green_ || player_.lap.raceOver) return false;
-  DrivingState& d = player_.drive;
-  d.steering = direction;
-  (direction == kSteerRight ? d.rightRate : d.leftRate) = kMinTurnRate;
+  // the turn starts at the slowest rate with the next step (StepControls::pressed)
+  player_.drive.steering = direction;
+  pressed_ = direction;
   return true;
 }
 
@@ -240,48 +270,15 @@ bool RaceWorld::steerEnded(int /*direction*/) {
 
 void RaceWorld::detachEvents() {
   events_ = &noEvents_;
-  heldContacts_.clear();
   world_.setContactHandler(nullptr);
 }
 
-void RaceWorld::pause() {
-  if (paused_) return;
-  paused_ = true;
-  savedVelocities_[0] = world_.linearVelocity(player_.body);
-  world_.setLinearVelocity(player_.body, {0, 0});
-  // a knock may have set the player's car spinning; it must not turn on while paused either
-  savedSpin_ = world_.angularVelocity(player_.body);
-  world_.setAngularVelocity(player_.body, 0);
-  for (std::size_t i = 0; i < opponents_.size(); ++i) {
-    savedVelocities_[i + 1] = world_.linearVelocity(opponents_[i].body);
-    world_.setLinearVelocity(opponents_[i].body, {0, 0});
-  }
-}
-
-void RaceWorld::resume() {
-  if (!paused_) return;
-  paused_ = false;
-  world_.setLinearVelocity(player_.body, savedVelocities_[0]);
-  world_.setAngularVelocity(player_.body, savedSpin_);
-  for (std::size_t i = 0; i < opponents_.size(); ++i)
-    world_.setLinearVelocity(opponents_[i].body, savedVelocities_[i + 1]);
-}
-
 void RaceWorld::stepPhysics() {
-  if (!paused_ && !heldContacts_.empty()) {
-    const std::vector<physics::ContactEvent> held = std::move(heldContacts_);
-    heldContacts_.clear();
-    for (const physics::ContactEvent& e : held) onContact(e);
-  }
-  world_.step();
+  if (!paused_) world_.step();
 }
 
 void RaceWorld::onContact(const physics::ContactEvent& e) {
   if (e.phase != physics::ContactPhase::Began) return;
-  if (paused_) {
-    heldContacts_.push_back(e);
-    return;
-  }
   for (const auto& [car, other] : {std::pair{e.a, e.b}, std::pair{e.b, e.a}}) {
     const SensorInfo none;
     const SensorInfo& s = other == trackBody_
@@ -325,7 +322,7 @@ void RaceWorld::opponentTouched(int index, const SensorInfo& s) {
     if (op.isGhost) {
       op.line.onStraight = s.point.onStraight;  // a ghost follows no line, it only shows the flag
     } else {
-      reachPoint(op.line, s.point, green_, [this] { return random_(1, 2); });
+      reachPoint(op.line, s.point, green_, [this] { return random_.between(1, 2); });
     }
     events_->opponentOnStraight(index, op.line.onStraight);
   } else if (s.kind == SensorKind::StartFinish || s.kind == SensorKind::CheckPoint) {

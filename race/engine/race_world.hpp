@@ -10,17 +10,25 @@
 #include <string>
 #include <vector>
 
-#include "platform/physics/physics_world.hpp"
-#include "race/rules/car_classes.hpp"
+#include "formats/race_inputs.hpp"
 #include "race/data/track_data.hpp"
+#include "race/engine/grid.hpp"
+#include "race/engine/lap_counter.hpp"
+#include "race/engine/opponent_driver.hpp"
+#include "race/engine/physics/physics_world.hpp"
+#include "race/engine/race_clock.hpp"
+#include "race/engine/race_counts.hpp"
+#include "race/engine/race_random.hpp"
+#include "race/engine/step_controls.hpp"
+#include "race/rules/car_classes.hpp"
 #include "race/rules/driving_model.hpp"
-#include "race/lap_counter.hpp"
-#include "race/opponent_driver.hpp"
-#include "race/race_clock.hpp"
-#include "race/race_counts.hpp"
-#include "race/race_setup.hpp"
 
 namespace dh::race {
+
+// The version of the race's numbers: any change that moves a car by one bit at any step (the
+// physics, the driving model, the opponents, the random draws, the arithmetic) raises it, so
+// a race's inputs are driven again only by the engine that drove them.
+inline constexpr int kEngineVersion = 1;
 
 // What the race tells its scene. Every hook runs on the game thread, either inside frame()
 // (clock and driving) or from the contact dispatch after the physics step.
@@ -89,35 +97,31 @@ struct RaceSetup {
   int butConfig = 1;
   double storedBestLap = 10000;
   std::optional<GhostSetup> ghost;
+  // the race's draws while it runs (the opponents' lines); drawField draws the field from it too
+  std::uint64_t seed = 1;
 };
-
-// The setup of a race from its settings: everything but the grid (or the ghost), which the
-// race scene draws.
-inline RaceSetup setupFrom(const RaceSettings& s) {
-  RaceSetup setup;
-  setup.track = s.track;
-  setup.laps = s.laps;
-  setup.carClass = s.carClass;
-  setup.playerEngineUpgrade = s.engineUpgrade;
-  setup.playerTyreUpgrade = s.tyreUpgrade;
-  setup.difficulty = s.difficulty;
-  setup.butConfig = s.butConfig;
-  setup.storedBestLap = s.storedBestLap;
-  return setup;
-}
 
 // Draws the opponents' upgrades (0 or kUpgradeStep each, independently) into `setup`.
 void drawOpponentUpgrades(RaceSetup& setup, const RandomInt& random);
+// The field of a race against the computer drivers from the setup's seed, as the race scene
+// draws it: `grid` when given (a championship's), otherwise a drawn single-race grid for
+// `playerCar`, then the opponents' upgrades.
+void drawField(RaceSetup& setup, int playerCar, const std::optional<Grid>& grid = std::nullopt);
 
+// A step of the race is one running frame: the player's controls, the race's frame logic, then
+// the physics step and its contacts. The race scene and the drive of a race's inputs again
+// (redrive.hpp) both step it through frameLogic and stepPhysics, and nothing else moves it.
 class RaceWorld {
  public:
-  RaceWorld(const RaceSetup& setup, RandomInt random, RaceEvents* events);
+  RaceWorld(const RaceSetup& setup, RaceEvents* events);
 
-  // The race's per-frame work while not paused: the clocks, the opponents, then the player's
-  // car. Returns the player's push of this frame (already applied).
+  // The race's per-frame work while not paused: the player's controls as they stand (kept in
+  // the race's inputs), the clocks, the opponents, then the player's car. Returns the player's
+  // push of this frame (already applied).
   DriveResult frameLogic();
-  // The physics step of the frame, followed by the contact handling. The first step after a
-  // pause first hands on the contacts the paused steps reported.
+  // The same with the controls given, as the race's inputs hold them.
+  DriveResult frameLogic(const StepControls& controls);
+  // The physics step of the frame, followed by the contact handling. Nothing while paused.
   void stepPhysics();
   // Both, as one running frame does.
   void frame() {
@@ -125,7 +129,8 @@ class RaceWorld {
     stepPhysics();
   }
 
-  void greenLight() { green_ = true; }
+  // The green light: from the next step on the race is driven.
+  void greenLight();
   // The race is over for its scene: no more events, no more contact handling.
   void detachEvents();
   bool started() const { return green_; }
@@ -139,12 +144,17 @@ class RaceWorld {
   void pedalBegan(int pedal) { player_.drive.pedal = pedal; }
   void pedalEnded() { player_.drive.pedal = kNoPedal; }
 
-  // Pause keeps every car's velocity and stops it; resume gives it back exactly. A contact is
-  // reported by the step after the move that made it, so a paused step may still report one:
-  // it is kept, and counts once the race runs again, as it would have without the pause.
-  void pause();
-  void resume();
+  // While paused nothing steps: neither the frame logic nor the physics, so the race goes on
+  // after it exactly as it would have without it.
+  void pause() { paused_ = true; }
+  void resume() { paused_ = false; }
   bool paused() const { return paused_; }
+
+  // The controls the next step will use, as they stand now.
+  StepControls pendingControls() const;
+  // Every step's controls so far, with the green light's step and the engine version.
+  const format::RaceInputs& inputs() const { return inputs_; }
+  long steps() const { return static_cast<long>(inputs_.steps.size()); }
 
   const PlayerCar& player() const { return player_; }
   // The three opponents of a race, or the one ghost of a ghost race.
@@ -199,7 +209,7 @@ class RaceWorld {
   Field field();
 
   RaceSetup setup_;
-  RandomInt random_;
+  RaceRandom random_;
   RaceEvents* events_;
   RaceEvents noEvents_;
   physics::PhysicsWorld world_;
@@ -217,9 +227,8 @@ class RaceWorld {
   bool newBestLap_ = false;
   std::vector<int> finishOrder_;
   std::vector<int> finishCars_;
-  std::vector<physics::Vec2> savedVelocities_;       // the player's first
-  std::vector<physics::ContactEvent> heldContacts_;  // reported while paused
-  double savedSpin_ = 0;
+  int pressed_ = kSteerNone;  // the steering pressed since the last step
+  format::RaceInputs inputs_;
 };
 
 }  // namespace dh::race

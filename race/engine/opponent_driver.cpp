@@ -1,4 +1,4 @@
-#include "race/opponent_driver.hpp"
+#include "race/engine/opponent_driver.hpp"
 
 #include <cmath>
 #include <numbers>

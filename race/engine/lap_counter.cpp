@@ -1,4 +1,4 @@
-#include "race/lap_counter.hpp"
+#include "race/engine/lap_counter.hpp"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "race/autopilot.hpp"
+#include "race/engine/autopilot.hpp"
 
 #include <cmath>
 #include <numbers>
