@@ -63,6 +63,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* durnholt_command(const char* line) {
   return answer.c_str();
 }
 
+// The page was hidden or the phone turned upright (web/page.js calls it from the event).
+extern "C" EMSCRIPTEN_KEEPALIVE void durnholt_interrupted() {
+  if (pageGame) pageGame->page.interrupted();
+}
+
 int main() {
   auto* game = new WebGame(browserOptions());
   pageGame = game;

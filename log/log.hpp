@@ -34,7 +34,11 @@ void write(Level level, std::string_view area, const Parts&... parts) {
   line << (level == Level::Info ? "info" : level == Level::Warn ? "warn" : "error") << " [" << area << "] ";
   (line << ... << parts);
   line << '\n';
+#ifdef __EMSCRIPTEN__
+  const std::string text = line.str();  // the browser build's C++ library has no view() yet
+#else
   const auto text = line.view();
+#endif
   std::cerr.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 

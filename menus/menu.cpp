@@ -31,6 +31,8 @@ class Menu : public Scene {
  public:
   using Scene::Scene;
 
+  ~Menu() override { ctx.platform.device.removeInputKindListener(inputKindId_); }
+
   void create(Group& view) override {
     Stage& stage = ctx.platform.stage;
     Profile profile = ctx.profile();
@@ -60,6 +62,7 @@ class Menu : public Scene {
   Image* place(Group& parent, const Control& c, bool home, std::function<void()> onTap) {
     Image* img = furniture::button(ctx, parent, std::string(c.image), {home ? c.homeX : c.awayX, c.homeY},
                                    std::move(onTap), c.width, c.height);
+    img->isVisible = home;
     return img;
   }
 
@@ -121,6 +124,7 @@ class Menu : public Scene {
     panel_ = stage.newGroup(view);
     panel_->name = "settings";
     panel_->x = kAway;
+    panel_->isVisible = false;
 
     const auto inPanel = [this](std::function<void()> action) {
       return whenShown(MenuSet::Settings, std::move(action));
@@ -149,14 +153,22 @@ class Menu : public Scene {
               ? furniture::button(ctx, *panel_, cam, {kCameraX, kCameraY}, inPanel([this] { stepCamera(); }))
               : stage.newImage(*panel_, "images/" + cam + ".png", 180, 60, kCameraX, kCameraY);
     }
-    // The race's controls: the desktop's pictures also show the keys.
-    const std::string controls = ctx.platform.device.hasKeyboard() ? "butcontrolskeys" : "butcontrols";
     for (int i = 0; i < 3; ++i) {
-      const std::string name = controls + std::to_string(i + 1);
+      const std::string name = controlsPicture(i + 1);
       controls_images_[static_cast<size_t>(i)] =
-          i == 0 ? furniture::button(ctx, *panel_, name, {kControlsX, kControlsY}, [this] { stepControls(); })
+          i == 0 ? furniture::button(ctx, *panel_, name, {kControlsX, kControlsY},
+                                     inPanel([this] { stepControls(); }))
                  : stage.newImage(*panel_, "images/" + name + ".png", 180, 60, kControlsX, kControlsY);
     }
+    // The pictures follow the controls in use: keys once a keyboard is used, touches once the
+    // screen is touched.
+    inputKindId_ = ctx.platform.device.addInputKindListener([this] {
+      for (int i = 0; i < 3; ++i) {
+        Image& image = *controls_images_[static_cast<size_t>(i)];
+        ctx.platform.stage.setImageFile(image, "images/" + controlsPicture(i + 1) + ".png");
+        if (!image.name.empty()) image.name = controlsPicture(i + 1);
+      }
+    });
     showStack(difficulty_images_, difficulty_);
     showStack(camera_images_, camera_);
     showStack(controls_images_, controls_);
@@ -165,19 +177,27 @@ class Menu : public Scene {
                       inPanel([this] { settingsBack(); }));
   }
 
+  // The race's controls in a layout: with the keys that hold them while a keyboard is in use.
+  std::string controlsPicture(int layout) const {
+    return (ctx.platform.device.hasKeyboard() ? "butcontrolskeys" : "butcontrols") + std::to_string(layout);
+  }
+
   static void showStack(std::array<Image*, 3>& stack, int value) {
     for (int i = 0; i < 3; ++i) stack[static_cast<size_t>(i)]->alpha = (i + 1 == value) ? 1.0f : 0.01f;
   }
 
   // --- slides ---------------------------------------------------------------------------
-  // A set called back while it is still leaving turns round from where it is.
+  // A set called back while it is still leaving turns round from where it is. A set that has
+  // left is hidden: a window wider than the content area would show it in its margin.
   void slide(Node& node, float x, bool comingIn) {
     ctx.platform.transitions.cancelAll(node);
+    if (comingIn) node.isVisible = true;
+    Node* moving = &node;
     ctx.platform.transitions.to(node, {.x = x},
                                 {.timeMs = kSlideMs,
                                  .delayMs = comingIn ? kComeInDelayMs : 0.0,
                                  .easing = easing::inOutExpo,
-                                 .onComplete = {}});
+                                 .onComplete = [moving, comingIn] { moving->isVisible = comingIn; }});
   }
   void frontSetTo(bool home, bool comingIn) {
     for (size_t i = 0; i < kFrontSet.size(); ++i)
@@ -335,6 +355,7 @@ class Menu : public Scene {
   std::array<Image*, 3> controls_images_{};
   bool soundOn_ = true, vibeOn_ = true;
   int difficulty_ = 2, camera_ = 2, controls_ = 1;
+  ListenerList::Id inputKindId_ = 0;
 };
 
 const SceneRegistration registration{"menu", [](AppContext& c) { return std::make_unique<Menu>(c); }};

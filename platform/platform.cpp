@@ -3,6 +3,7 @@
 #include "platform/ads/house_ads.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/device/device.hpp"
+#include "platform/display/letterbox.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/files/asset_parts.hpp"
 #include "platform/files/files.hpp"
@@ -41,11 +42,12 @@ struct Platform::Services {
         files(o.documentsDir, o.temporaryDir),
         store(o.documentsDir),
         native(stage, nativeLayer, clock, input),
-        ads(stage, adLayer, timers, o.adFill),
+        ads(stage, adLayer, sceneLayer, screen, timers, o.adFill),
         leaderboards(stage, nativeLayer, timers, files, net, input, o.leaderboards) {}
 
   TtfFonts fonts;
   Stage stage;
+  VisibleScreen screen;
   Group& sceneLayer;
   Group& adLayer;
   Group& nativeLayer;
@@ -70,6 +72,7 @@ Platform::Platform(const PlatformOptions& o)
     : services_(std::make_unique<Services>(o)),
       fonts(services_->fonts),
       stage(services_->stage),
+      screen(services_->screen),
       sceneLayer(services_->sceneLayer),
       adLayer(services_->adLayer),
       nativeLayer(services_->nativeLayer),
@@ -123,6 +126,7 @@ void Platform::dispatchInputNow() {
 
 void Platform::afterUpdate() {
   for (auto& hook : beforeDraw) hook();
+  ads.placeBanner();
   stage.collectGarbage();
   input.focusNavigator().update();
 }

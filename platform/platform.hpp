@@ -29,6 +29,7 @@ class Stage;
 class Timers;
 class Transitions;
 class TtfFonts;
+class VisibleScreen;
 
 class Platform {
   struct Services;
@@ -42,6 +43,8 @@ class Platform {
 
   TtfFonts& fonts;
   Stage& stage;
+  // The window in content units: where the letterbox puts the screen's edges.
+  VisibleScreen& screen;
   // The stage's layers, bottom to top: scenes, adverts, native dialogs, the keyboard focus.
   Group& sceneLayer;
   Group& adLayer;
@@ -74,9 +77,6 @@ class Platform {
   // Input that arrives between frames (the headless runner's taps) is handled at once, at
   // the current time, with the scene change it asks for.
   void dispatchInputNow();
-
-  // The top-left corner of the visible screen in content units (negative under letterbox).
-  Point screenOrigin{0, 0};
 
  private:
   void afterUpdate();

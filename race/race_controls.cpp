@@ -1,14 +1,16 @@
 #include "race/race_controls.hpp"
 
+#include "platform/display/letterbox.hpp"
 #include "platform/display/stage.hpp"
 #include "race/race_layout.hpp"
 
 namespace dh::race {
 
-RaceControls::RaceControls(Stage& stage, Group& layer, int layout, float screenTop,
+RaceControls::RaceControls(Stage& stage, Group& layer, int layout, VisibleScreen& screen,
                            std::function<void(Control, bool)> onTouch)
-    : layout_(layout) {
+    : layout_(layout), screen_(screen) {
   const auto attach = [this, onTouch](Node* node, Control c) {
+    nodes_[static_cast<int>(c)] = node;
     node->onTouch = [this, onTouch, c](const TouchEvent& e) {
       // a moving finger keeps its control pressed; only lifting it lets go. While paused a
       // control takes no press, but a finger lifted under the pause panel still lets it go:
@@ -18,35 +20,56 @@ RaceControls::RaceControls(Stage& stage, Group& layer, int layout, float screenT
     };
   };
   namespace L = layout;
-  const auto button = [&](const char* file, float x, float y, Control c) {
-    Image* b = stage.newImage(layer, file, L::kControlButton.width, L::kControlButton.height, x, y);
+  const auto button = [&](const char* file, Control c) {
+    Image* b = stage.newImage(layer, file, L::kControlButton.width, L::kControlButton.height);
     b->alpha = L::kControlButtonAlpha;
     b->name = file;
     attach(b, c);
-    places_[static_cast<int>(c)] = {x, y - L::kPressAbove};  // the part of the button above the screen's edge
   };
   if (layout == 1) {
-    const float y = screenTop + L::kSteerAreaTop + L::kSteerArea.height / 2;
-    for (const auto& [x, c] :
-         {std::pair{L::kSteerLeftX, Control::Left}, std::pair{L::kSteerRightX, Control::Right}}) {
-      Rect* area = stage.newRect(layer, x, y, L::kSteerArea.width, L::kSteerArea.height, colors::white);
+    for (const Control c : {Control::Left, Control::Right}) {
+      Rect* area = stage.newRect(layer, 0, 0, L::kSteerArea.width, L::kSteerArea.height, colors::white);
       area->alpha = 0.01f;
       area->name = c == Control::Left ? "steerleft" : "steerright";
       attach(area, c);
-      const L::Place press = c == Control::Left ? L::kSteerLeftPress : L::kSteerRightPress;
-      places_[static_cast<int>(c)] = {press.x, press.y};
     }
+  } else {
+    button("images/butturnl.png", Control::Left);
+    button("images/butturnr.png", Control::Right);
+  }
+  button("images/butgo.png", Control::Throttle);
+  button("images/butbrake.png", Control::Brake);
+  layOut();
+  screenId_ = screen_.addListener([this] { layOut(); });
+}
+
+RaceControls::~RaceControls() {
+  screen_.removeListener(screenId_);
+}
+
+void RaceControls::layOut() {
+  namespace L = layout;
+  const Letterbox& screen = screen_.fit();
+  const auto put = [this](Control c, float x, float y, ControlPlace press) {
+    Node* node = nodes_[static_cast<int>(c)];
+    node->x = x, node->y = y;
+    places_[static_cast<int>(c)] = press;
+  };
+  if (layout_ == 1) {
+    const float y = screen.top() + L::kSteerAreaTop + L::kSteerArea.height / 2;
+    put(Control::Left, L::kSteerLeftX, y, {L::kSteerLeftPress.x, L::kSteerLeftPress.y});
+    put(Control::Right, L::kSteerRightX, y, {L::kSteerRightPress.x, L::kSteerRightPress.y});
     // the pedals of layout 1 are out of reach: the throttle is always on
-    button("images/butgo.png", L::kHiddenThrottleX, L::kHiddenPedalY, Control::Throttle);
-    button("images/butbrake.png", L::kHiddenBrakeX, L::kHiddenPedalY, Control::Brake);
+    put(Control::Throttle, L::kHiddenThrottleX, L::kHiddenPedalY, {L::kHiddenThrottleX, L::kHiddenPedalY});
+    put(Control::Brake, L::kHiddenBrakeX, L::kHiddenPedalY, {L::kHiddenBrakeX, L::kHiddenPedalY});
     return;
   }
-  const std::array<float, 4>& xs = layout == 2 ? L::kLayout2ButtonX : L::kLayout3ButtonX;
-  const auto x = [&xs](Control c) { return xs[static_cast<std::size_t>(c)]; };
-  button("images/butturnl.png", x(Control::Left), L::kButtonRowY, Control::Left);
-  button("images/butturnr.png", x(Control::Right), L::kButtonRowY, Control::Right);
-  button("images/butgo.png", x(Control::Throttle), L::kButtonRowY, Control::Throttle);
-  button("images/butbrake.png", x(Control::Brake), L::kButtonRowY, Control::Brake);
+  const std::array<float, 4>& xs = layout_ == 2 ? L::kLayout2ButtonX : L::kLayout3ButtonX;
+  const float y = L::buttonRowY(screen.bottom());
+  for (const Control c : {Control::Left, Control::Right, Control::Throttle, Control::Brake}) {
+    const float x = L::buttonX(xs[static_cast<std::size_t>(c)], screen.left(), screen.right());
+    put(c, x, y, {x, y - L::kPressAbove});
+  }
 }
 
 ControlPlace RaceControls::place(Control c) const {

@@ -8,7 +8,8 @@
 
 namespace dh {
 class Stage;
-}
+class VisibleScreen;
+}  // namespace dh
 
 namespace dh::race {
 
@@ -21,9 +22,13 @@ struct ControlPlace {
 
 class RaceControls {
  public:
-  // `layout` is 1, 2 or 3; `screenTop` the top of the visible screen in content units.
-  RaceControls(Stage& stage, Group& layer, int layout, float screenTop,
+  // `layout` is 1, 2 or 3. The controls sit at the visible screen's edges, where the thumbs
+  // rest, and move with them when the window changes shape.
+  RaceControls(Stage& stage, Group& layer, int layout, VisibleScreen& screen,
                std::function<void(Control, bool began)> onTouch);
+  ~RaceControls();
+  RaceControls(const RaceControls&) = delete;
+  RaceControls& operator=(const RaceControls&) = delete;
 
   // Paused: the controls take no presses; a finger lifted from one still lets it go.
   void setActive(bool active) { active_ = active; }
@@ -35,8 +40,13 @@ class RaceControls {
   TouchEvent touchOn(Control c, TouchPhase phase, int finger) const;
 
  private:
+  void layOut();
+
   int layout_;
+  VisibleScreen& screen_;
+  long screenId_ = 0;
   bool active_ = true;
+  Node* nodes_[4] = {};
   ControlPlace places_[4];
 };
 

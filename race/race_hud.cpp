@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/display/letterbox.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/motion/transitions.hpp"
 #include "platform/platform.hpp"
@@ -25,7 +26,7 @@ std::string helmet(int carIndex) {
 RaceHud::RaceHud(AppContext& ctx, Group& layer, const RaceWorld& race) : ctx_(ctx), laps_(race.laps()) {
   Stage& st = ctx.platform.stage;
   namespace L = layout;
-  const float barY = ctx.platform.screenOrigin.y + L::kBarDrop;
+  const float barY = L::kBarDrop;  // laid out at the screen's top below
   // one row per car: four in a race, two against a ghost
   const int rows = static_cast<int>(race.opponents().size()) + 1;
   placeList_ = st.newGroup(layer);
@@ -67,7 +68,8 @@ RaceHud::RaceHud(AppContext& ctx, Group& layer, const RaceWorld& race) : ctx_(ct
   pause_->alpha = 0.3f;
   bestLap_ = st.newText(layer, "Best Lap: 0.0", L::kLapTimesX, barY - L::kLapTimesDrop, L::kBarTextSize);
   lastLap_ = st.newText(layer, "Last Lap: 0.0", L::kLapTimesX, barY + L::kLapTimesDrop, L::kBarTextSize);
-  st.newText(layer, "Total Time:", L::kTotalTimeRight, barY - L::kBarRowDrop, L::kBarTextSize, Anchor::Right);
+  Text* totalLabel = st.newText(layer, "Total Time:", L::kTotalTimeRight, barY - L::kBarRowDrop,
+                                L::kBarTextSize, Anchor::Right);
   totalTime_ =
       st.newText(layer, "0.0", L::kTotalTimeRight, barY + L::kBarRowDrop, L::kBarTextSize, Anchor::Right);
   lap_ = st.newText(layer, "Lap: 0/" + std::to_string(laps_), L::kLapTextLeft, barY - L::kBarRowDrop,
@@ -77,6 +79,22 @@ RaceHud::RaceHud(AppContext& ctx, Group& layer, const RaceWorld& race) : ctx_(ct
   finishFlag_ = st.newImage(layer, "images/flag.png", L::kFinishFlag.width, L::kFinishFlag.height,
                             L::kSignal.x, L::kSignal.y);
   finishFlag_->isVisible = false;
+  for (Node* piece :
+       std::initializer_list<Node*>{bar, bestLap_, lastLap_, totalLabel, totalTime_, lap_, position_})
+    bar_.push_back({piece, piece->y - barY});
+  layOut();
+  screenId_ = ctx.platform.screen.addListener([this] { layOut(); });
+}
+
+RaceHud::~RaceHud() {
+  ctx_.platform.screen.removeListener(screenId_);
+}
+
+// The bar hangs from the top of the visible screen, wherever the window's shape puts it.
+void RaceHud::layOut() {
+  const float barY = ctx_.platform.screen.origin().y + layout::kBarDrop;
+  for (const BarPiece& piece : bar_) piece.node->y = barY + piece.drop;
+  if (!finished_) pause_->y = barY + layout::kPauseButton.y;
 }
 
 void RaceHud::keepCentre(Text* text, const std::string& content) {
@@ -97,8 +115,9 @@ void RaceHud::blink(const std::function<bool()>& greenLightCame, bool toDim) {
   step.alpha = toDim ? 0.3f : 1.0f;
   TransitionParams halfSecond;
   halfSecond.timeMs = 500;
-  halfSecond.onComplete = [this, greenLightCame, toDim] {
-    if (countdownOver_) return;
+  // the blink may come due after the race has gone (a screen opened over its fade)
+  halfSecond.onComplete = [this, alive = std::weak_ptr<char>(life_), greenLightCame, toDim] {
+    if (alive.expired() || countdownOver_) return;
     if (!greenLightCame()) {
       blink(greenLightCame, !toDim);
       return;
@@ -146,6 +165,7 @@ void RaceHud::showRowFlag(int row) {
 }
 
 void RaceHud::playerFinished() {
+  finished_ = true;
   pause_->y = layout::kOutOfReachY;  // no more pausing
   finishFlag_->isVisible = true;
   for (int row = 1; row <= static_cast<int>(rowFlags_.size()); ++row) showRowFlag(row);

@@ -3,6 +3,7 @@
 // the top bar with its texts and pause button, the finish flag, and the pause panel.
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/display/shapes.hpp"
@@ -25,7 +26,11 @@ struct PausePanelActions {
 
 class RaceHud {
  public:
+  // Laid out at the top of the visible screen, and again whenever the window changes shape.
   RaceHud(AppContext& ctx, Group& layer, const RaceWorld& race);
+  ~RaceHud();
+  RaceHud(const RaceHud&) = delete;
+  RaceHud& operator=(const RaceHud&) = delete;
 
   // The pause panel, built on `layer` (above the controls).
   void buildPausePanel(Group& layer, const PausePanelActions& actions, bool soundOn, bool vibeOn, int camera);
@@ -51,6 +56,7 @@ class RaceHud {
 
  private:
   float rowY(int position) const { return layout::placeRowY(position); }
+  void layOut();
   void blink(const std::function<bool()>& greenLightCame, bool toDim);
   // keeps a text's centre where it was when its content changes
   static void keepCentre(Text* text, const std::string& content);
@@ -71,6 +77,15 @@ class RaceHud {
   Text* lap_ = nullptr;
   Text* position_ = nullptr;
   bool countdownOver_ = false;
+  bool finished_ = false;
+  // the bar's pieces, each this far below the bar's centre
+  struct BarPiece {
+    Node* node;
+    float drop;
+  };
+  std::vector<BarPiece> bar_;
+  long screenId_ = 0;
+  std::shared_ptr<char> life_ = std::make_shared<char>(0);
   Group* panel_ = nullptr;
   Image* soundOff_ = nullptr;
   Image* vibeOff_ = nullptr;

@@ -2,7 +2,7 @@
 // Where the race scene places its pieces on the 480 x 320 content area: the heads-up bar and
 // the place list, the countdown, the mini-map, the touch controls of the three layouts and the
 // pause panel. Positions are centres; the bar and the steering areas hang from the top of the
-// visible screen, which the letterbox moves.
+// visible screen, which the letterbox moves, and the buttons stand at its bottom corners.
 #include <array>
 
 namespace dh::race::layout {
@@ -35,8 +35,10 @@ inline constexpr float kLapTextLeft = 60;
 inline constexpr float kBarRowDrop = 9;
 
 // --- the place list: one row per car, position 1 at the top ----------------------------------
-inline constexpr float kPlaceListTop = 100;
-inline constexpr float kPlaceRowStep = 20;
+// The rows stand close enough that the fourth clears the tops of the buttons standing on
+// the screen's bottom edge.
+inline constexpr float kPlaceListTop = 98;
+inline constexpr float kPlaceRowStep = 16;
 inline constexpr float kPlaceLabelX = 30;
 inline constexpr float kPlaceLabelSize = 13;
 inline constexpr float kHelmetX = 50;
@@ -66,11 +68,23 @@ inline constexpr float kPlayerDot = 5, kOpponentDot = 3;
 // --- the touch controls --------------------------------------------------------------------
 inline constexpr Size kControlButton{80, 150};
 inline constexpr float kControlButtonAlpha = 0.6f;
-inline constexpr float kButtonRowY = 260;  // half of each button hangs below the screen's edge
-inline constexpr float kPressAbove = 30;   // a finger presses this far above a button's centre
-// x of the left, right, throttle and brake buttons of layouts 2 and 3 (in Control order)
+inline constexpr float kPressAbove = 30;  // a finger presses this far above a button's centre
+// x of the left, right, throttle and brake buttons of layouts 2 and 3 (in Control order) on a
+// screen the content area's own shape; each keeps its distance from the nearer side edge of a
+// wider screen, where the thumbs rest
 inline constexpr std::array<float, 4> kLayout2ButtonX{310, 400, 170, 80};
 inline constexpr std::array<float, 4> kLayout3ButtonX{80, 170, 400, 310};
+constexpr float buttonX(float contentX, float screenLeft, float screenRight) {
+  return contentX < kScreenCentre.x ? screenLeft + contentX : screenRight - (2 * kScreenCentre.x - contentX);
+}
+// The buttons stand on the screen's bottom edge, whole.
+constexpr float buttonRowY(float screenBottom) {
+  return screenBottom - kControlButton.height / 2;
+}
+static_assert(buttonX(80, 0, 480) == 80 && buttonX(400, 0, 480) == 400);
+static_assert(buttonX(80, -106, 586) == -26 && buttonX(400, -106, 586) == 506);
+static_assert(placeRowY(4) + kPlaceLabelSize / 2 < buttonRowY(320) - kControlButton.height / 2,
+              "the place list's last row clears the buttons");
 // Layout 1: two invisible halves of the screen, 10 units below the heads-up bar, pressed at
 // their middles; its pedals lie far below the screen, out of reach.
 inline constexpr float kSteerAreaTop = 50;  // below the screen's top

@@ -49,7 +49,7 @@ void RaceSceneBase::buildRace(Group& view, const RaceSettings& settings, const R
   hud_ = std::make_unique<RaceHud>(ctx, *hud, *race_);
   hud_->pauseButton().onTap = [this](const TapEvent&) { togglePause(); };
   Group* controls = st.newGroup(view);
-  controls_ = std::make_unique<RaceControls>(st, *controls, settings_.butConfig, ctx.platform.screenOrigin.y,
+  controls_ = std::make_unique<RaceControls>(st, *controls, settings_.butConfig, ctx.platform.screen,
                                              [this](Control c, bool began) { onControl(c, began); });
   keys_ = std::make_unique<RaceKeys>(
       ctx.platform.input, *controls_, [this] { togglePause(); }, [this] { return race_->paused(); });
@@ -62,9 +62,13 @@ void RaceSceneBase::buildRace(Group& view, const RaceSettings& settings, const R
 
   hud_->startCountdown([this] { return race_->started(); });
   after(kGreenLightMs, [this] {
-    race_->greenLight();
-    log::info("race", "green light");  // what a window test times its keys by
+    if (race_->paused()) {
+      greenLightDue_ = true;  // the countdown waits for the player too
+      return;
+    }
+    giveGreenLight();
   });
+  interruptId_ = ctx.platform.device.addInterruptListener([this] { interrupted(); });
   if (soundOn_)
     ctx.platform.audio.play(ctx.sounds.handle(SharedSound::EngineSound),
                             {.channel = kEngineChannel, .loops = -1});
@@ -230,10 +234,27 @@ void RaceSceneBase::playerFinished() {
   });
 }
 
+void RaceSceneBase::giveGreenLight() {
+  greenLightDue_ = false;
+  race_->greenLight();
+  log::info("race", "green light");  // what a window test times its keys by
+}
+
 // --- pause ---------------------------------------------------------------------------------
 void RaceSceneBase::togglePause() {
-  if (race_->player().lap.raceOver || !race_->clockRunning() || ended_) return;
-  race_->paused() ? resume() : pause();
+  if (race_->player().lap.raceOver || ended_) return;
+  if (race_->paused()) {
+    resume();
+  } else if (race_->clockRunning()) {
+    pause();
+  }
+}
+
+// The app was interrupted (hidden, out of focus, the phone upright): the race, the countdown
+// too, waits under the pause panel until the player goes on.
+void RaceSceneBase::interrupted() {
+  if (race_->player().lap.raceOver || ended_ || race_->paused()) return;
+  pause();
 }
 
 void RaceSceneBase::pause() {
@@ -260,6 +281,7 @@ void RaceSceneBase::resume() {
     ctx.platform.audio.setPitch(kEngineChannel, static_cast<float>(race_->player().drive.pitch));
   }
   HideAds(ctx);
+  if (greenLightDue_) giveGreenLight();
 }
 
 void RaceSceneBase::flipSound() {
@@ -305,6 +327,8 @@ void RaceSceneBase::storeBestLap(Profile& profile) {
 
 void RaceSceneBase::removeStuff() {
   ended_ = true;
+  ctx.platform.device.removeInterruptListener(interruptId_);
+  interruptId_ = 0;
   keys_.reset();
   if (controls_) controls_->setActive(false);
   if (race_) race_->detachEvents();

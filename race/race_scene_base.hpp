@@ -91,6 +91,8 @@ class RaceSceneBase : public Scene, public RaceEvents {
   void playCrash();
   void vibrate();
   void togglePause();
+  void interrupted();
+  void giveGreenLight();
   void pause();
   void resume();
   void flipSound();
@@ -113,7 +115,9 @@ class RaceSceneBase : public Scene, public RaceEvents {
   bool soundOn_ = true, vibeOn_ = true;
   int camera_ = 2;
   bool skid_ = false, crash_ = false, ended_ = false;
-  bool frameRan_ = false;  // the per-frame handler ran this frame
+  bool frameRan_ = false;       // the per-frame handler ran this frame
+  bool greenLightDue_ = false;  // its time came while paused
+  long interruptId_ = 0;
   std::vector<bool> faded_;
   int pilotHeld_ = 0;
   bool pilotThrottle_ = false;

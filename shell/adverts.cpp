@@ -1,6 +1,7 @@
 #include "shell/adverts.hpp"
 
 #include "build_settings.hpp"
+#include "platform/display/letterbox.hpp"
 #include "platform/platform.hpp"
 #include "shell/app_context.hpp"
 
@@ -18,7 +19,7 @@ void adListener(Globals& g, const AdEvent& e) {
 
 void showAd(AppContext& ctx, const std::string& kind) {
   if (kind == "banner") {
-    const Point origin = ctx.platform.screenOrigin;
+    const Point origin = ctx.platform.screen.origin();
     ctx.platform.ads.show("banner", settings::bannerUnitId, origin.x, origin.y);
   } else {
     ctx.platform.ads.show("interstitial", settings::interstitialUnitId);

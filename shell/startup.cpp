@@ -57,6 +57,11 @@ void startGame(AppContext& ctx) {
     g.backFunc = nullptr;
     p.input.setKeyHandler([&g](const KeyEvent& e) { return onKeyEvent(g, e); });
   }
+  // An interrupted app may never come back (a phone kills a hidden page): what the profile
+  // holds is written now.
+  p.device.addInterruptListener([&ctx] {
+    if (!ctx.profile().save()) log::error("startup", "the profile could not be saved");
+  });
   // 10. A race finished before the game was closed and not yet paid goes on to its results.
   std::string first = "menu";
   if (const auto unpaid = unpaidRace(profile)) {

@@ -20,9 +20,22 @@ Module.durnholtPage = (function () {
     if (e.key === 'F1') e.preventDefault(), page.events.push('key menu');
   });
 
+  // The player turning away interrupts the game at once, not at the next frame (a hidden page
+  // gets none): the race pauses and the profile is saved. Turned upright, the phone shows the
+  // cover asking to turn it back, and the race waits under it.
+  function interrupted() {
+    if (Module._durnholt_interrupted) Module._durnholt_interrupted();
+  }
+  var upright = window.matchMedia('(orientation: portrait)');
+  upright.addEventListener('change', function (e) {
+    if (e.matches) interrupted();
+  });
+
   // A hidden page may never come back (the tab is closed, the phone kills it): store now.
   document.addEventListener('visibilitychange', function () {
-    if (document.visibilityState === 'hidden') page.events.push('hidden'), Module.durnholtStorage.flush();
+    if (document.visibilityState !== 'hidden') return;
+    interrupted();
+    page.events.push('hidden'), Module.durnholtStorage.flush();
   });
   window.addEventListener('pagehide', function () {
     Module.durnholtStorage.flush();

@@ -4,6 +4,7 @@
 #include "online/protocol/names.hpp"
 #include "platform/backends/paths.hpp"
 #include "platform/device/device.hpp"
+#include "platform/display/letterbox.hpp"
 #include "platform/leaderboards/leaderboards.hpp"
 #include "platform/leaderboards/local_leaderboards.hpp"
 #include "platform/platform_options.hpp"
@@ -34,6 +35,9 @@ GameSession::GameSession(const GameOptions& o) {
   po.serverCertificates = o.serverCertificates;
   platform_ = std::make_unique<Platform>(po);
   platform_->device.setKeyboard(!o.headless || o.keyboard);
+  // The headless game's window; the real one lays itself out when it opens.
+  if (o.headless && o.window)
+    platform_->screen.fitWindow(static_cast<float>(o.window->width), static_cast<float>(o.window->height));
   context_ = std::make_unique<AppContext>(*platform_, o.serverUrl, o.seed);
   if (o.autopilot) {
     // every race that opens is driven by the autopilot, through the race's own controls

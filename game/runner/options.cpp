@@ -16,7 +16,7 @@ void usage() {
          "ok|error]\n"
          "                [--run-for MS] [--keyboard] [--virtual-pad SCRIPT] [--final-shot FILE] "
          "[--autopilot]\n"
-         "                [--commands]\n";
+         "                [--window WxH] [--commands]\n";
 }
 // One flag with its value; false for an unknown flag or a value it does not take.
 bool applyOption(GameOptions& o, const std::string& flag, const std::string& v) {
@@ -52,6 +52,8 @@ bool applyOption(GameOptions& o, const std::string& flag, const std::string& v) 
     o.finalShot = v;
   } else if (flag == "--virtual-pad") {
     o.virtualPad = v;
+  } else if (flag == "--window") {
+    if (!(o.window = parseWindowSize(v))) return false;
   } else if (flag == "--run-for") {
     o.runForMs = std::max(0.0, std::atof(v.c_str()));
   } else {
@@ -61,6 +63,19 @@ bool applyOption(GameOptions& o, const std::string& flag, const std::string& v) 
 }
 
 }  // namespace
+
+std::optional<WindowSize> parseWindowSize(const std::string& text) {
+  const size_t x = text.find('x');
+  if (x == std::string::npos) return std::nullopt;
+  char* end = nullptr;
+  const long w = std::strtol(text.c_str(), &end, 10);
+  if (end != text.c_str() + x) return std::nullopt;
+  const long h = std::strtol(text.c_str() + x + 1, &end, 10);
+  if (*end != '\0' || end == text.c_str() + x + 1) return std::nullopt;
+  constexpr long kLargest = 16384;
+  if (w < 1 || h < 1 || w > kLargest || h > kLargest) return std::nullopt;
+  return WindowSize{static_cast<int>(w), static_cast<int>(h)};
+}
 
 std::optional<GameOptions> parseGameOptions(int argc, char** argv) {
   GameOptions o;

@@ -8,6 +8,12 @@
 
 namespace dh {
 
+// A window's size in pixels, as the command line writes it: "844x390".
+struct WindowSize {
+  int width = 0, height = 0;
+};
+std::optional<WindowSize> parseWindowSize(const std::string& text);
+
 struct GameOptions {
   bool headless = false;
   std::filesystem::path assetDir;            // default: "assets" beside the executable
@@ -18,6 +24,7 @@ struct GameOptions {
   bool seeded = false;
   std::optional<std::filesystem::path> script;  // default: standard input
   int scale = 1;                                // screenshot scale
+  std::optional<WindowSize> window;             // headless: the window the content area is letterboxed in
   AdFill adFill = AdFill::Fill;
   bool leaderboardsFail = false;
   double runForMs = 0;    // window: quit after this much game time (0: run until closed)

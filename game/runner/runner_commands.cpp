@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "game/runner/options.hpp"
 #include "game/runner/script_runner.hpp"
 #include "platform/device/device.hpp"
+#include "platform/display/letterbox.hpp"
 #include "platform/input/input.hpp"
 #include "platform/input/pad_input.hpp"
 #include "platform/motion/frame_clock.hpp"
@@ -87,8 +89,16 @@ std::span<const RunnerCommand> ScriptRunner::commands() {
       {"texts", "texts", "what the screen shows and the channels play", &R::textsCommand},
       {"objects", "objects", "", &R::objectsCommand},
       {"sounds", "sounds", "", &R::soundsCommand},
-      {"shot", "shot FILE", "the content area as a PNG (K times 480 x 320 with `--scale K`)",
+      {"shot", "shot FILE",
+       "the screen as a PNG: K pixels to a content unit with `--scale K`, the content area (480 x 320) "
+       "and the margins of the window's shape",
        &R::shotCommand},
+      {"window", "window WxH",
+       "the window resized to W x H pixels, the content area letterboxed in it (`--window WxH` at the start)",
+       &R::windowCommand},
+      {"interrupt", "interrupt",
+       "the app interrupted, as by a hidden page, a window out of focus or a phone turned upright",
+       &R::interruptCommand},
       {"autopilot", "autopilot on|off", "in a race, a simple driver steers through the race's own controls",
        &R::autopilotCommand},
       {"cars", "cars",
@@ -166,8 +176,17 @@ CommandAnswer ScriptRunner::touchCommand(const CommandWords& w) {
   return "ok";
 }
 
+// A key of the keyboard, not one of the phone's own keys nor the pad's: the player is using
+// a keyboard from now on.
+void ScriptRunner::noteKeyboard(const std::string& keyName) {
+  const bool deviceKey = keyName == "back" || keyName == "menu" || keyName == "volumeUp" ||
+                         keyName == "volumeDown" || keyName.starts_with("pad");
+  if (!deviceKey) ctx_.platform.device.setKeyboard(true);
+}
+
 CommandAnswer ScriptRunner::keyCommand(const CommandWords& w) {
   if (w.size() != 2) return std::nullopt;
+  noteKeyboard(w[1]);
   ctx_.platform.input.pushKey({w[1], "down"});
   ctx_.platform.input.pushKey({w[1], "up"});
   ctx_.platform.dispatchInputNow();
@@ -176,6 +195,7 @@ CommandAnswer ScriptRunner::keyCommand(const CommandWords& w) {
 
 CommandAnswer ScriptRunner::keyDownUpCommand(const CommandWords& w) {
   if (w.size() != 2) return std::nullopt;
+  noteKeyboard(w[1]);
   ctx_.platform.input.pushKey({w[1], w[0] == "keydown" ? "down" : "up"});
   ctx_.platform.dispatchInputNow();
   return "ok";
@@ -302,6 +322,19 @@ CommandAnswer ScriptRunner::soundsCommand(const CommandWords&) {
 CommandAnswer ScriptRunner::shotCommand(const CommandWords& w) {
   if (w.size() != 2) return std::nullopt;
   return screen_.shot(w[1], scale_) ? "ok" : error("could not write " + w[1]);
+}
+
+CommandAnswer ScriptRunner::windowCommand(const CommandWords& w) {
+  const std::optional<WindowSize> size = w.size() == 2 ? parseWindowSize(w[1]) : std::nullopt;
+  if (!size) return std::nullopt;
+  ctx_.platform.screen.fitWindow(static_cast<float>(size->width), static_cast<float>(size->height));
+  return "ok";
+}
+
+CommandAnswer ScriptRunner::interruptCommand(const CommandWords&) {
+  ctx_.platform.device.interrupt();
+  ctx_.scenes.applyPending();
+  return "ok";
 }
 
 CommandAnswer ScriptRunner::autopilotCommand(const CommandWords& w) {

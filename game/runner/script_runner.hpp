@@ -83,6 +83,8 @@ class ScriptRunner {
   CommandAnswer objectsCommand(const CommandWords& w);
   CommandAnswer soundsCommand(const CommandWords& w);
   CommandAnswer shotCommand(const CommandWords& w);
+  CommandAnswer windowCommand(const CommandWords& w);
+  CommandAnswer interruptCommand(const CommandWords& w);
   CommandAnswer autopilotCommand(const CommandWords& w);
   CommandAnswer carsCommand(const CommandWords& w);
   CommandAnswer vibrationsCommand(const CommandWords& w);
@@ -90,6 +92,7 @@ class ScriptRunner {
   CommandAnswer timeCommand(const CommandWords& w);
   CommandAnswer helpCommand(const CommandWords& w);
 
+  void noteKeyboard(const std::string& keyName);
   std::string listTexts() const;
   std::string listObjects() const;
   std::string listSounds() const;

@@ -1,12 +1,14 @@
 #include "platform/ads/house_ads.hpp"
 
 #include "log/log.hpp"
+#include "platform/ads/banner_spot.hpp"
 #include "platform/native/widgets.hpp"
 
 namespace dh {
 
-HouseAds::HouseAds(Stage& stage, Group& layer, Timers& timers, AdFill fill)
-    : stage_(stage), layer_(layer), timers_(timers), fill_(fill) {}
+HouseAds::HouseAds(Stage& stage, Group& layer, Group& screens, const VisibleScreen& screen, Timers& timers,
+                   AdFill fill)
+    : stage_(stage), layer_(layer), screens_(screens), screen_(screen), timers_(timers), fill_(fill) {}
 
 HouseAds::~HouseAds() = default;
 
@@ -77,8 +79,8 @@ void HouseAds::drawBanner(float x, float y) {
   if (banner_) banner_->removeSelf();
   banner_ = stage_.newGroup(layer_);
   banner_->name = "ad:banner";
-  banner_->x = x + 160, banner_->y = y + 25;
-  Rect* bg = stage_.newRect(*banner_, 0, 0, 320, 50, {0.07f, 0.16f, 0.27f, 0.95f});
+  bannerAsked_ = {x, y};
+  Rect* bg = stage_.newRect(*banner_, 0, 0, kBannerSize.x, kBannerSize.y, {0.07f, 0.16f, 0.27f, 0.95f});
   bg->stroke = {1, 0.8f, 0.3f, 1};
   bg->strokeWidth = 1.5f;
   bg->onTap = [this](const TapEvent&) { clickThrough(); };
@@ -88,6 +90,15 @@ void HouseAds::drawBanner(float x, float y) {
   t->setStyle(s);
   stage_.newText(*banner_, "Tap to see the full game in the store", 0, 10, 9, Anchor::Centre,
                  {0.8f, 0.85f, 1, 1});
+  placeBanner();
+}
+
+void HouseAds::placeBanner() {
+  if (!banner_) return;
+  const std::optional<Point> spot =
+      bannerSpot(bannerAsked_, kBannerSize, screen_.fit(), controlBoxes(screens_));
+  banner_->isVisible = spot.has_value();
+  if (spot) banner_->x = spot->x + kBannerSize.x / 2, banner_->y = spot->y + kBannerSize.y / 2;
 }
 
 void HouseAds::drawInterstitial() {

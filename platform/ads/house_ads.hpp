@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/display/letterbox.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/motion/timers.hpp"
 
@@ -24,16 +25,24 @@ class HouseAds {
  public:
   static constexpr double kLoadDelayMs = 400;  // how long a house advert takes to "arrive"
 
-  HouseAds(Stage& stage, Group& layer, Timers& timers, AdFill fill);
+  // The banner keeps clear of the controls of `screens` on the visible `screen`.
+  HouseAds(Stage& stage, Group& layer, Group& screens, const VisibleScreen& screen, Timers& timers,
+           AdFill fill);
   ~HouseAds();
 
   void init(const std::string& network, const std::string& unitId,
             std::function<void(const AdEvent&)> listener);
   void setCurrentProvider(const std::string& network) { provider_ = network; }
   void load(const std::string& kind, const std::string& unitId);
-  // kind "banner" at (x, y), the top-left corner of the banner; anything else: the interstitial.
+  // kind "banner" at (x, y), the top-left corner of the banner, or where it is clear of the
+  // controls (placeBanner); anything else: the interstitial.
   void show(const std::string& kind, const std::string& unitId, float x = 0, float y = 0);
   void hide();
+  // Once a frame while a banner is up: it moves off any control that the screens have put
+  // where it stands, back to where it was asked for once that is clear, and hides while every
+  // place it may take is covered.
+  void placeBanner();
+  static constexpr Point kBannerSize{320, 50};
 
   void setFill(AdFill fill) { fill_ = fill; }
   // Where a tap on a house advert leads (through `open`, the device's address opener).
@@ -54,6 +63,8 @@ class HouseAds {
   void drawInterstitial();
   Stage& stage_;
   Group& layer_;
+  Group& screens_;
+  const VisibleScreen& screen_;
   Timers& timers_;
   AdFill fill_;
   std::function<void(const AdEvent&)> listener_;
@@ -65,6 +76,7 @@ class HouseAds {
   }
   bool interstitialLoaded_ = false;
   Group* banner_ = nullptr;
+  Point bannerAsked_{};  // where the banner was asked for
   Group* interstitial_ = nullptr;
   std::shared_ptr<char> life_ = std::make_shared<char>(0);
 };

@@ -10,4 +10,10 @@ bool Device::openUrl(const std::string& url) {
   return opener_ ? opener_(url) : true;
 }
 
+void Device::setKeyboard(bool has) {
+  if (has == keyboard_) return;
+  keyboard_ = has;
+  inputKind_.tell();
+}
+
 }  // namespace dh

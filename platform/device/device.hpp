@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/events/listener_list.hpp"
+
 namespace dh {
 
 class Device {
@@ -21,9 +23,19 @@ class Device {
   bool statusBarHidden() const { return statusBarHidden_; }
   bool openUrl(const std::string& url);
   const std::vector<std::string>& openedUrls() const { return opened_; }
-  // A desktop has a keyboard (and perhaps a pad): screens that explain the controls show keys.
-  void setKeyboard(bool has) { keyboard_ = has; }
+  // Which controls the player uses, so screens that explain them show keys or touches: a
+  // desktop starts with its keyboard, a phone with its screen; a key pressed or a screen
+  // touched (a finger, not a mouse) changes it, and the listeners hear of each change.
+  void setKeyboard(bool has);
   bool hasKeyboard() const { return keyboard_; }
+  ListenerList::Id addInputKindListener(std::function<void()> fn) { return inputKind_.add(std::move(fn)); }
+  void removeInputKindListener(ListenerList::Id id) { inputKind_.remove(id); }
+  // The app is interrupted: its window hidden, minimised or out of focus, the phone turned
+  // upright. The listeners (the race pauses, the profile is saved) hear of it at once;
+  // nothing carries on by itself when the app comes back.
+  void interrupt() { interrupted_.tell(); }
+  ListenerList::Id addInterruptListener(std::function<void()> fn) { return interrupted_.add(std::move(fn)); }
+  void removeInterruptListener(ListenerList::Id id) { interrupted_.remove(id); }
   // Whether the device has a network connection, as far as the backend can tell (a browser
   // knows when it is offline); without a check, the game takes it that it has one.
   void setConnectionCheck(std::function<bool()> check) { connectionCheck_ = std::move(check); }
@@ -47,6 +59,7 @@ class Device {
   bool statusBarHidden_ = false;
   bool quitRequested_ = false;
   bool keyboard_ = false;
+  ListenerList inputKind_, interrupted_;
 };
 
 }  // namespace dh

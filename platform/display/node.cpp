@@ -10,8 +10,15 @@ namespace dh {
 Node::Node() : life_(std::make_shared<char>(0)) {}
 Node::~Node() = default;
 
+bool Node::removed() const {
+  for (const Node* n = this; n; n = n->parent_)
+    if (n->removed_) return true;
+  return false;
+}
+
 void Node::removeSelf() {
   if (!parent_) return;
+  removed_ = true;
   Group* root = parent_;
   while (root->parent()) root = root->parent();
   std::unique_ptr<Node> self = parent_->detach(this);

@@ -55,6 +55,10 @@ class Node {
   // Takes the object out of its group; it is destroyed at the end of the frame, so a handler
   // may remove its own object.
   void removeSelf();
+  // The object, or a group it is in, has been removed: it waits to be destroyed and takes
+  // part in nothing any more (no transition of it ends, no finger lifted from it reaches it),
+  // as what it would call back may be gone already (the scene that built it).
+  bool removed() const;
 
   Affine localTransform() const { return Affine::translateRotateScale(x, y, rotation, xScale, yScale); }
   // The transform `blend` of the way from the previous frame's to this one's (see Canvas::blend).
@@ -81,6 +85,7 @@ class Node {
  private:
   friend class Group;
   Group* parent_ = nullptr;
+  bool removed_ = false;
   std::shared_ptr<void> life_;
   struct Place {
     float x = 0, y = 0, rotation = 0, xScale = 1, yScale = 1;

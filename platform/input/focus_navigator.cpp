@@ -17,6 +17,7 @@ constexpr float kDimmedAlpha = 0.5f;
 constexpr int kSettleFrames = 8;
 constexpr float kRing = 2.5f;    // width of the highlight's bars, content units
 constexpr float kShadow = 1.5f;  // a dark edge on both sides, so the ring shows on light art too
+constexpr float kArtMargin = 2;  // the ring's outer edge this far inside the button's picture
 constexpr Color kRingColour{1.0f, 0.84f, 0.12f, 1};
 constexpr Color kShadowColour{0.05f, 0.04f, 0.02f, 0.75f};
 
@@ -234,16 +235,64 @@ void FocusNavigator::press() {
   handler({b.centre().x, b.centre().y});
 }
 
+// The focused button can no longer be pressed though it is still there: a dialog opened over
+// it (the focus goes into the dialog and comes back when it closes), or it was dimmed (the
+// focus goes to the nearest button). Answers whether the focus moved.
+bool FocusNavigator::leaveUnpressable(Node& n, const Box& b) {
+  const bool dimmed = n.alpha == kDimmedAlpha;
+  const bool covered = !dimmed && !reachable(stage_, &n, b.centre());
+  if (!dimmed && !covered) return false;
+  const std::vector<Node*> all = buttons();
+  if (all.empty()) return false;  // a screen fading in: nothing to go to yet
+  if (covered) {
+    covered_.push_back({&n, n.lifeToken()});
+    focus(all.front());
+    return true;
+  }
+  Node* nearest = all.front();
+  float best = std::numeric_limits<float>::max();
+  for (Node* other : all) {
+    Box o;
+    contentBox(*other, o);
+    const float d = std::hypot(o.centre().x - b.centre().x, o.centre().y - b.centre().y);
+    if (d < best) best = d, nearest = other;
+  }
+  focus(nearest);
+  return true;
+}
+
+// The button a closed dialog had covered, when it can be pressed again.
+Node* FocusNavigator::uncovered() {
+  const std::vector<Node*> all = buttons();
+  while (!covered_.empty()) {
+    const Covered c = covered_.back();
+    if (c.life.expired()) {
+      covered_.pop_back();
+      continue;
+    }
+    if (std::find(all.begin(), all.end(), c.node) == all.end()) return nullptr;  // still covered
+    covered_.pop_back();
+    return c.node;
+  }
+  return nullptr;
+}
+
 void FocusNavigator::update() {
   if (!highlight_) return;
   Node* n = focused();
   Box b;
-  const bool showing = shown_ && n && n->effectivelyVisible() && n->effectiveAlpha() > 0 &&
-                       contentBox(*n, b) && inContentArea(b);
+  bool showing = shown_ && n && n->effectivelyVisible() && n->effectiveAlpha() > 0 && contentBox(*n, b) &&
+                 inContentArea(b);
+  if (showing && keyboard_ && leaveUnpressable(*n, b)) return;
   highlight_->isVisible = showing;
   if (!showing) {
-    // Its button has gone: once the screen has settled, the focus shows on its first button.
     if (!keyboard_ || (playing_ && playing_())) return;
+    // A dialog has closed: back to the button it had covered.
+    if (Node* back = uncovered()) {
+      focus(back);
+      return;
+    }
+    // Its button has gone: once the screen has settled, the focus shows on its first button.
     std::vector<Node*> all = buttons();
     std::vector<float> still;
     for (Node* n : all) {
@@ -260,7 +309,10 @@ void FocusNavigator::update() {
   }
   lostFrames_ = 0;
   lastButtons_.clear();
-  const float w = b.x1 - b.x0 + 2 * kRing, h = b.y1 - b.y0 + 2 * kRing;
+  // The ring lies within the button's picture, on the edge of its body, so it crosses
+  // nothing beside the button (a label just above it).
+  const float inset = kArtMargin + (kRing + 2 * kShadow) / 2;
+  const float w = b.x1 - b.x0 - 2 * inset, h = b.y1 - b.y0 - 2 * inset;
   const Point c = b.centre();
   const auto& bars = highlight_->children();
   // the four dark bars, then the four bright ones over them

@@ -60,6 +60,8 @@ class FocusNavigator {
   void step(int by);
   void move(Way way);
   void press();
+  bool leaveUnpressable(Node& n, const Box& b);
+  Node* uncovered();
 
   Stage& stage_;
   Group* highlight_ = nullptr;
@@ -68,6 +70,11 @@ class FocusNavigator {
   bool shown_ = false;     // the highlight is wanted on focused_
   bool keyboard_ = false;  // the player is using keys: a lost focus comes back
   int lostFrames_ = 0;     // frames the screen's buttons have stood still since the focus was lost
+  struct Covered {
+    Node* node;
+    std::weak_ptr<void> life;
+  };
+  std::vector<Covered> covered_;  // buttons dialogs were opened over, the newest last
   std::vector<Node*> lastButtons_;
   std::vector<float> lastBoxes_;
   std::function<bool()> moving_;

@@ -11,7 +11,7 @@ void TouchFocus::take(int finger, Node* owner) {
 
 Node* TouchFocus::owner(int finger) const {
   auto it = owners_.find(finger);
-  if (it == owners_.end() || it->second.life.expired()) return nullptr;
+  if (it == owners_.end() || it->second.life.expired() || it->second.node->removed()) return nullptr;
   return it->second.node;
 }
 

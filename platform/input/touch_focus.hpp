@@ -14,7 +14,7 @@ class TouchFocus {
  public:
   // The object that took the "began" of `finger` (nullptr: none took it).
   void take(int finger, Node* owner);
-  // The object the finger belongs to, while it still exists; nullptr otherwise.
+  // The object the finger belongs to, while it is still on the stage; nullptr otherwise.
   Node* owner(int finger) const;
   // The finger is lifted: it belongs to nothing any more.
   void release(int finger) { owners_.erase(finger); }

@@ -44,7 +44,7 @@ void Transitions::update(double nowMs) {
   // beyond their start.
   for (size_t i = 0; i < active_.size(); ++i) {
     if (active_[i].done) continue;
-    if (active_[i].life.expired()) {
+    if (active_[i].life.expired() || active_[i].node->removed()) {
       active_[i].done = true;
       continue;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // Transitions of display-object properties over a duration, with a delay, an easing and a
-// completion callback. A transition whose object is gone is dropped silently.
+// completion callback. A transition whose object is gone, or removed from the stage, is
+// dropped silently.
 #include <functional>
 #include <optional>
 #include <vector>

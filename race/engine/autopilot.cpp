@@ -4,6 +4,7 @@
 #include <numbers>
 #include <span>
 
+#include "maths/portable_trig.hpp"
 #include "race/data/track_data.hpp"
 #include "race/rules/driving_model.hpp"
 
@@ -43,7 +44,7 @@ Autopilot::Autopilot(int track, double lane, double reach) : reach_(reach) {
   // anticlockwise on screen: the screen angle falls as the cars go round
   for (int i = 0; i < kSamples; ++i) {
     const double a = -90 - i * 360.0 / kSamples;
-    const double dx = std::cos(a * kRad), dy = std::sin(a * kRad);
+    const double dx = maths::cos(a * kRad), dy = maths::sin(a * kRad);
     const double in = rayExit(g.island, cx, cy, dx, dy);
     const double out = rayExit(g.outer, cx, cy, dx, dy);
     const double r = in + (out - in) * lane;
@@ -56,28 +57,28 @@ int Autopilot::steer(const AutopilotView& car) const {
   std::size_t nearest = 0;
   double bestD = 1e18;
   for (std::size_t i = 0; i < line_.size(); ++i) {
-    const double d = std::hypot(line_[i].x - car.x, line_[i].y - car.y);
+    const double d = maths::hypot(line_[i].x - car.x, line_[i].y - car.y);
     if (d < bestD) {
       bestD = d;
       nearest = i;
     }
   }
-  const double speed = std::hypot(car.vx, car.vy);
+  const double speed = maths::hypot(car.vx, car.vy);
   const double lookahead = (90 + 0.3 * speed) * reach_;
   std::size_t target = nearest;
   for (double run = 0; run < lookahead;) {
     const std::size_t next = (target + 1) % line_.size();
-    run += std::hypot(line_[next].x - line_[target].x, line_[next].y - line_[target].y);
+    run += maths::hypot(line_[next].x - line_[target].x, line_[next].y - line_[target].y);
     target = next;
   }
   const double tx = line_[target].x - car.x, ty = line_[target].y - car.y;
-  const double tl = std::max(1e-9, std::hypot(tx, ty));
+  const double tl = std::max(1e-9, maths::hypot(tx, ty));
   // push where the velocity has to go: toward the target at the present speed, plus a
   // correction of the present velocity's error
   const double ux = tx / tl * std::max(speed, 60.0), uy = ty / tl * std::max(speed, 60.0);
   const double gain = 1.5;
   const double px = ux + (ux - car.vx) * gain, py = uy + (uy - car.vy) * gain;
-  const double wanted = std::atan2(px, -py) / kRad;
+  const double wanted = maths::atan2(px, -py) / kRad;
   // what the car will still turn by itself once released
   const double pending = selfTurnAfterRelease(car.rightRate) - selfTurnAfterRelease(car.leftRate);
   const double error = wrap(wanted - car.heading - pending);

@@ -3,12 +3,13 @@
 #include <cmath>
 #include <numbers>
 
+#include "maths/portable_trig.hpp"
 #include "race/data/geometry_types.hpp"
 
 namespace dh::race {
 
 double bearingToward(double x, double y, double tx, double ty) {
-  return std::ceil(std::atan2(y - ty, x - tx) * 180 / std::numbers::pi) - 90;
+  return std::ceil(maths::atan2(y - ty, x - tx) * 180 / std::numbers::pi) - 90;
 }
 
 double turnTowardBearing(double h, double b) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "maths/portable_trig.hpp"
 #include "race/data/track_data.hpp"
 #include "race/rules/world_scale.hpp"
 
@@ -251,7 +252,7 @@ void RaceWorld::steerOpponent(OpponentCar& op) {
   if (op.lap.raceOver) return;
   const double strength =
       (op.line.onStraight ? 1 : op.power.handling) * (op.power.classPower + op.power.speed);
-  world_.applyLinearImpulse(op.body, {std::sin(b * kRad) * strength, -std::cos(b * kRad) * strength});
+  world_.applyLinearImpulse(op.body, {maths::sin(b * kRad) * strength, -maths::cos(b * kRad) * strength});
 }
 
 bool RaceWorld::steerBegan(int direction) {

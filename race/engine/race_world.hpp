@@ -28,7 +28,7 @@ namespace dh::race {
 // The version of the race's numbers: any change that moves a car by one bit at any step (the
 // physics, the driving model, the opponents, the random draws, the arithmetic) raises it, so
 // a race's inputs are driven again only by the engine that drove them.
-inline constexpr int kEngineVersion = 1;
+inline constexpr int kEngineVersion = 2;
 
 // What the race tells its scene. Every hook runs on the game thread, either inside frame()
 // (clock and driving) or from the contact dispatch after the physics step.

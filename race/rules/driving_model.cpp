@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include "maths/portable_trig.hpp"
 
 namespace dh::race {
 namespace {
@@ -15,7 +16,7 @@ void coastPitch(DrivingState& car) {
 DriveResult driveFrame(DrivingState& car, const CarPower& power, bool started) {
   DriveResult out;
   const double h = car.heading * std::numbers::pi / 180;
-  const double dx = std::sin(h), dy = -std::cos(h);
+  const double dx = maths::sin(h), dy = -maths::cos(h);
 
   if (car.steering != 0) {
     double& rate = car.steering > 0 ? car.rightRate : car.leftRate;

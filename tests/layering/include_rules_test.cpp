@@ -30,13 +30,14 @@ std::set<std::string> with(std::set<std::string> more) {
 const std::vector<Area> kAreas = {
     {"log", {}},
     {"settings", {}},
+    {"maths", with({})},
     {"formats", with({})},
     {"race/data", with({})},
-    {"race/rules", with({"race/data"})},
-    {"race/engine", with({"formats", "race/data", "race/rules"})},
+    {"race/rules", with({"race/data", "maths"})},
+    {"race/engine", with({"formats", "race/data", "race/rules", "maths"})},
     {"platform", with({"formats"})},
     {"shell", with({"platform", "formats", "race/data", "race/rules"})},
-    {"race", with({"platform", "shell", "race/data", "race/rules", "race/engine", "formats"})},
+    {"race", with({"platform", "shell", "race/data", "race/rules", "race/engine", "maths", "formats"})},
     {"rules", with({"platform", "shell", "race", "race/data", "race/rules", "race/engine", "formats"})},
     {"menus",
      with({"platform", "shell", "race", "race/data", "race/rules", "race/engine", "formats", "rules"})},
@@ -44,7 +45,7 @@ const std::vector<Area> kAreas = {
      with({"platform", "shell", "race", "race/data", "race/rules", "race/engine", "formats", "rules"})},
     {"online",
      with({"platform", "shell", "race", "race/data", "race/rules", "race/engine", "formats", "rules"})},
-    {"server", with({"formats", "race/data", "race/rules", "race/engine"})},
+    {"server", with({"formats", "race/data", "race/rules", "race/engine", "maths"})},
 };
 
 std::string areaOf(const std::string& path) {

@@ -33,6 +33,10 @@ bool shows(HeadlessGame& game, const std::string& file, const std::string& at, c
   return false;
 }
 
+bool drawn(HeadlessGame& game, const std::string& file) {
+  return game.run("objects").find(file + " ") != std::string::npos;
+}
+
 TEST(Menu, SettingsToggleStoreAndSaveAtOnce) {
   HeadlessGame game(menuFirst());
   ASSERT_EQ(game.scene(), "menu");
@@ -95,6 +99,40 @@ TEST(Menu, DifficultyCameraAndControlsStepRoundThroughThree) {
   }
 }
 
+TEST(Menu, TheControlsPicturesFollowTheControlsInUse) {
+  // a phone shows the touch controls until a keyboard key is pressed; a desktop shows keys
+  struct Case {
+    bool keyboard;
+    const char* key;  // pressed with the settings open; empty: none
+    const char* shown;
+  };
+  const Case cases[] = {{false, "", "images/butcontrols"},
+                        {false, "volumeUp", "images/butcontrols"},  // the phone's own keys
+                        {false, "padA", "images/butcontrols"},
+                        {false, "tab", "images/butcontrolskeys"},
+                        {false, "left", "images/butcontrolskeys"},
+                        {true, "", "images/butcontrolskeys"}};
+  for (const Case& c : cases) {
+    HeadlessGameOptions options = menuFirst([](Profile& p) { p.setNumber("ButConfig", 2); });
+    options.keyboard = c.keyboard;
+    HeadlessGame game(options);
+    game.run(tap(menu::kFrontSet[menu::kSettings]));
+    game.wait(1000);
+    if (*c.key) game.run(std::string("keydown ") + c.key);
+    const std::string other =
+        std::string(c.shown) == "images/butcontrols" ? "images/butcontrolskeys" : "images/butcontrols";
+    for (int k = 1; k <= 3; ++k) {
+      const std::string n = std::to_string(k);
+      EXPECT_TRUE(shows(game, c.shown + n + ".png", "300 280", k == 2 ? "1" : "0.01")) << c.key << " " << k;
+      EXPECT_FALSE(drawn(game, other + n + ".png")) << c.key << " " << k;
+    }
+    // and a tap still steps the layout, the pictures following
+    game.run(tapAt(menu::kControlsX, menu::kControlsY));
+    EXPECT_EQ(game.run("get ButConfig"), "number 3");
+    EXPECT_TRUE(shows(game, std::string(c.shown) + "3.png", "300 280", "1")) << c.key;
+  }
+}
+
 TEST(Menu, SetsSlideWithTheirDelay) {
   HeadlessGame game(menuFirst());
   game.run(tap(menu::kFrontSet[menu::kSingle]));  // single player
@@ -103,13 +141,15 @@ TEST(Menu, SetsSlideWithTheirDelay) {
   EXPECT_TRUE(shows(game, "images/butchampionship.png", "-360 150", "1"));
   game.wait(500);
   EXPECT_TRUE(shows(game, "images/butchampionship.png", "120 150", "1"));
-  EXPECT_TRUE(shows(game, "images/butsingle.png", "-360 150", "1"));
-  EXPECT_TRUE(shows(game, "images/butshop.png", "-422 280", "1"));
-  EXPECT_TRUE(shows(game, "images/butleader.png", "-298 280", "1"));
+  // A set that has left is no longer drawn: a wide window's margin would show it.
+  for (const char* gone : {"images/butsingle.png", "images/butshop.png", "images/butleader.png"})
+    EXPECT_FALSE(drawn(game, gone)) << gone;
   game.run(tap(menu::kRaceSet[menu::kRaceBack]));  // the race set's back
-  game.wait(800);
+  game.wait(300);
+  EXPECT_TRUE(shows(game, "images/butsingle.png", "-360 150", "1"));  // back in sight, still waiting
+  game.wait(500);
   EXPECT_TRUE(shows(game, "images/butsingle.png", "120 150", "1"));
-  EXPECT_TRUE(shows(game, "images/butsinglerace.png", "-360 215", "1"));
+  EXPECT_FALSE(drawn(game, "images/butsinglerace.png"));
 }
 
 TEST(Menu, ButtonsSetTheModeAndOpenTheirScenes) {

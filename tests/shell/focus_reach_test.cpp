@@ -70,12 +70,13 @@ TEST(FocusReach, TabReachesEveryButtonOfEachStateOfTheMainMenu) {
   game.wait(1000);
   pressByKeys(game, "butsettings");
   game.wait(1000);
-  EXPECT_EQ(tabRound(game),
-            with(kFixedColumn, {"butsoundon", "butvibeon", "butdif1", "camera1", "butcontrols1", "butback"}));
+  // played by keys, the Controls button shows the keys
+  EXPECT_EQ(tabRound(game), with(kFixedColumn, {"butsoundon", "butvibeon", "butdif1", "camera1",
+                                                "butcontrolskeys1", "butback"}));
   // Enter steps a setting as a tap does
   pressByKeys(game, "butdif1");
   EXPECT_EQ(game.run("get Difficulty"), "number 3");
-  pressByKeys(game, "butcontrols1");
+  pressByKeys(game, "butcontrolskeys1");
   EXPECT_EQ(game.run("get ButConfig"), "number 2");
   pressByKeys(game, "butback");
   game.wait(1000);

@@ -34,6 +34,7 @@ HeadlessGame::HeadlessGame(HeadlessGameOptions o, std::filesystem::path dataDir)
   go.adFill = o.ads;
   go.leaderboardsFail = o.leaderboardsFail;
   go.keyboard = o.keyboard;
+  go.window = o.window;
   session_ = std::make_unique<GameSession>(go);
   if (o.seedProfile) {
     Profile p = session_->context().profile();

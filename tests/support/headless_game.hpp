@@ -20,6 +20,7 @@ struct HeadlessGameOptions {
   // A profile to start from: run before start-up, as if left by an earlier launch.
   std::function<void(Profile&)> seedProfile = nullptr;
   bool keyboard = false;                       // a desktop with a keyboard (--keyboard)
+  std::optional<WindowSize> window{};          // the window's size in pixels (--window WxH)
   std::filesystem::path serverCertificates{};  // https: trusted instead of the system's
 };
 

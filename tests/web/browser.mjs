@@ -93,11 +93,25 @@ export class GamePage {
     });
   }
 
-  // The image of that file that a finger can reach: on the content area and not at opacity 0.
+  // The image of that file that a finger can reach: on the screen (the content area and the
+  // letterbox's margins, where the race's buttons stand on a wide phone) and not at opacity 0.
   async findImage(file) {
     const all = await this.objects();
+    const s = await this.screenArea();
     return all.find((o) => o.file.split('#')[0] === file && o.alpha > 0 &&
-      o.x > 0 && o.x < kContent.width && o.y > 0 && o.y < kContent.height) || null;
+      o.x > s.left && o.x < s.right && o.y > s.top && o.y < s.bottom) || null;
+  }
+
+  // The visible screen in content units.
+  async screenArea() {
+    const box = await this.page.evaluate(() => {
+      const r = document.getElementById('canvas').getBoundingClientRect();
+      return { width: r.width, height: r.height };
+    });
+    const scale = Math.min(box.width / kContent.width, box.height / kContent.height);
+    const left = -(box.width - kContent.width * scale) / 2 / scale;
+    const top = -(box.height - kContent.height * scale) / 2 / scale;
+    return { left, top, right: left + box.width / scale, bottom: top + box.height / scale };
   }
 
   async waitForImage(file, timeoutMs = 15000) {

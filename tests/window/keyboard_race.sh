@@ -27,9 +27,9 @@ sleep 2
 keys Escape                # the results' back key: the menu
 wait_for 'opened "menu"' 2
 sleep 1
-keys Escape                # "Exit Game?"
+keys Escape                # "Exit Game?": the focus goes into it, on its first button, OK
 sleep 1
-keys Tab Return            # its first button, OK
+keys Return
 wait "$pid"
 trap - EXIT
 cat "$log"

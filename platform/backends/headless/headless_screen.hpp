@@ -15,7 +15,8 @@ class HeadlessScreen {
   HeadlessScreen(const HeadlessScreen&) = delete;
   HeadlessScreen& operator=(const HeadlessScreen&) = delete;
 
-  // Writes the content area, scale times 480 x 320 pixels, as a PNG file.
+  // Writes the visible screen as a PNG file, scale pixels to a content unit: the content area
+  // (480 x 320 units) and the margins the window's shape adds (Platform::screen).
   bool shot(const std::filesystem::path& file, int scale = 1);
   // Draws every object with blending, wherever it lies (see SdlCanvas::setPlainDrawing).
   void setPlainDrawing(bool plain) { plain_ = plain; }

@@ -17,6 +17,7 @@
 #include "platform/backends/sdl/virtual_pad.hpp"
 #include "platform/backends/sdl/window_place.hpp"
 #include "platform/device/device.hpp"
+#include "platform/display/letterbox.hpp"
 #include "platform/display/node.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/display/stage.hpp"
@@ -90,10 +91,9 @@ struct WindowBackend::Impl {
   void layout() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer, &w, &h);
-    scale = std::min(static_cast<float>(w) / kContentWidth, static_cast<float>(h) / kContentHeight);
-    offsetX = (static_cast<float>(w) - kContentWidth * scale) / 2;
-    offsetY = (static_cast<float>(h) - kContentHeight * scale) / 2;
-    platform.screenOrigin = {-offsetX / scale, -offsetY / scale};
+    platform.screen.fitWindow(static_cast<float>(w), static_cast<float>(h));
+    const Letterbox& fit = platform.screen.fit();
+    scale = fit.scale, offsetX = fit.offsetX, offsetY = fit.offsetY;
     // The sharper set may come late (the browser fetches it after the menu is up): until then
     // the first set, and the screen is laid out again once it is in.
     const bool sharp = scale >= kSharpFrom;
@@ -134,6 +134,7 @@ struct WindowBackend::Impl {
 
   void key(const SDL_KeyboardEvent& k) {
     const bool down = k.type == SDL_KEYDOWN;
+    if (down) platform.device.setKeyboard(true);  // the screens show keys from now on
     if (const sdl::WindowKey w = sdl::windowKey(k.keysym); w != sdl::WindowKey::None) {
       if (down && k.repeat == 0) windowKey(w);
       return;
@@ -153,14 +154,18 @@ struct WindowBackend::Impl {
       showTimes = !showTimes;
       return;
     }
+    if (!place.fullscreen) noteWindowPlace();  // the windowed size to come back to
     place.fullscreen = !place.fullscreen;
     SDL_SetWindowFullscreen(window, place.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     sdl::saveWindowPlace(platform.store, place);
   }
 
-  // The windowed size and place, as the player leaves them.
+  // The windowed size and place, as the player leaves them. While fullscreen is asked for the
+  // window is not the player's windowed one, also where the desktop did not carry it out (it
+  // may have only grown the window to the display, or beyond it by its frame).
   void noteWindowPlace() {
-    if (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))
+    if (place.fullscreen ||
+        (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)))
       return;
     SDL_GetWindowPosition(window, &place.x, &place.y);
     SDL_GetWindowSize(window, &place.width, &place.height);
@@ -168,6 +173,10 @@ struct WindowBackend::Impl {
 
   void windowEvent(const SDL_WindowEvent& w) {
     if (w.event == SDL_WINDOWEVENT_SIZE_CHANGED) layout();
+    // The player has turned to something else (the browser's page hidden or left, too).
+    if (w.event == SDL_WINDOWEVENT_FOCUS_LOST || w.event == SDL_WINDOWEVENT_HIDDEN ||
+        w.event == SDL_WINDOWEVENT_MINIMIZED)
+      platform.device.interrupt();
     if (w.event == SDL_WINDOWEVENT_EXPOSED || w.event == SDL_WINDOWEVENT_SHOWN ||
         w.event == SDL_WINDOWEVENT_RESTORED)
       windowDirty = true;
@@ -206,12 +215,14 @@ struct WindowBackend::Impl {
         SDL_GetWindowSize(window, &w, &h);
         const Point p = toContent(e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h));
         const long finger = 100 + static_cast<long>(e.tfinger.fingerId % 1000);
-        if (e.type == SDL_FINGERDOWN)
+        if (e.type == SDL_FINGERDOWN) {
+          platform.device.setKeyboard(false);  // the screens show touches from now on
           press(finger, p);
-        else if (e.type == SDL_FINGERMOTION)
+        } else if (e.type == SDL_FINGERMOTION) {
           move(finger, p);
-        else
+        } else {
           release(finger, p);
+        }
         break;
       }
       case SDL_KEYDOWN:
@@ -230,7 +241,7 @@ struct WindowBackend::Impl {
   }
 
   void drawTimes(const Affine& contentToScreen) {
-    const Point at{platform.screenOrigin.x + 4, platform.screenOrigin.y + 4};
+    const Point at{platform.screen.origin().x + 4, platform.screen.origin().y + 4};
     Text text(platform.fonts, times.line(), 9, Anchor::Left);
     const Affine t = contentToScreen * Affine::scaleTranslate(1, at.x, at.y);
     canvas->fillRect(-2, -2, text.width() + 2, text.height() + 2, t, {0, 0, 0, 0.65f});

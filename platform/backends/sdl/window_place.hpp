@@ -14,7 +14,9 @@ struct WindowPlace {
   bool fullscreen = false;
 };
 
+// The place kept, its windowed size shrunk to fit the display it opens on (fitOnDisplay).
 WindowPlace loadWindowPlace(KeyValueStore& store, int defaultWidth, int defaultHeight);
+void fitOnDisplay(WindowPlace& place);
 void saveWindowPlace(KeyValueStore& store, const WindowPlace& place);
 
 }  // namespace dh::sdl

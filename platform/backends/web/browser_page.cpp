@@ -35,6 +35,8 @@ EM_JS(int, durnholtOpenAddress, (const char* url),
       { return Module.durnholtPage.open(UTF8ToString(url)) ? 1 : 0; });
 EM_JS(void, durnholtGameEnded, (), { Module.durnholtPage.ended(); });
 EM_JS(int, durnholtOnline, (), { return navigator.onLine ? 1 : 0; });
+// A mouse or touchpad (a laptop) rather than a finger (a phone, a tablet).
+EM_JS(int, durnholtFinePointer, (), { return matchMedia('(pointer: fine)').matches ? 1 : 0; });
 // clang-format on
 
 std::string takeString(char* text) {
@@ -70,6 +72,12 @@ BrowserPage::BrowserPage(Platform& platform) : platform_(platform) {
   platform_.device.setProgressPlace(
       "Your progress is kept in this browser, for this site only: clearing the site's data erases it. "
       "Your online account can go with you: its recovery code is on the driver name screen.");
+  // A phone's screens show touches until a keyboard is used (the window sees its keys).
+  platform_.device.setKeyboard(durnholtFinePointer() != 0);
+}
+
+void BrowserPage::interrupted() {
+  platform_.device.interrupt();
 }
 
 std::string BrowserPage::origin() {

@@ -24,6 +24,9 @@ class BrowserPage {
 
   // Each browser frame, before the game's: the page's events into the game.
   void poll();
+  // The page was hidden or the phone turned upright: the page calls in at once, since a
+  // hidden page may run no frame before it is killed.
+  void interrupted();
   // The game has quit: the page says so.
   void gameEnded();
 

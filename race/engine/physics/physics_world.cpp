@@ -6,6 +6,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "maths/portable_trig.hpp"
+
 namespace dh::physics {
 namespace {
 
@@ -43,7 +45,7 @@ bool usablePolygon(const b2Vec2* points, int n) {
 }  // namespace
 
 std::vector<Vec2> boxPolygon(double w, double h, double cx, double cy, double rotation) {
-  const double r = rotation / kDegPerRad, c = std::cos(r), s = std::sin(r);
+  const double r = rotation / kDegPerRad, c = maths::cos(r), s = maths::sin(r);
   std::vector<Vec2> out;
   for (const auto& [x, y] : {std::pair{-w / 2, -h / 2}, {w / 2, -h / 2}, {w / 2, h / 2}, {-w / 2, h / 2}}) {
     out.push_back({cx + x * c - y * s, cy + x * s + y * c});

@@ -46,6 +46,10 @@ TEST(RunnerCommands, AWrongCallAnswersTheCommandsOwnUsage) {
       {"global", "global NAME"},
       {"set-global GameType", "set-global NAME TYPE VALUE"},
       {"shot", "shot FILE"},
+      {"window 800", "window WxH"},
+      {"window 0x300", "window WxH"},
+      {"window 800x", "window WxH"},
+      {"window 800x300x2", "window WxH"},
       {"autopilot maybe", "autopilot on|off"},
   };
   std::set<std::string> covered;

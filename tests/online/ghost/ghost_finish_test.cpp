@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "formats/split.hpp"
+#include "race/race_layout.hpp"
 #include "tests/online/ghost/ghost_support.hpp"
 #include "tests/server/support/race_maker.hpp"
 
@@ -15,10 +16,10 @@ namespace format = dh::format;
 
 namespace {
 
-// The row flag of a place is shown at (75, 100 + 20 x place).
+// The row flag of a place is shown beside its row of the place list.
 bool rowFlagShown(HeadlessGame& game, int place) {
-  return game.run("objects").find("images/flag.png 75 " + std::to_string(100 + 20 * place) + " ") !=
-         std::string::npos;
+  const int y = static_cast<int>(dh::race::layout::placeRowY(place));
+  return game.run("objects").find("images/flag.png 75 " + std::to_string(y) + " ") != std::string::npos;
 }
 
 }  // namespace

@@ -143,7 +143,8 @@ TEST(GhostRace, ACreatedRacePassesTheServiceAndReplaysAlongTheRecordedPath) {
     }
     EXPECT_EQ(checked, static_cast<long>(parsed.samples.size()));
     // having done its ten laps first, the ghost leads
-    EXPECT_NE(racing.run("objects").find("images/flag.png 75 120 "), std::string::npos)
+    const std::string placeOne = std::to_string(static_cast<int>(dh::race::layout::placeRowY(1)));
+    EXPECT_NE(racing.run("objects").find("images/flag.png 75 " + placeOne + " "), std::string::npos)
         << "row flag of place 1";
   }
 }

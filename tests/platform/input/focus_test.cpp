@@ -128,8 +128,11 @@ TEST_F(FocusFixture, TheFocusFollowsItsButtonAndComesBackWhenItsButtonGoes) {
   ASSERT_TRUE(FocusNavigator::contentBox(*top.children().front(), ring));
   ASSERT_TRUE(FocusNavigator::contentBox(*a, box));
   EXPECT_NEAR(ring.centre().x, 140, 0.01);
-  EXPECT_LT(ring.x0, box.x0);
-  EXPECT_GT(ring.x1, box.x1);
+  // the ring lies on the button itself, so it crosses no label beside it
+  EXPECT_GT(ring.x0, box.x0);
+  EXPECT_LT(ring.x1, box.x1);
+  EXPECT_GT(ring.y0, box.y0);
+  EXPECT_LT(ring.y1, box.y1);
   a->removeSelf();
   stage.collectGarbage();
   EXPECT_EQ(input.focusNavigator().focused(), nullptr);

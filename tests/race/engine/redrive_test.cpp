@@ -5,6 +5,7 @@
 #include <cstring>
 #include <set>
 
+#include "tests/race/ghost_runner.hpp"
 #include "tests/race/race_runner.hpp"
 
 using namespace dh::race;
@@ -134,4 +135,28 @@ TEST(Redrive, EveryControlStateIsOneNumberAndBack) {
     }
   }
   EXPECT_EQ(seen.size(), static_cast<std::size_t>(dh::format::kControlStates));
+}
+
+TEST(Redrive, AGhostRaceDrivenAgainWithAStillGhostIsTheSameRace) {
+  // the ghost is a sensor: whether it moves, and along which path, changes nothing of the
+  // player's race, so the service drives a ghost race again without moving its ghost
+  using dh::race::testing::driveGhostRace;
+  using dh::race::testing::ghostRaceSetup;
+  using dh::race::testing::pathAfterGreen;
+  struct Case {
+    int track, classIndex, slot;
+    double lane, ghostLane;
+  };
+  for (const Case& c : {Case{1, 4, 1, 0.9, 0.1}, Case{4, 1, 2, 0.1, 0.9}, Case{7, 2, 1, 1.0, 0.42},
+                        Case{9, 3, 2, 0.42, 1.0}}) {
+    SCOPED_TRACE("track " + std::to_string(c.track));
+    const RaceSetup setup = ghostRaceSetup(c.track, carClassByIndex(c.classIndex), 3, c.slot, 2);
+    const auto ghostPath = pathAfterGreen(driveGhostRace(setup, c.ghostLane, {}));
+    const auto raced = driveGhostRace(setup, c.lane, ghostPath);
+    const RedriveResult again = redrive(setup, raced.inputs);
+    ASSERT_TRUE(again.finished);
+    ASSERT_EQ(again.poses.size(), raced.poses.size());
+    for (std::size_t i = 0; i < raced.poses.size(); ++i)
+      ASSERT_TRUE(samePose(again.poses[i], raced.poses[i])) << i;
+  }
 }

@@ -1,0 +1,33 @@
+#pragma once
+// Where the banner may stand: a corner or the middle of the visible screen's top or bottom
+// edge, the first of them clear of every control of the screens beneath, so a tap meant for a
+// button never opens the advert and the advert never hides a button.
+#include <optional>
+#include <vector>
+
+#include "platform/display/affine.hpp"
+#include "platform/display/letterbox.hpp"
+#include "platform/display/node.hpp"
+
+namespace dh {
+
+struct SpotBox {
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  // Boxes that only touch (to within a rounding of the letterbox's scale) do not overlap.
+  bool overlaps(const SpotBox& o) const {
+    constexpr float kTouching = 0.01f;
+    return x0 < o.x1 - kTouching && o.x0 < x1 - kTouching && y0 < o.y1 - kTouching && o.y0 < y1 - kTouching;
+  }
+};
+
+// The boxes, in content units, of every object under `root` that takes taps or touches and
+// is there to be seen or pressed (a screen fading in or out counts with its controls).
+std::vector<SpotBox> controlBoxes(const Group& root);
+
+// The top-left corner for a banner of `size`: `preferred` when that is clear of every one of
+// `controls`, otherwise the first clear corner or edge middle of `screen`; none when every
+// one is taken.
+std::optional<Point> bannerSpot(Point preferred, Point size, const Letterbox& screen,
+                                const std::vector<SpotBox>& controls);
+
+}  // namespace dh
