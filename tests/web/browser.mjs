@@ -104,7 +104,7 @@ export class GamePage {
 
   // The visible screen in content units.
   async screenArea() {
-    const box = await this.page.evaluate(() => {
+    const box = await this.evaluate(() => {
       const r = document.getElementById('canvas').getBoundingClientRect();
       return { width: r.width, height: r.height };
     });
