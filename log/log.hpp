@@ -1,6 +1,9 @@
 #pragma once
 // One-line diagnostics to standard error. Standard output belongs to the headless runner's
 // answers, so nothing here ever writes there.
+#include <unistd.h>
+
+#include <cerrno>
 #include <iostream>
 #include <sstream>
 #include <string_view>
@@ -13,7 +16,9 @@ namespace detail {
 
 // The service logs a line per request from many threads at once: each thread formats into a
 // stream of its own, made once rather than for every line, and the line goes out whole in one
-// write of the (unbuffered) standard error stream.
+// write to standard error, without the lock the standard streams take around each write (the
+// threads would queue on it). Only while std::cerr still writes to standard error: a test that
+// catches the lines by giving std::cerr another buffer gets them there.
 inline std::ostringstream& lineStream() {
   thread_local std::ostringstream line;
   line.str({});
@@ -26,6 +31,25 @@ inline std::ostringstream& lineStream() {
   return line;
 }
 
+// std::cerr's buffer before main (the Init makes sure std::cerr is there already).
+inline std::streambuf* const standardErrorBuffer = [] {
+  static const std::ios_base::Init streams;
+  return std::cerr.rdbuf();
+}();
+
+inline void writeLine(std::string_view text) {
+  if (std::cerr.rdbuf() != standardErrorBuffer) {
+    std::cerr.write(text.data(), static_cast<std::streamsize>(text.size()));
+    return;
+  }
+  while (!text.empty()) {
+    const ssize_t written = ::write(STDERR_FILENO, text.data(), text.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;  // nowhere to write to: the line is lost, the caller goes on
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
 }  // namespace detail
 
 template <typename... Parts>
@@ -35,11 +59,10 @@ void write(Level level, std::string_view area, const Parts&... parts) {
   (line << ... << parts);
   line << '\n';
 #ifdef __EMSCRIPTEN__
-  const std::string text = line.str();  // the browser build's C++ library has no view() yet
+  detail::writeLine(line.str());  // the browser build's C++ library has no view() yet
 #else
-  const auto text = line.view();
+  detail::writeLine(line.view());
 #endif
-  std::cerr.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
 template <typename... Parts>

@@ -8,8 +8,9 @@
 # scripts/pg-cluster with fsync on, as a server runs it); e.g. a million races on PostgreSQL:
 #   STORE=postgres RACES=1000000 SCALE=0 bench/server/run.sh build
 # Settings: STORE (sqlite), RACES (100000), RECORDING_BYTES (30720), SECONDS_PER_RUN (5),
-# CONNECTIONS (64), WRK_THREADS (4), FLOOD_CONNECTIONS (64), SERVER_ARGS (extra options of
-# durnholt-server), PG_SHARED_BUFFERS (2GB), SCALE (1: scale.sh after this).
+# CONNECTIONS (64), WRK_THREADS (4), FLOOD_CONNECTIONS (64), ROUNDS (3: turns of the download
+# and nginx), SERVER_ARGS (extra options of durnholt-server), PG_SHARED_BUFFERS (2GB), SCALE (1:
+# scale.sh after this).
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -61,8 +62,11 @@ fi
 echo "seeding $races races with ${recording_bytes}-byte recordings ($store)..."
 seed_start=$(date +%s.%N)
 race_id=$(SEED_RECORDING_FILE="$work/races.db.recording" "$build/server_bench_seed" "$database" "$races" "$recording_bytes")
-size=$(du -h "$work/races.db" 2>/dev/null | cut -f1)
-[ "$store" = postgres ] && size=$(psql -At "$database" -c "SELECT pg_size_pretty(pg_database_size('bench'))")
+if [ "$store" = postgres ]; then
+  size=$(psql -At "$database" -c "SELECT pg_size_pretty(pg_database_size('bench'))")
+else
+  size=$(du -h "$work/races.db" | cut -f1)
+fi
 printf 'seeded in %s s (database %s)\n' "$(awk -v a="$seed_start" -v b="$(date +%s.%N)" 'BEGIN {printf "%.1f", b - a}')" "$size"
 
 # wrk comes from one address: the per-address connection cap would turn most of it away.
@@ -140,10 +144,18 @@ list=$(measure -s "$work/list.lua" "http://127.0.0.1:$server_port/marlok2/getrac
 report "race list, track 3 page 1 (service)" "$list"
 pages=$(measure -s "$work/list-pages.lua" "http://127.0.0.1:$server_port/marlok2/getraces.php")
 report "race list, random track and page (service)" "$pages"
-download=$(measure "http://127.0.0.1:$server_port/marlok2/download.php?RaceID=$race_id")
-report "download of the 30 KB recording (service)" "$download"
-static=$(measure "http://127.0.0.1:$nginx_port/race.txt")
-report "the same 30 KB as a static file (nginx)" "$static"
+# The service and nginx take turns, ROUNDS (3) times each, so that both meet the same
+# machine; the faster round of each is the one compared (what else ran can only slow one).
+better() { awk -v a="${1%% *}" -v b="${2%% *}" 'BEGIN {exit !(a + 0 >= b + 0)}' && echo "$1" || echo "$2"; }
+download="0"; static="0"
+for round in $(seq "${ROUNDS:-3}"); do
+  one=$(measure "http://127.0.0.1:$server_port/marlok2/download.php?RaceID=$race_id")
+  report "download of the 30 KB recording (service), round $round" "$one"
+  download=$(better "$one" "$download")
+  one=$(measure "http://127.0.0.1:$nginx_port/race.txt")
+  report "the same 30 KB as a static file (nginx), round $round" "$one"
+  static=$(better "$one" "$static")
+done
 
 # A random player's name (every seeded player has a race on each of ten tracks) and a random
 # race's download: what the players ask for beyond the pages everyone asks for.

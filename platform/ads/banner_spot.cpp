@@ -50,8 +50,10 @@ std::optional<Point> bannerSpot(Point preferred, Point size, const Letterbox& sc
   const float top = screen.top(), bottom = screen.bottom() - size.y;
   const Point spots[] = {preferred,       {right, top},  {left, bottom},
                          {right, bottom}, {middle, top}, {middle, bottom}};
+  const SpotBox onScreen{screen.left(), screen.top(), screen.right(), screen.bottom()};
   for (const Point spot : spots) {
     const SpotBox box{spot.x, spot.y, spot.x + size.x, spot.y + size.y};
+    if (!box.within(onScreen)) continue;  // asked for on a screen of another shape
     if (std::none_of(controls.begin(), controls.end(), [&box](const SpotBox& c) { return c.overlaps(box); }))
       return spot;
   }

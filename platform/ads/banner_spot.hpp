@@ -18,15 +18,20 @@ struct SpotBox {
     constexpr float kTouching = 0.01f;
     return x0 < o.x1 - kTouching && o.x0 < x1 - kTouching && y0 < o.y1 - kTouching && o.y0 < y1 - kTouching;
   }
+  bool within(const SpotBox& o) const {
+    constexpr float kTouching = 0.01f;
+    return x0 >= o.x0 - kTouching && y0 >= o.y0 - kTouching && x1 <= o.x1 + kTouching &&
+           y1 <= o.y1 + kTouching;
+  }
 };
 
 // The boxes, in content units, of every object under `root` that takes taps or touches and
 // is there to be seen or pressed (a screen fading in or out counts with its controls).
 std::vector<SpotBox> controlBoxes(const Group& root);
 
-// The top-left corner for a banner of `size`: `preferred` when that is clear of every one of
-// `controls`, otherwise the first clear corner or edge middle of `screen`; none when every
-// one is taken.
+// The top-left corner for a banner of `size`: `preferred` when that is on `screen` and clear
+// of every one of `controls`, otherwise the first clear corner or edge middle of `screen`;
+// none when every one is taken.
 std::optional<Point> bannerSpot(Point preferred, Point size, const Letterbox& screen,
                                 const std::vector<SpotBox>& controls);
 

@@ -27,11 +27,11 @@ void exchangeIfAhead(LapState& mover, LapState& other) {
 
 }  // namespace
 
-void updatePositionsForPlayer(Field& field) {
+void updatePositionsForPlayer(RaceField& field) {
   for (int i = 0; i < field.opponentCount; ++i) exchangeIfAhead(*field.player, *field.opponents[i]);
 }
 
-void updatePositionsForOpponent(Field& field, int index) {
+void updatePositionsForOpponent(RaceField& field, int index) {
   LapState& x = *field.opponents[index];
   for (int i = 0; i < field.opponentCount; ++i) {
     exchangeIfAhead(x, *field.opponents[i]);

@@ -32,15 +32,15 @@ bool countLap(LapState& car, int sensorId);
 bool countSensor(LapState& car, int sensorId);
 
 // The field of a race: the player and the opponents in creation order.
-struct Field {
+struct RaceField {
   LapState* player = nullptr;
   std::array<LapState*, kOpponentCount> opponents{};
   int opponentCount = 0;
 };
 
 // Positions after a crossing of the player's car.
-void updatePositionsForPlayer(Field& field);
+void updatePositionsForPlayer(RaceField& field);
 // Positions after a crossing of opponent `index` (0-based, creation order).
-void updatePositionsForOpponent(Field& field, int index);
+void updatePositionsForOpponent(RaceField& field, int index);
 
 }  // namespace dh::race

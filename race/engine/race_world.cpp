@@ -17,6 +17,10 @@ namespace {
 
 constexpr double kRad = std::numbers::pi / 180;
 
+physics::BodyTag tagOf(BodyKind kind, int id) {
+  return {static_cast<std::uint16_t>(kind), id};
+}
+
 physics::FixtureDef sensorFixture(const trackdata::SensorRect& r) {
   physics::FixtureDef fd = physics::defaultFixtureDef();
   fd.polygon = physics::boxPolygon(r.width, r.height, 0, 0, r.rotation);
@@ -105,7 +109,7 @@ RaceWorld::RaceWorld(const RaceSetup& setup, RaceEvents* events)
 void RaceWorld::buildTrack() {
   physics::BodyDef def = physics::defaultBodyDef();
   def.position = {trackdata::kWorldWidth / 2, trackdata::kWorldHeight / 2};
-  def.tag = {"Track", "", 0};
+  def.tag = tagOf(BodyKind::Track, 0);
   trackBody_ = world_.createBody(def);
   const trackdata::OutlineTable table = trackdata::buildTracks(1);
   for (const trackdata::Fixture& f : table.get("track" + std::to_string(setup_.track))) {
@@ -119,21 +123,18 @@ void RaceWorld::buildTrack() {
     world_.addFixture(trackBody_, fd);
   }
   // the start/finish marker's sensor belongs to the world built before the cars
-  staticSensor(trackdata::startFinishRect(setup_.track), "CheckPoint", "StartFinish", 0);
+  staticSensor(trackdata::startFinishRect(setup_.track), BodyKind::StartFinish, 0);
 }
 
-physics::BodyId RaceWorld::staticSensor(const trackdata::SensorRect& r, const char* name, const char* type,
-                                        int id) {
+physics::BodyId RaceWorld::staticSensor(const trackdata::SensorRect& r, BodyKind kind, int id) {
   physics::BodyDef def = physics::defaultBodyDef();
   def.position = {r.x, r.y};
-  def.tag = {name, type, id};
+  def.tag = tagOf(kind, id);
   const physics::BodyId body = world_.createBody(def);
   world_.addFixture(body, sensorFixture(r));
   if (sensors_.size() <= body.index) sensors_.resize(body.index + 1);
   SensorInfo& info = sensors_[body.index];
-  info.kind = std::string_view(type) == "StartFinish" ? SensorKind::StartFinish
-              : std::string_view(name) == "Point"     ? SensorKind::Point
-                                                      : SensorKind::CheckPoint;
+  info.kind = kind;
   info.id = id;
   return body;
 }
@@ -146,7 +147,7 @@ physics::BodyId RaceWorld::buildCar(const CarBody& car, bool isPlayer, physics::
   def.linearDamping = kCarLinearDamping;
   def.angularDamping = isPlayer ? kPlayerAngularDamping : kOpponentAngularDamping;
   def.fixedRotation = !isPlayer;
-  def.tag = {isPlayer ? "myCar" : "opCar", "", car.carIndex};
+  def.tag = tagOf(isPlayer ? BodyKind::PlayerCar : BodyKind::OpponentCar, car.carIndex);
   const physics::BodyId body = world_.createBody(def);
   physics::FixtureDef fd = physics::defaultFixtureDef();
   for (const CarPoint& p : car.carClass->polygon) fd.polygon.push_back({p.x, p.y});
@@ -164,7 +165,7 @@ physics::BodyId RaceWorld::buildGhost(const CarBody& car, physics::Vec2 at, doub
   def.rotation = heading;
   // nothing pushes it, so the engine would put it to rest and stop seeing its crossings
   def.allowSleep = false;
-  def.tag = {"opCar", "", car.carIndex};
+  def.tag = tagOf(BodyKind::OpponentCar, car.carIndex);
   const physics::BodyId body = world_.createBody(def);
   physics::FixtureDef fd = physics::defaultFixtureDef();
   for (const CarPoint& p : car.carClass->polygon) fd.polygon.push_back({p.x, p.y});
@@ -189,7 +190,7 @@ void RaceWorld::buildLineSensors() {
         const trackdata::SensorRect r = trackdata::pointTriggerRect(setup_.track, line, point, start != 0);
         const trackdata::TrackPaths& p = trackdata::paths(setup_.track);
         const bool straight = start ? false : p.checks[line - 1][point - 1].onStraight;
-        const physics::BodyId body = staticSensor(r, "Point", "", point);
+        const physics::BodyId body = staticSensor(r, BodyKind::Point, point);
         sensors_[body.index].point = {line, point, straight, start != 0};
       }
     }
@@ -198,7 +199,7 @@ void RaceWorld::buildLineSensors() {
 
 void RaceWorld::buildCheckpoints() {
   const auto rects = trackdata::checkpointRects(setup_.track);
-  for (int k = 1; k <= kCheckpointCount; ++k) staticSensor(rects[k - 1], "CheckPoint", "CheckPoint", k);
+  for (int k = 1; k <= kCheckpointCount; ++k) staticSensor(rects[k - 1], BodyKind::CheckPoint, k);
 }
 
 void RaceWorld::greenLight() {
@@ -283,7 +284,7 @@ void RaceWorld::onContact(const physics::ContactEvent& e) {
   for (const auto& [car, other] : {std::pair{e.a, e.b}, std::pair{e.b, e.a}}) {
     const SensorInfo none;
     const SensorInfo& s = other == trackBody_
-                              ? SensorInfo{SensorKind::Track, 0, {}}
+                              ? SensorInfo{BodyKind::Track, 0, {}}
                               : (other.index < sensors_.size() ? sensors_[other.index] : none);
     if (car == player_.body) {
       playerTouched(s, other);
@@ -297,18 +298,20 @@ void RaceWorld::onContact(const physics::ContactEvent& e) {
 
 void RaceWorld::playerTouched(const SensorInfo& s, physics::BodyId other) {
   switch (s.kind) {
-    case SensorKind::StartFinish:
-    case SensorKind::CheckPoint:
+    case BodyKind::StartFinish:
+    case BodyKind::CheckPoint:
       crossCheckpoint(player_, kPlayerEntry, s.id);
       break;
-    case SensorKind::Point:
+    case BodyKind::Point:
       player_.drive.onStraight = s.point.onStraight;
       if (s.point.onStraight) events_->playerReachedStraight();
       break;
-    case SensorKind::Track:
+    case BodyKind::Track:
       events_->playerHitTrack();
       break;
-    case SensorKind::None:
+    case BodyKind::None:  // a car: only sensors and the track are in the table
+    case BodyKind::PlayerCar:
+    case BodyKind::OpponentCar:
       for (const OpponentCar& op : opponents_) {
         // driving through the ghost is nothing: no crash, no vibration
         if (other == op.body && !op.isGhost) events_->playerHitCar(!player_.lap.raceOver && !op.lap.raceOver);
@@ -319,14 +322,14 @@ void RaceWorld::playerTouched(const SensorInfo& s, physics::BodyId other) {
 
 void RaceWorld::opponentTouched(int index, const SensorInfo& s) {
   OpponentCar& op = opponents_[static_cast<std::size_t>(index)];
-  if (s.kind == SensorKind::Point) {
+  if (s.kind == BodyKind::Point) {
     if (op.isGhost) {
       op.line.onStraight = s.point.onStraight;  // a ghost follows no line, it only shows the flag
     } else {
       reachPoint(op.line, s.point, green_, [this] { return random_.between(1, 2); });
     }
     events_->opponentOnStraight(index, op.line.onStraight);
-  } else if (s.kind == SensorKind::StartFinish || s.kind == SensorKind::CheckPoint) {
+  } else if (s.kind == BodyKind::StartFinish || s.kind == BodyKind::CheckPoint) {
     crossCheckpoint(op, index, s.id);
   }
 }
@@ -362,8 +365,8 @@ void RaceWorld::crossCheckpoint(CarBody& car, int opponent, int sensorId) {
   if (!car.lap.raceOver && clockRunning_) positionsFor(opponent);
 }
 
-Field RaceWorld::field() {
-  Field f;
+RaceField RaceWorld::field() {
+  RaceField f;
   f.player = &player_.lap;
   for (std::size_t i = 0; i < opponents_.size() && i < f.opponents.size(); ++i) {
     f.opponents[i] = &opponents_[i].lap;
@@ -373,7 +376,7 @@ Field RaceWorld::field() {
 }
 
 void RaceWorld::positionsFor(int opponent) {
-  Field f = field();
+  RaceField f = field();
   if (opponent == kPlayerEntry) {
     updatePositionsForPlayer(f);
   } else {

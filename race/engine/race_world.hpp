@@ -52,6 +52,9 @@ class RaceEvents {
   virtual void playerHitTrack() {}
 };
 
+// What each body of the race is (its physics tag's kind).
+enum class BodyKind : std::uint16_t { None, Track, StartFinish, CheckPoint, Point, PlayerCar, OpponentCar };
+
 struct CarBody {
   physics::BodyId body;
   const CarClass* carClass = &kCarClasses[3];
@@ -184,9 +187,8 @@ class RaceWorld {
   std::string resultText() const;
 
  private:
-  enum class SensorKind { None, StartFinish, CheckPoint, Point, Track };
   struct SensorInfo {
-    SensorKind kind = SensorKind::None;
+    BodyKind kind = BodyKind::None;
     int id = 0;
     PointSensor point;
   };
@@ -196,7 +198,7 @@ class RaceWorld {
   void buildCheckpoints();
   physics::BodyId buildCar(const CarBody& car, bool isPlayer, physics::Vec2 at, double heading);
   physics::BodyId buildGhost(const CarBody& car, physics::Vec2 at, double heading);
-  physics::BodyId staticSensor(const trackdata::SensorRect& r, const char* name, const char* type, int id);
+  physics::BodyId staticSensor(const trackdata::SensorRect& r, BodyKind kind, int id);
 
   void onContact(const physics::ContactEvent& e);
   void playerTouched(const SensorInfo& s, physics::BodyId other);
@@ -206,7 +208,7 @@ class RaceWorld {
   void finishOpponent(int index);
   void positionsFor(int opponent);  // kPlayerEntry for the player
   void steerOpponent(OpponentCar& op);
-  Field field();
+  RaceField field();
 
   RaceSetup setup_;
   RaceRandom random_;

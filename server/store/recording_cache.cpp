@@ -4,15 +4,14 @@ namespace dh::server {
 
 std::optional<RaceStore::Recording> RecordingCache::find(RaceId id) {
   Shard& shard = shardOf(id);
-  std::lock_guard lock(shard.mutex);
-  const auto found = shard.entries.find(id);
-  if (found == shard.entries.end()) return std::nullopt;
-  if (std::chrono::steady_clock::now() - found->second.stored > maxAge_) {
-    shard.bytes -= found->second.ready.bytes->size();
-    shard.entries.erase(found);  // its place in `order` is skipped when it comes up
-    return std::nullopt;
+  {
+    std::shared_lock lock(shard.mutex);
+    const auto found = shard.entries.find(id);
+    if (found == shard.entries.end()) return std::nullopt;
+    if (std::chrono::steady_clock::now() - found->second.stored <= maxAge_) return found->second.ready;
   }
-  return found->second.ready;
+  erase(id);  // too old: read again (its place in `order` is skipped when it comes up)
+  return std::nullopt;
 }
 
 RaceStore::Recording RecordingCache::keep(RaceId id, std::string_view recording) {
@@ -29,7 +28,7 @@ void RecordingCache::insert(RaceId id, const RaceStore::Recording& ready) {
   const std::size_t size = ready.bytes->size();
   if (size > shardCapacity_) return;
   Shard& shard = shardOf(id);
-  std::lock_guard lock(shard.mutex);
+  std::unique_lock lock(shard.mutex);
   if (shard.entries.count(id)) return;
   shard.bytes += size;
   shard.entries.emplace(id, Shard::Entry{ready, std::chrono::steady_clock::now()});
@@ -51,7 +50,7 @@ void RecordingCache::insert(RaceId id, const RaceStore::Recording& ready) {
 
 void RecordingCache::erase(RaceId id) {
   Shard& shard = shardOf(id);
-  std::lock_guard lock(shard.mutex);
+  std::unique_lock lock(shard.mutex);
   const auto found = shard.entries.find(id);
   if (found == shard.entries.end()) return;
   shard.bytes -= found->second.ready.bytes->size();

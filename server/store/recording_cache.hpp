@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -38,7 +39,8 @@ class RecordingCache {
  private:
   static constexpr std::size_t kShards = 16;  // so the worker threads rarely wait for each other
   struct Shard {
-    std::mutex mutex;
+    // Shared by the finds: every player may be downloading the same race at once.
+    std::shared_mutex mutex;
     struct Entry {
       RaceStore::Recording ready;
       std::chrono::steady_clock::time_point stored;

@@ -260,7 +260,7 @@ TEST(LapCounter, PositionsExchangeOnlyOnAGreaterCount) {
   a.myPosition = 1;
   b.myPosition = 2;
   c.myPosition = 3;
-  Field field{&player, {&a, &b, &c}, 3};
+  RaceField field{&player, {&a, &b, &c}, 3};
   // equal counts: nothing moves
   player.checkCounter = a.checkCounter = b.checkCounter = c.checkCounter = 5;
   updatePositionsForPlayer(field);

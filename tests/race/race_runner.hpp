@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <random>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -141,6 +142,24 @@ class RaceRunner {
     r.bestLap = world_->bestLap();
     for (int i = 0; i < 3; ++i) r.opponentLaps[i] = world_->opponents()[i].lap.lap;
     return r;
+  }
+
+  // Runs until 90 frames after the player's finish (the game leaves the race 3 s after it),
+  // paused for `pauseFrames` frames (nothing steps) before each frame of `pauses`;
+  // `afterFrame` sees the world after every running frame.
+  template <typename AfterFrame>
+  void runThrough(const std::set<int>& pauses, int pauseFrames, AfterFrame&& afterFrame) {
+    int after = 0;
+    for (int frame = 0; frame < options_.maxFrames && after < 90; ++frame) {
+      if (pauses.count(frame)) {
+        world_->pause();
+        for (int i = 0; i < pauseFrames; ++i) world_->frame();
+        world_->resume();
+      }
+      this->frame();
+      afterFrame(*world_);
+      if (world_->player().lap.raceOver) ++after;
+    }
   }
 
   RaceWorld& world() { return *world_; }

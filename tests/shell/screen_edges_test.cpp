@@ -148,6 +148,22 @@ TEST(ScreenEdges, TheBannerKeepsClearOfEveryControl) {
   EXPECT_GE(shown, asked * 9 / 10);
 }
 
+TEST(ScreenEdges, TheBannerFollowsTheWindowsNewShape) {
+  const WindowSize shapes[] = {{1024, 768}, {844, 390}, {2560, 1080}, {1024, 768}};
+  HeadlessGame game(inWindow(shapes[0], AdFill::Fill));
+  game.run("open menu");
+  game.wait(1000);
+  showAd(game.ctx(), "banner");
+  for (const WindowSize& w : shapes) {
+    game.run("window " + named(w));
+    game.wait(100);
+    const std::optional<Box> banner = bannerBox(game);
+    ASSERT_TRUE(banner) << named(w);
+    EXPECT_TRUE(banner->within(screenBox(game))) << named(w);
+    EXPECT_EQ(controlsUnder(game, *banner), std::vector<std::string>{}) << named(w);
+  }
+}
+
 TEST(ScreenEdges, TheBannerOverAPausedRaceLeavesItsPauseButtonFree) {
   for (const WindowSize& w : kWindows) {
     HeadlessGame game(

@@ -102,21 +102,11 @@ std::pair<RaceSetup, std::pair<std::vector<CarPose>, dh::format::RaceInputs>> dr
   o.lane = c.lane;
   o.reach = c.lane > 0.7 ? 0.4 : 1;
   RaceRunner runner(o);
-  RaceWorld& w = runner.world();
-  const std::set<int> pauses = {200 + static_cast<int>(c.seed % 97), 600, 1100};
   std::vector<CarPose> poses;
-  int after = 0;
-  for (int frame = 0; frame < o.maxFrames && after < 90; ++frame) {
-    if (pauses.count(frame)) {
-      w.pause();
-      for (int i = 0; i < 30; ++i) w.frame();
-      w.resume();
-    }
-    runner.frame();
+  runner.runThrough({200 + static_cast<int>(c.seed % 97), 600, 1100}, 30, [&poses](RaceWorld& w) {
     poses.push_back({w.position(w.player()), w.heading(w.player())});
-    if (w.player().lap.raceOver) ++after;
-  }
-  return {setup, {poses, w.inputs()}};
+  });
+  return {setup, {poses, runner.world().inputs()}};
 }
 
 int make(const char* casesFile, const char* expectedFile) {

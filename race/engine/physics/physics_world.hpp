@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace dh::physics {
@@ -26,11 +25,10 @@ struct Vec2 {
 
 enum class BodyType { Static, Dynamic };
 
-// What a body is to the game: a name ("Track", "CheckPoint", "Point", "myCar", "opCar"),
-// a type and an id, as the race's sensors carry them.
+// What a body is to the game: a kind of the game's own (the race's BodyKind) and an id, as the
+// race's sensors and cars carry them.
 struct BodyTag {
-  std::string name;
-  std::string type;
+  std::uint16_t kind = 0;  // 0: none
   int id = 0;
 };
 

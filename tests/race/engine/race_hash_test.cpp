@@ -30,16 +30,8 @@ struct Hash {
 
 std::uint64_t hashOfRace(const RunOptions& o, const std::set<int>& pauses) {
   RaceRunner runner(o);
-  RaceWorld& w = runner.world();
   Hash h;
-  int after = 0;
-  for (int frame = 0; frame < o.maxFrames && after < 90; ++frame) {
-    if (pauses.count(frame)) {
-      w.pause();
-      for (int i = 0; i < 30; ++i) w.frame();
-      w.resume();
-    }
-    runner.frame();
+  runner.runThrough(pauses, 30, [&h](RaceWorld& w) {
     for (const CarBody* car :
          {static_cast<const CarBody*>(&w.player()), static_cast<const CarBody*>(&w.opponents()[0]),
           static_cast<const CarBody*>(&w.opponents()[1]), static_cast<const CarBody*>(&w.opponents()[2])}) {
@@ -49,8 +41,7 @@ std::uint64_t hashOfRace(const RunOptions& o, const std::set<int>& pauses) {
     }
     h.add(w.velocity(w.player()).x);
     h.add(w.velocity(w.player()).y);
-    if (w.player().lap.raceOver) ++after;
-  }
+  });
   return h.value;
 }
 

@@ -29,21 +29,12 @@ struct Driven {
 // of `pauses`, and 90 frames on after the finish (the game leaves the race 3 s after it).
 Driven drive(const RunOptions& o, const std::set<int>& pauses, int pauseFrames) {
   RaceRunner runner(o);
-  RaceWorld& w = runner.world();
   Driven out;
-  out.setup = w.setup();
-  int after = 0;
-  for (int frame = 0; frame < o.maxFrames && after < 90; ++frame) {
-    if (pauses.count(frame)) {
-      w.pause();
-      for (int i = 0; i < pauseFrames; ++i) w.frame();  // nothing steps while paused
-      w.resume();
-    }
-    runner.frame();
+  out.setup = runner.world().setup();
+  runner.runThrough(pauses, pauseFrames, [&](RaceWorld& w) {
     out.poses.push_back({w.position(w.player()), w.heading(w.player())});
-    if (w.player().lap.raceOver) ++after;
-  }
-  out.inputs = w.inputs();
+  });
+  out.inputs = runner.world().inputs();
   return out;
 }
 

@@ -8,12 +8,15 @@ namespace ph = dh::physics;
 
 namespace {
 
+// kinds of body as a game would number them
+constexpr std::uint16_t kGate = 1, kCar = 2, kWall = 3, kOpponent = 4;
+
 ph::BodyId box(ph::PhysicsWorld& world, ph::BodyType type, ph::Vec2 at, double w, double h,
-               bool sensor = false, const char* name = "") {
+               bool sensor = false, std::uint16_t kind = 0) {
   ph::BodyDef def = ph::defaultBodyDef();
   def.type = type;
   def.position = at;
-  def.tag.name = name;
+  def.tag.kind = kind;
   const ph::BodyId id = world.createBody(def);
   ph::FixtureDef fd = ph::defaultFixtureDef();
   fd.polygon = ph::boxPolygon(w, h);
@@ -48,8 +51,8 @@ TEST(PhysicsWorld, LinearDampingSlowsByOneOverOnePlusDampingTimesStep) {
 
 TEST(PhysicsWorld, SensorsReportBothPhasesAfterTheStepAndNeverSlowABody) {
   ph::PhysicsWorld world;
-  const ph::BodyId gate = box(world, ph::BodyType::Static, {50, 0}, 4, 300, true, "CheckPoint");
-  const ph::BodyId car = box(world, ph::BodyType::Dynamic, {0, 0}, 16, 26, false, "myCar");
+  const ph::BodyId gate = box(world, ph::BodyType::Static, {50, 0}, 4, 300, true, kGate);
+  const ph::BodyId car = box(world, ph::BodyType::Dynamic, {0, 0}, 16, 26, false, kCar);
   world.setLinearVelocity(car, {300, 0});
   std::vector<ph::ContactPhase> phases;
   bool stepping = false;
@@ -57,7 +60,7 @@ TEST(PhysicsWorld, SensorsReportBothPhasesAfterTheStepAndNeverSlowABody) {
     EXPECT_FALSE(stepping);
     const bool carFirst = e.a == car;
     EXPECT_TRUE(carFirst ? e.b == gate : (e.a == gate && e.b == car));
-    EXPECT_EQ(world.tag(gate).name, "CheckPoint");
+    EXPECT_EQ(world.tag(gate).kind, kGate);
     phases.push_back(e.phase);
   });
   for (int i = 0; i < 20; ++i) world.step();
@@ -70,9 +73,9 @@ TEST(PhysicsWorld, SensorsReportBothPhasesAfterTheStepAndNeverSlowABody) {
 
 TEST(PhysicsWorld, HandlersMayChangeAndDestroyBodies) {
   ph::PhysicsWorld world;
-  const ph::BodyId wall = box(world, ph::BodyType::Static, {40, 0}, 10, 100, false, "Track");
-  const ph::BodyId a = box(world, ph::BodyType::Dynamic, {0, 0}, 20, 20, false, "opCar");
-  const ph::BodyId b = box(world, ph::BodyType::Dynamic, {0, 60}, 20, 20, false, "opCar");
+  const ph::BodyId wall = box(world, ph::BodyType::Static, {40, 0}, 10, 100, false, kWall);
+  const ph::BodyId a = box(world, ph::BodyType::Dynamic, {0, 0}, 20, 20, false, kOpponent);
+  const ph::BodyId b = box(world, ph::BodyType::Dynamic, {0, 60}, 20, 20, false, kOpponent);
   world.setLinearVelocity(a, {200, 0});
   int calls = 0;
   world.setContactHandler([&](const ph::ContactEvent& e) {
@@ -89,7 +92,7 @@ TEST(PhysicsWorld, HandlersMayChangeAndDestroyBodies) {
   EXPECT_GE(calls, 1);
   EXPECT_GT(world.position(a).x, 60);  // passed through the wall once it became a sensor
   EXPECT_FALSE(world.alive(b));
-  EXPECT_EQ(world.tag(b).name, "");
+  EXPECT_EQ(world.tag(b).kind, 0);
   // the slot of b is reused with a new generation; the old handle stays dead
   const ph::BodyId c = box(world, ph::BodyType::Dynamic, {500, 500}, 10, 10);
   EXPECT_EQ(c.index, b.index);
