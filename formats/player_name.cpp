@@ -31,6 +31,23 @@ icu::UnicodeString normalised(const icu::UnicodeString& text) {
   return out;
 }
 
+bool markAt(const icu::UnicodeString& text, int32_t i) {
+  return i < text.length() && isCombiningMark(static_cast<char32_t>(text.char32At(i)));
+}
+
+// Without the combining marks at its start (and the space they may leave there).
+icu::UnicodeString withoutLeadingMarks(icu::UnicodeString name) {
+  int32_t start = 0;
+  while (markAt(name, start)) start = name.moveIndex32(start, 1);
+  if (start == 0) return name;
+  name.remove(0, start);
+  return normalised(name);
+}
+
+icu::UnicodeString fromUtf8(std::string_view text) {
+  return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+}
+
 std::string utf8Of(const icu::UnicodeString& text) {
   std::string out;
   text.toUTF8String(out);
@@ -65,10 +82,27 @@ bool forbiddenInName(char32_t c) {
   return !u_isUWhiteSpace(code) && u_hasBinaryProperty(code, UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
 }
 
+bool isCombiningMark(char32_t c) {
+  return (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_M_MASK) != 0;
+}
+
+bool startsWithCombiningMark(std::string_view name) {
+  if (name.empty() || !wellFormed(name)) return false;
+  return markAt(fromUtf8(name), 0);
+}
+
+std::string compatibilityForm(std::string_view name) {
+  if (!wellFormed(name)) return std::string(name);
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* nfkc = icu::Normalizer2::getNFKCInstance(status);
+  if (U_FAILURE(status)) return std::string(name);
+  const icu::UnicodeString folded = nfkc->normalize(fromUtf8(name), status);
+  return U_SUCCESS(status) ? utf8Of(folded) : std::string(name);
+}
+
 std::string normalisedName(std::string_view name) {
   if (!wellFormed(name)) return std::string(name);
-  return utf8Of(normalised(
-      icu::UnicodeString::fromUTF8(icu::StringPiece(name.data(), static_cast<int32_t>(name.size())))));
+  return utf8Of(normalised(fromUtf8(name)));
 }
 
 std::size_t nameLength(std::string_view name) {
@@ -88,7 +122,7 @@ std::string cleanName(std::string_view typed) {
     // white space (a tab, a line break) stays to become one space; the rest forbidden goes
     if (c >= 0 && (u_isUWhiteSpace(c) || !forbiddenInName(static_cast<char32_t>(c)))) kept.append(c);
   }
-  icu::UnicodeString name = normalised(kept);
+  icu::UnicodeString name = withoutLeadingMarks(normalised(kept));
   if (name.countChar32() > static_cast<int32_t>(kMaxNameLength)) {
     name.truncate(name.moveIndex32(0, static_cast<int32_t>(kMaxNameLength)));
     name = normalised(name);  // a cut after a space leaves it at the end

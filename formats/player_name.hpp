@@ -20,6 +20,19 @@ inline constexpr std::size_t kMaxNameLength = 24;
 // characters, and the list separators "," and "/" with "'" and the double quote.
 bool forbiddenInName(char32_t c);
 
+// A mark that combines with the character before it (an accent, an enclosing circle): a name
+// never starts with one, since it would sit on whatever the list draws before the name.
+bool isCombiningMark(char32_t c);
+
+// Whether the name's first character is a combining mark; false for empty or malformed text.
+bool startsWithCombiningMark(std::string_view name);
+
+// The name's compatibility form (normal form KC): full-width letters, ligatures, circled and
+// other compatibility characters become their plain letters ("ＢｏｂZ" is "BobZ", "ﬁ" is "fi").
+// Names are compared in this form, so look-alikes in compatibility characters are one name.
+// Malformed UTF-8 comes back as it was.
+std::string compatibilityForm(std::string_view name);
+
 // Normal form C, white space trimmed at both ends and every run inside made one space.
 // Malformed UTF-8 comes back as it was.
 std::string normalisedName(std::string_view name);
@@ -28,7 +41,8 @@ std::string normalisedName(std::string_view name);
 std::size_t nameLength(std::string_view name);
 
 // The game's cleaning of a typed (or received) name: the forbidden characters dropped,
-// normalised, cut to kMaxNameLength characters and trimmed again. Malformed UTF-8 is dropped.
+// normalised, combining marks at the start dropped, cut to kMaxNameLength characters and
+// trimmed again. Malformed UTF-8 is dropped.
 std::string cleanName(std::string_view typed);
 
 }  // namespace dh::format

@@ -29,6 +29,12 @@ EM_JS(int, durnholtInvisibleOrUnknown, (int c), {
   if (p('White_Space').test(s)) return 0;
   return p('Default_Ignorable_Code_Point').test(s) ? 1 : 0;
 });
+EM_JS(int, durnholtCombiningMark, (int c), {
+  return new RegExp(String.fromCharCode(92) + 'p{M}', 'u').test(String.fromCodePoint(c)) ? 1 : 0;
+});
+EM_JS(char*, durnholtCompatibilityForm, (const char* text), {
+  return allocateUTF8(UTF8ToString(text).normalize('NFKC'));
+});
 // Normal form C, every run of white space one space, none at either end.
 EM_JS(char*, durnholtNormalised, (const char* text), {
   var spaces = new RegExp(String.fromCharCode(92) + 'p{White_Space}+', 'gu');
@@ -60,7 +66,35 @@ std::string normalised(const std::string& text) {
   return result;
 }
 
+// Without the combining marks at its start (and the space they may leave there).
+std::string withoutLeadingMarks(const std::string& name) {
+  std::size_t start = 0;
+  for (std::size_t next = 0; next < name.size(); start = next) {
+    const long c = nextCodePoint(name, next);
+    if (c < 0 || !isCombiningMark(static_cast<char32_t>(c))) break;
+  }
+  return start == 0 ? name : normalised(name.substr(start));
+}
+
 }  // namespace
+
+bool isCombiningMark(char32_t c) {
+  return c <= 0x10FFFF && durnholtCombiningMark(static_cast<int>(c)) != 0;
+}
+
+bool startsWithCombiningMark(std::string_view name) {
+  if (name.empty() || !wellFormed(name)) return false;
+  std::size_t i = 0;
+  return isCombiningMark(static_cast<char32_t>(nextCodePoint(name, i)));
+}
+
+std::string compatibilityForm(std::string_view name) {
+  if (!wellFormed(name)) return std::string(name);
+  char* out = durnholtCompatibilityForm(std::string(name).c_str());
+  std::string result = out ? out : "";
+  std::free(out);
+  return result;
+}
 
 bool forbiddenInName(char32_t c) {
   if (protocol::separatorOrQuote(c)) return true;
@@ -87,7 +121,7 @@ std::string cleanName(std::string_view typed) {
     if (c >= 0 && (durnholtWhiteSpace(static_cast<int>(c)) || !forbiddenInName(static_cast<char32_t>(c))))
       appendUtf8(kept, static_cast<char32_t>(c));
   }
-  std::string name = normalised(kept);
+  std::string name = withoutLeadingMarks(normalised(kept));
   if (nameLength(name) > kMaxNameLength) {
     std::size_t end = 0;
     for (std::size_t n = 0; n < kMaxNameLength; ++n) nextCodePoint(name, end);

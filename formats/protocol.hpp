@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "formats/form.hpp"
+#include "race/data/game_counts.hpp"
 
 namespace dh::protocol {
 
@@ -19,10 +20,10 @@ namespace dh::protocol {
 inline constexpr std::int64_t kLargestIdentity = (std::int64_t{1} << 53) - 1;
 
 // What a race carries, in the upload and again in every race list entry. The tracks, classes
-// and cars are the game's counts (race/data); the service and the game check they agree.
-inline constexpr int kTracks = 10;
-inline constexpr int kClasses = 4;
-inline constexpr int kCarsPerClass = 12;
+// and cars are the game's counts.
+inline constexpr int kTracks = dh::kTracks;
+inline constexpr int kClasses = dh::kClasses;
+inline constexpr int kCarsPerClass = dh::kCarsPerClass;
 inline constexpr int kRaceLaps = 10;  // every online race
 inline constexpr int kLargestCarNumber = 99;
 inline constexpr std::int64_t kLongestRaceHundredths = 300 * 100;  // 300.00 s

@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "race/data/game_counts.hpp"
+
 namespace dh::menu {
 
 struct Control {
@@ -58,6 +60,6 @@ inline constexpr float kControlsX = 300, kControlsY = 280;
 inline constexpr double kNoLapRecord = 10000;
 inline constexpr double kNoLapScoreOnEntry = 60001;
 inline constexpr double kNoLapScoreFromButton = 600001;
-inline constexpr int kTrackCount = 10;
+inline constexpr int kTrackCount = kTracks;
 
 }  // namespace dh::menu

@@ -32,6 +32,10 @@ int main(int argc, char** argv) {
   std::string error;
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (isOperatorCommand(args)) return runOperatorCommand(args);
+  if (args.size() == 1 && args[0] == "--help") {
+    std::cout << usage() << kOperatorUsage;
+    return 0;
+  }
   const auto options = parseOptions(args, error);
   if (!options) {
     std::cerr << "durnholt-server: " << error << '\n' << usage() << kOperatorUsage;

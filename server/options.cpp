@@ -1,6 +1,8 @@
 #include "server/options.hpp"
 
 #include <boost/asio/ip/address.hpp>
+#include <span>
+#include <utility>
 
 #include "formats/numbers.hpp"
 
@@ -16,41 +18,80 @@ std::optional<HostPort> parseHostPort(const std::string& value) {
   return address;
 }
 
+namespace {
+
+// `signup`, `name` or `upload`; with `withDefaults`, `signup=10/600`, `name=10/60`.
+std::string quotedKinds(std::span<const LimitKind> table, bool withDefaults) {
+  std::string text;
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    if (i > 0) text += i + 1 == table.size() && !withDefaults ? " or " : ", ";
+    text += "`" + std::string(table[i].name);
+    if (withDefaults)
+      text += "=" + std::to_string(table[i].defaults.burst) + "/" +
+              std::to_string(table[i].defaults.period.count());
+    text += "`";
+  }
+  return text;
+}
+
+// Every option of the service and what it does, in the words of server/README.md's table (a
+// test holds the two together); the help prints them without the backticks.
+std::vector<std::pair<std::string, std::string>> optionRows() {
+  return {
+      {"`--listen HOST:PORT`", "address to serve on; port 0 picks a free port"},
+      {"`--db FILE` or `--db postgresql://...`",
+       "SQLite file of players and races, created when missing; or a PostgreSQL database (one that several "
+       "instances share)"},
+      {"`--threads N`",
+       "worker threads for uploads, sign-ups and name changes (default: one per core, 2 to 16)"},
+      {"`--port-file FILE`",
+       "write the bound port to FILE once listening (tests and scripts use it with port 0)"},
+      {"`--timeout MS`",
+       "read and write time-out of one request, also the idle keep-alive time (default 15000)"},
+      {"`--max-connections N`",
+       "connections open at once (default 4096; fewer when the open-file limit leaves less room)"},
+      {"`--per-address N`", "connections from one client address (default 64; 0: no cap)"},
+      {"`--rate KIND=COUNT/SECONDS`", "per-address limit of " + quotedKinds(kRateKindTable, false) +
+                                          " requests (`name` counts name changes, and a board asked for an "
+                                          "identity): COUNT at once, refilled "
+                                          "over SECONDS (defaults " +
+                                          quotedKinds(kRateKindTable, true) + "; COUNT 0 turns one off)"},
+      {"`--budget KIND=COUNT/SECONDS`",
+       "service-wide limit, all addresses together, of " + quotedKinds(kBudgetKindTable, false) +
+           " requests (`identity`: answers to identities the service never handed out): COUNT at once, "
+           "refilled over "
+           "SECONDS (defaults " +
+           quotedKinds(kBudgetKindTable, true) + "; COUNT 0 turns one off); see Limits in server/README.md"},
+      {"`--trusted-proxy ADDRESS`",
+       "a TLS front on this address names the client in `X-Real-IP` (repeatable; see TLS in "
+       "server/README.md)"},
+      {"`--metrics HOST:PORT`",
+       "serve `GET /metrics` on this address (never on `--listen`); with `--port-file`, its port is the "
+       "file's second line"},
+      {"`--assets DIR`",
+       "the game's generated assets, for the site's track pictures (default: `assets` beside "
+       "the executable)"},
+      {"`--web DIR`",
+       "serve the browser build of the game from DIR (`make web` builds it into `build-web/site`)"},
+  };
+}
+
+std::string withoutBackticks(std::string text) {
+  std::erase(text, '`');
+  return text;
+}
+
+}  // namespace
+
 std::string usage() {
-  return "usage: durnholt-server --listen HOST:PORT --db FILE [--threads N] [--port-file FILE] [--timeout "
-         "MS]\n"
-         "                       [--max-connections N] [--per-address N] [--rate KIND=COUNT/SECONDS]\n"
-         "                       [--budget KIND=COUNT/SECONDS] [--trusted-proxy ADDRESS] [--metrics "
-         "HOST:PORT]\n"
-         "                       [--assets DIR] [--web DIR]\n"
-         "  --listen HOST:PORT      address to serve on (port 0 picks a free one)\n"
-         "  --db FILE|postgresql://...  SQLite file of players and races (created when missing), or a\n"
-         "                          PostgreSQL database for several instances\n"
-         "  --threads N             worker threads for the writes (default: from the processor count)\n"
-         "  --port-file FILE        write the bound port to FILE once listening\n"
-         "  --timeout MS            read and write time-out of one request (default 15000)\n"
-         "  --max-connections N     connections open at once (default 4096, fewer if the open-file limit "
-         "says "
-         "so)\n"
-         "  --per-address N         connections from one client address (default 64, 0: no cap)\n"
-         "  --rate KIND=COUNT/SECONDS  per-address limit of " +
-         limitKindNames(kRateKindTable) +
-         " requests: COUNT at once, refilled\n"
-         "                          over SECONDS (defaults " +
-         limitDefaults(kRateKindTable) +
-         "; COUNT 0 turns the limit off)\n"
-         "  --budget KIND=COUNT/SECONDS  service-wide limit of " +
-         limitKindNames(kBudgetKindTable) +
-         " (answers to unknown identities),\n"
-         "                          all addresses together (defaults " +
-         limitDefaults(kBudgetKindTable) +
-         "; COUNT 0 turns it off)\n"
-         "  --trusted-proxy ADDRESS a TLS front on this address names the client in X-Real-IP (repeatable)\n"
-         "  --metrics HOST:PORT     serve GET /metrics (Prometheus text) there, never on --listen\n"
-         "  --assets DIR            the game's generated assets, for the site's track pictures\n"
-         "                          (default: assets beside the executable)\n"
-         "  --web DIR               serve the browser build of the game from DIR (make web: "
-         "build-web/site)\n";
+  std::string text =
+      "usage: durnholt-server --listen HOST:PORT --db FILE [--threads N] [--port-file FILE] [--timeout MS]\n"
+      "                       [--max-connections N] [--per-address N] [--rate KIND=COUNT/SECONDS]\n"
+      "                       [--budget KIND=COUNT/SECONDS] [--trusted-proxy ADDRESS] [--metrics HOST:PORT]\n"
+      "                       [--assets DIR] [--web DIR]\n";
+  for (const auto& [option, meaning] : optionRows())
+    text += "  " + withoutBackticks(option) + "  " + withoutBackticks(meaning) + "\n";
+  return text;
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {

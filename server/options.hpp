@@ -35,7 +35,8 @@ struct Options {
   std::string webFolder;  // when set, the browser build of the game is served from there
 };
 
-// The help text: every option with its meaning and default (the limits' from limit_kinds.hpp).
+// The help text (`--help`, and after a wrong option): every option on one line with its meaning
+// and default (the limits' from limit_kinds.hpp), the rows of server/README.md's options table.
 std::string usage();
 
 // Reads the arguments (without the program name); nullopt with `error` set when they are wrong.

@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "race/data/game_counts.hpp"
-
 #include "platform/store/store_value.hpp"
+#include "race/data/game_counts.hpp"
+#include "race/rules/car_classes.hpp"
 
 namespace dh::keys {
 
@@ -62,9 +62,14 @@ inline constexpr double kMostCoins = 9007199254740992.0;  // 2^53
 using dh::kCarsPerClass;
 using dh::kClasses;
 using dh::kTracks;
-inline constexpr int kCarsOwnedAtStart = 2;      // car indexes 1 and 2 of every class
-inline constexpr int kMostChampPoints = 3 * 10;  // a win at each of the ten events
-inline constexpr std::array<std::string_view, 4> kClassCodes{"s", "m", "b", ""};
+inline constexpr int kCarsOwnedAtStart = 2;           // car indexes 1 and 2 of every class
+inline constexpr int kMostChampPoints = 3 * kTracks;  // a win at each event
+// The class codes as the profile holds them, in class index order.
+inline constexpr auto kClassCodes = [] {
+  std::array<std::string_view, kClasses> codes{};
+  for (std::size_t i = 0; i < codes.size(); ++i) codes[i] = race::kCarClasses[i].code;
+  return codes;
+}();
 
 // --- the keys with a start-up default -----------------------------------------------------
 inline constexpr WholeKey kCoins{.name = "Coins", .fallback = 0, .lo = 0, .hi = kMostCoins};
@@ -107,7 +112,7 @@ inline constexpr WholeKey kChampCar{.name = "ChampCar", .fallback = 1, .lo = 1, 
 // The name the sign-up proposed: the service gives it again for an accepted empty name.
 inline constexpr TextKey kProposedName{.name = "ProposedName", .fallback = ""};
 inline constexpr TextKey kChampCarType{.name = "ChampCarType", .fallback = "", .choices = kClassCodes};
-// 11: all ten events are run.
+// kTracks + 1: every event is run.
 inline constexpr WholeKey kChampTrack{.name = "ChampTrack", .fallback = 1, .lo = 1, .hi = kTracks + 1};
 inline constexpr WholeKey kChampSession{.name = "ChampSession", .fallback = 2, .lo = 2, .hi = 2};
 inline constexpr TextKey kChampHeats{.name = "ChampHeats", .fallback = ""};

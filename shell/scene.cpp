@@ -29,10 +29,6 @@ SceneRegistration::SceneRegistration(const char* name, SceneFactory factory, Sce
   if (parts) partsTable()[name] = std::move(parts);
 }
 
-void registerScene(const std::string& name, SceneFactory factory, bool replace) {
-  if (replace || !sceneTable().count(name)) sceneTable()[name] = std::move(factory);
-}
-
 std::vector<std::string> registeredScenes() {
   std::vector<std::string> names;
   for (const auto& [name, f] : sceneTable()) names.push_back(name);

@@ -51,8 +51,6 @@ struct SceneRegistration {
   SceneRegistration(const char* name, SceneFactory factory, ScenePartsOf parts = {});
 };
 
-// Registers a scene at run time; keeps an existing registration unless `replace` is true.
-void registerScene(const std::string& name, SceneFactory factory, bool replace);
 // The names of every registered scene, sorted; and the factory of one (null if none).
 std::vector<std::string> registeredScenes();
 const SceneFactory* findScene(const std::string& name);

@@ -25,7 +25,7 @@ class SceneManager {
   void applyPending();
 
   // The scene opened last, from the moment its cross-fade starts.
-  const std::string& current() const { return currentName_; }
+  const std::string& currentName() const { return currentName_; }
   Scene* currentScene() const { return current_.get(); }
   Group& view() { return view_; }
   bool fading() const { return leaving_ != nullptr; }

@@ -35,7 +35,6 @@ void startGame(AppContext& ctx) {
   Profile profile = ctx.profile();
   const int written = writeMissingDefaults(profile);
   g.MyNetwork = "admob";
-  if (!profile.has(std::string(keys::kShowAds.name))) profile.set(keys::kShowAds, true);
   if (!profile.save()) log::error("startup", "the profile could not be saved");
   if (written > 0) log::info("startup", "wrote ", written, " profile defaults");
   // 6.

@@ -17,7 +17,7 @@ namespace dh {
 
 std::vector<LeaderboardInfo> trackLeaderboards() {
   std::vector<LeaderboardInfo> boards;
-  for (int n = 1; n <= 10; ++n)
+  for (int n = 1; n <= kTracks; ++n)
     boards.push_back({settings::leaderboardId(n), std::to_string(n) + ".  " + std::string(trackName(n))});
   return boards;
 }

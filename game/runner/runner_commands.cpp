@@ -253,7 +253,7 @@ CommandAnswer ScriptRunner::alertPressCommand(const CommandWords& w) {
 }
 
 CommandAnswer ScriptRunner::sceneCommand(const CommandWords&) {
-  return ctx_.scenes.current();
+  return ctx_.scenes.currentName();
 }
 
 CommandAnswer ScriptRunner::openCommand(const CommandWords& w) {

@@ -31,16 +31,17 @@
 #include <string_view>
 #include <vector>
 
+#include "race/data/game_counts.hpp"
 #include "rules/championship_start.hpp"
 
 namespace dh::champ {
 
-inline constexpr int kFieldSize = 12;      // car indexes 1 to 12
-inline constexpr int kHeatSize = 4;        // cars per heat
-inline constexpr int kHeatCount = 3;       // heats per event
-inline constexpr int kEventCount = 10;     // one event per track
-inline constexpr int kCompleteTrack = 11;  // "ChampTrack" once every event is run
-inline constexpr int kDrivenSession = 2;   // "ChampSession": an event's one stage, the driven heat
+inline constexpr int kFieldSize = 12;               // car indexes 1 to 12
+inline constexpr int kHeatSize = 4;                 // cars per heat
+inline constexpr int kHeatCount = 3;                // heats per event
+inline constexpr int kEventCount = kTracks;         // one event per track
+inline constexpr int kCompleteTrack = kTracks + 1;  // "ChampTrack" once every event is run
+inline constexpr int kDrivenSession = 2;            // "ChampSession": an event's one stage, the driven heat
 inline constexpr std::array<int, kHeatSize> kHeatPoints{3, 2, 1, 0};
 inline constexpr int kPointsPerEvent = kHeatCount * (3 + 2 + 1 + 0);
 static_assert(kHeatSize * kHeatCount == kFieldSize, "three heats of four hold the whole field");

@@ -38,7 +38,7 @@ race::GhostSetup ghostCar(const Globals& g) {
   race::GhostSetup ghost;
   const bool creating = g.CreateRace.value_or(false);
   ghost.carIndex = creating ? 1 : wholeGlobal(g.OtherCar, 1, race::kCarsPerClass, 1);
-  ghost.carClass = &race::carClassByIndex(creating ? 1 : wholeGlobal(g.CarType, 1, 4, 4));
+  ghost.carClass = &race::carClassByIndex(creating ? 1 : wholeGlobal(g.CarType, 1, kClasses, 4));
   return ghost;
 }
 

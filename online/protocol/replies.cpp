@@ -5,14 +5,9 @@
 #include "formats/recording.hpp"
 #include "formats/split.hpp"
 #include "online/protocol/names.hpp"
-#include "race/data/game_counts.hpp"
 
 namespace dh::online {
 namespace {
-
-// The game's counts and the protocol's ranges are one.
-static_assert(protocol::kTracks == kTracks && protocol::kClasses == kClasses &&
-              protocol::kCarsPerClass == kCarsPerClass);
 
 // A list entry carries the race as it was uploaded: its values lie in the upload's ranges.
 std::optional<int> wholeIn(std::string_view text, const protocol::Field& uploaded) {

@@ -37,8 +37,8 @@ class SdlCanvas : public Canvas {
   void trimTextCache();
 
   // Which set of pictures to draw: 1, or 2 for the set drawn at twice the pixels (in the asset
-  // folder's "2x" folder, by the same names) where the screen has two pixels or more to a
-  // content unit. A picture missing from the 2x set comes from the first. Changing the set
+  // folder's "2x" folder, by the same names) where the window asks for it (from 1.25 pixels
+  // to a content unit). A picture missing from the 2x set comes from the first. Changing the set
   // lets go of the loaded pictures.
   void setPictureDensity(int density);
   int pictureDensity() const { return density_; }

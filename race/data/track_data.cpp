@@ -39,6 +39,9 @@ constexpr bool rotationsValid() {
   return true;
 }
 
+static_assert(generated::geometry.size() == kTrackCount && generated::paths.size() == kTrackCount,
+              "kTracks (race/data/game_counts.hpp) and the track tables differ: give the track its shape "
+              "in tools/tracks/design_tracks.py (SHAPES) and run it into race/data/");
 static_assert(piecesValid(), "every solid piece is a polygon of 3 to 8 vertices");
 static_assert(rotationsValid(),
               "sensors lie across (0) or along (90) the track; points 3 and 6 begin straights");

@@ -1,18 +1,30 @@
 #pragma once
-// The names of the ten speedways, as their pictures ("images/speedway" + n) show them.
+// The names of the speedways, as their pictures ("images/speedway" + n) show them.
 #include <array>
 #include <string_view>
 
+#include "race/data/game_counts.hpp"
+
 namespace dh {
 
-inline constexpr std::array<std::string_view, 10> kTrackNames{
-    "Ashford",    "Briar Ridge", "Copper Hill", "Dunmore",  "Elmstead",
-    "Fox Hollow", "Granite",     "Harlow",      "Ironvale", "Junction",
-};
+inline constexpr auto kTrackNames = std::to_array<std::string_view>({
+    "Ashford",
+    "Briar Ridge",
+    "Copper Hill",
+    "Dunmore",
+    "Elmstead",
+    "Fox Hollow",
+    "Granite",
+    "Harlow",
+    "Ironvale",
+    "Junction",
+});
+static_assert(kTrackNames.size() == kTracks,
+              "kTracks (race/data/game_counts.hpp) and the names in race/data/track_names.hpp differ");
 
-// The name of track 1 to 10.
+// The name of track 1 to kTracks.
 inline std::string_view trackName(int track) {
-  return track >= 1 && track <= 10 ? kTrackNames[static_cast<size_t>(track - 1)] : std::string_view{};
+  return track >= 1 && track <= kTracks ? kTrackNames[static_cast<size_t>(track - 1)] : std::string_view{};
 }
 
 }  // namespace dh

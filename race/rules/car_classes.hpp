@@ -1,6 +1,9 @@
 #pragma once
-// The four car classes and the twelve cars of every class: constants of the race.
+// The car classes and the cars of every class: constants of the race, and the one table of the
+// classes that the class codes, the profile's codes, the generated pictures, the protocol and
+// the service's checks all read.
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 #include "race/data/game_counts.hpp"
@@ -21,13 +24,23 @@ struct CarClass {
   std::array<CarPoint, 4> polygon;  // content units about the centre, nose toward -y
 };
 
-inline constexpr std::array<CarClass, 4> kCarClasses{{
+// In class index order; the sprint cars (code "") are the class an unknown code or index reads as.
+inline constexpr auto kCarClasses = std::to_array<CarClass>({
     {"s", 1, "midg", 0.14, 0.12, {{{-6, -10}, {6, -10}, {6, 9}, {-6, 9}}}},
     {"m", 2, "mod", 0.23, 0.4, {{{-9, -21}, {9, -21}, {9, 21}, {-9, 21}}}},
     {"b", 3, "late", 0.23, 0.4, {{{-9, -21}, {9, -21}, {9, 21}, {-9, 21}}}},
     {"", 4, "sprint", 0.17, 0.27, {{{-8, -14}, {8, -14}, {8, 12}, {-8, 12}}}},
-}};
-static_assert(kCarClasses[0].index == 1 && kCarClasses[3].index == 4 && kCarClasses[3].code.empty());
+});
+static_assert(kCarClasses.size() == kClasses,
+              "kClasses (race/data/game_counts.hpp) and the classes in race/rules/car_classes.hpp differ");
+static_assert(
+    [] {
+      for (std::size_t i = 0; i < kCarClasses.size(); ++i)
+        if (kCarClasses[i].index != static_cast<int>(i) + 1) return false;
+      return true;
+    }(),
+    "class indexes run 1, 2, 3 ... in race/rules/car_classes.hpp");
+static_assert(kCarClasses[3].code.empty(), "the sprint cars are class 4, the class unknown codes read as");
 
 // Class by its code; any unknown code is the sprint cars, the class the garage offers.
 constexpr const CarClass& carClassByCode(std::string_view code) {
@@ -36,9 +49,9 @@ constexpr const CarClass& carClassByCode(std::string_view code) {
   }
   return kCarClasses[3];
 }
-// Class by its index 1 to 4; any other index is the sprint cars.
+// Class by its index 1 to kClasses; any other index is the sprint cars.
 constexpr const CarClass& carClassByIndex(int index) {
-  return index >= 1 && index <= 4 ? kCarClasses[index - 1] : kCarClasses[3];
+  return index >= 1 && index <= kClasses ? kCarClasses[index - 1] : kCarClasses[3];
 }
 
 // Twelve cars in every class; the profile's car keys are sized by the same count.

@@ -71,8 +71,8 @@ struct HttpServer::Impl {
         budget(this->options.limits.budgets),
         trustedProxies(this->options.limits.trustedProxies),
         connections({this->options.limits.maxConnections, this->options.limits.connectionsPerAddress}),
-        shared{service,        lanes,  this->options.limits,  bodyBudget, rateLimiter, budget,
-               trustedProxies, events, this->options.webFiles} {
+        shared{service, lanes,  this->options.limits,  bodyBudget, rateLimiter,
+               budget,  events, this->options.webFiles} {
     for (int i = 0; i < std::max(1, this->options.ioThreads); ++i)
       contexts.push_back(std::make_unique<asio::io_context>(1));
     acceptor.emplace(*contexts.front());

@@ -27,7 +27,6 @@ struct SessionShared {
   BodyBudget& bodyBudget;
   RateLimiter& rateLimiter;
   ServiceBudget& budget;
-  const TrustedProxies& trustedProxies;
   ServiceEvents& events;
   const StaticFiles* webFiles = nullptr;  // the browser build of the game, when served (--web)
 };

@@ -14,8 +14,6 @@ namespace {
 
 using replies::error;
 
-static_assert(protocol::kTracks == trackdata::kTrackCount);
-
 std::string standingText(const Standing& standing, long total) {
   return std::to_string(standing.rank) + "," + std::to_string(total) + "," + std::to_string(standing.lapMs);
 }

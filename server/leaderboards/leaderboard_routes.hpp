@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "race/data/game_counts.hpp"
 #include "server/leaderboards/leaderboard_store.hpp"
 #include "server/limits/token_buckets.hpp"
 #include "server/service/route_handler.hpp"
@@ -40,7 +41,7 @@ class LeaderboardRoutes final : public RouteHandler {
   TokenBuckets<std::int64_t> submits_{
       {BucketRule{kSubmitBurst, 1 / std::chrono::duration<double>(kSubmitRefill).count()}},
       kMostPlayersLimited};
-  std::array<std::int64_t, 10> floors_{};
+  std::array<std::int64_t, kTracks> floors_{};
 };
 
 }  // namespace dh::server

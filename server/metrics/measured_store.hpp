@@ -44,6 +44,10 @@ class MeasuredStore final : public RaceStore {
   std::optional<RaceId> putRace(const RaceUpload& race) override {
     return timed(StoreOperation::PutRace, [&] { return store_.putRace(race); });
   }
+  PutRaceResult putRaceUnlessCopy(const RaceUpload& race, std::int64_t tolerance,
+                                  const CopyOf& copyOf) override {
+    return timed(StoreOperation::PutRace, [&] { return store_.putRaceUnlessCopy(race, tolerance, copyOf); });
+  }
   std::optional<std::vector<StoredPrint>> printsNear(int track, std::int64_t printKey, std::int64_t tolerance,
                                                      UserId except) override {
     return timed(StoreOperation::PrintsNear,

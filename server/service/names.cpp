@@ -44,7 +44,9 @@ std::optional<std::string_view> nameFault(std::string_view name) {
     if (protocol::separatorOrQuote(*c)) return kSeparatorOrQuote;
     if (format::forbiddenInName(*c)) return "the name holds an invisible or unknown character";
   }
-  if (format::nameLength(storedName(name)) > format::kMaxNameLength) return kTooLong;
+  const std::string stored = storedName(name);
+  if (format::nameLength(stored) > format::kMaxNameLength) return kTooLong;
+  if (format::startsWithCombiningMark(stored)) return "the name starts with a combining mark";
   return std::nullopt;
 }
 
@@ -57,8 +59,11 @@ std::string nameSkeleton(std::string_view name) {
   // one checker per thread: opening one costs more than a skeleton
   thread_local const std::unique_ptr<USpoofChecker, decltype(&uspoof_close)> checker(uspoof_open(&status),
                                                                                      &uspoof_close);
+  // Compared in its compatibility form: full-width letters, ligatures and the other
+  // compatibility characters are their plain letters, which the skeleton alone leaves apart.
+  const std::string plain = format::compatibilityForm(name);
   const icu::UnicodeString text =
-      icu::UnicodeString::fromUTF8(icu::StringPiece(name.data(), static_cast<int32_t>(name.size())));
+      icu::UnicodeString::fromUTF8(icu::StringPiece(plain.data(), static_cast<int32_t>(plain.size())));
   // The skeleton of the name as written (a capital I looks like a small L, which folding first
   // would hide), then folded: the names that differ only by case are the name key's to tell.
   icu::UnicodeString skeleton;

@@ -10,7 +10,8 @@ namespace dh::server {
 
 // Why a name cannot be stored, or nullopt when it can. Names must be UTF-8 text without the
 // characters format::forbiddenInName lists (the game drops all of them before it sends a
-// name), and at most format::kMaxNameLength characters once normalised.
+// name), at most format::kMaxNameLength characters once normalised, and not start with a
+// combining mark (the game drops those too).
 std::optional<std::string_view> nameFault(std::string_view name);
 
 // The name as it is stored: normal form C, white space trimmed and collapsed
@@ -22,7 +23,8 @@ std::string storedName(std::string_view name);
 std::string nameKey(std::string_view name);
 
 // What the name looks like, without regard to case: the confusable skeleton of Unicode's
-// security mechanisms (ICU's spoof checker), case-folded. Names with
+// security mechanisms (ICU's spoof checker) of its compatibility form (format::compatibilityForm:
+// "ＢｏｂZ" looks like "BobZ"), case-folded. Names with
 // one skeleton look alike ("Ann Lee" in Latin and with a Cyrillic "А"), so two players never
 // share one.
 std::string nameSkeleton(std::string_view name);

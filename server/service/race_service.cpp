@@ -210,16 +210,23 @@ ServiceReply RaceService::upload(std::string_view body) {
   if (!known) return storageFailed();
   if (!*known) return unknownIdentity();
   const auto& race = *verdict.upload;
-  const auto others = store_.printsNear(race.track, race.printKey, pathCheck_.printKeyTolerance(), race.user);
-  if (!others) return storageFailed();
-  for (const StoredPrint& other : *others) {
-    if (pathCheck_.samePath(race.print, other.print))
+  const auto put =
+      store_.putRaceUnlessCopy(race, pathCheck_.printKeyTolerance(),
+                               [&](const std::vector<StoredPrint>& others) -> std::optional<RaceId> {
+                                 for (const StoredPrint& other : others)
+                                   if (pathCheck_.samePath(race.print, other.print)) return other.race;
+                                 return std::nullopt;
+                               });
+  switch (put.outcome) {
+    case PutRaceResult::Outcome::Stored:
+      return reply(kOk, std::string(protocol::kStored) + " " + std::to_string(put.race));
+    case PutRaceResult::Outcome::Copy:
       return error(kConflict,
-                   refusedUpload("the path is race " + std::to_string(other.race) + " of another player"));
+                   refusedUpload("the path is race " + std::to_string(put.race) + " of another player"));
+    case PutRaceResult::Outcome::Failed:
+      break;
   }
-  const auto id = store_.putRace(*verdict.upload);
-  if (!id) return storageFailed();
-  return reply(kOk, std::string(protocol::kStored) + " " + std::to_string(*id));
+  return storageFailed();
 }
 
 ServiceReply RaceService::raceList(std::string_view body) {

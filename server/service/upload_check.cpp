@@ -5,7 +5,6 @@
 #include "formats/base64.hpp"
 #include "formats/numbers.hpp"
 #include "formats/protocol.hpp"
-#include "race/data/game_counts.hpp"
 
 namespace dh::server {
 namespace {
@@ -35,10 +34,6 @@ constexpr bool everyWholeFieldRead() {
   return next == std::size(kWholeFields);
 }
 static_assert(everyWholeFieldRead());
-
-// The game's counts and the protocol's ranges are one.
-static_assert(protocol::kTracks == kTracks && protocol::kClasses == kClasses &&
-              protocol::kCarsPerClass == kCarsPerClass);
 
 UploadVerdict refused(std::string reason) {
   return {std::nullopt, std::move(reason)};

@@ -1,5 +1,6 @@
 // The home page: the ten speedways with their pictures, each with its fastest race and its
 // fastest lap, and the table of the fastest races.
+#include "race/data/game_counts.hpp"
 #include "server/site/html.hpp"
 #include "server/site/pages.hpp"
 
@@ -7,7 +8,7 @@ namespace dh::server::site {
 
 Page homePage(SiteStores& stores) {
   std::string cards, fastest;
-  for (int track = 1; track <= 10; ++track) {
+  for (int track = 1; track <= kTracks; ++track) {
     const auto races = stores.races.racesOnTrack(track, 0, 1);
     const auto board = stores.boards.board(track, 0, 1);
     if (!races || !board) return failedPage();

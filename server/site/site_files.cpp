@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "log/log.hpp"
+#include "race/data/game_counts.hpp"
 #include "server/site/page_cache.hpp"
 
 namespace dh::server::site {
@@ -29,7 +30,7 @@ SiteFiles::SiteFiles(const std::filesystem::path& assets) {
   add("/site/site.css", std::string(kSiteCss), "text/css; charset=utf-8");
   add("/site/race.js", std::string(kRaceJs), "text/javascript; charset=utf-8");
   int missing = 0;
-  for (int track = 1; track <= 10; ++track) {
+  for (int track = 1; track <= kTracks; ++track) {
     const std::string folder = "images/track" + std::to_string(track) + "/";
     std::vector<std::pair<std::string, std::string>> pictures{{"track.png", "image/png"},
                                                               {"map.png", "image/png"}};

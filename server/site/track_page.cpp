@@ -2,6 +2,7 @@
 // game's race list), a page at a time.
 #include <algorithm>
 
+#include "race/data/game_counts.hpp"
 #include "server/site/html.hpp"
 #include "server/site/pages.hpp"
 
@@ -47,7 +48,8 @@ Page trackPage(SiteStores& stores, int track, long page) {
   const auto races = stores.races.racesOnTrack(track, (page - 1) * kRowsPerPage, kRowsPerPage);
   if (!board || !races) return failedPage();
   const std::string number = std::to_string(track);
-  const int previous = track == 1 ? 10 : track - 1, next = track == 10 ? 1 : track + 1;
+  const int previous = track == 1 ? kTracks : track - 1;
+  const int next = track == kTracks ? 1 : track + 1;
   std::string main = "<nav class=\"tracknav\"><a href=\"/track/" + std::to_string(previous) + "\">&lsaquo; " +
                      escape(trackTitle(previous)) + "</a><a href=\"/track/" + std::to_string(next) + "\">" +
                      escape(trackTitle(next)) + " &rsaquo;</a></nav>\n<h1>" + escape(trackTitle(track)) +

@@ -42,6 +42,13 @@ std::optional<RaceId> CachedListsStore::putRace(const RaceUpload& race) {
   return id;
 }
 
+PutRaceResult CachedListsStore::putRaceUnlessCopy(const RaceUpload& race, std::int64_t tolerance,
+                                                  const CopyOf& copyOf) {
+  const auto result = store_->putRaceUnlessCopy(race, tolerance, copyOf);
+  pages_.forget();
+  return result;
+}
+
 std::optional<bool> CachedListsStore::removeRace(RaceId id) {
   const auto removed = store_->removeRace(id);
   pages_.forget();

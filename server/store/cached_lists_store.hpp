@@ -30,6 +30,8 @@ class CachedListsStore final : public RaceStore {
                               std::string_view nameSkeleton, std::string_view replacing) override;
   std::optional<std::vector<UserId>> exposedNames() override { return store_->exposedNames(); }
   std::optional<RaceId> putRace(const RaceUpload& race) override;
+  PutRaceResult putRaceUnlessCopy(const RaceUpload& race, std::int64_t tolerance,
+                                  const CopyOf& copyOf) override;
   std::optional<std::vector<StoredPrint>> printsNear(int track, std::int64_t printKey, std::int64_t tolerance,
                                                      UserId except) override {
     return store_->printsNear(track, printKey, tolerance, except);

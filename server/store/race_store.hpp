@@ -3,6 +3,7 @@
 // recordings. One interface, so the service does not care which database holds them; SQLite
 // is the embedded default (sqlite_store.hpp).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -64,6 +65,14 @@ using ReplyHead = std::string (*)(std::size_t recordingBytes);
 
 enum class AddUserResult { Added, Taken, Failed };
 
+// An upload checked against the stored races and stored in one step.
+struct PutRaceResult {
+  enum class Outcome { Stored, Copy, Failed } outcome = Outcome::Failed;
+  RaceId race = 0;  // the new race (Stored), or the stored race it copies (Copy)
+};
+// Given the stored prints near an upload's (as printsNear finds them), the race it copies.
+using CopyOf = std::function<std::optional<RaceId>(const std::vector<StoredPrint>&)>;
+
 // A player's default name: the one the sign-up proposed, which an accepted empty name gives.
 struct DefaultName {
   bool known = false;  // false: no such player
@@ -100,6 +109,11 @@ class RaceStore {
   // Stores the race, replacing the player's earlier race on the same track, and returns its
   // new id. Returns only after the race is durable.
   virtual std::optional<RaceId> putRace(const RaceUpload& race) = 0;
+  // Reads the prints near the upload's, asks `copyOf` and stores the race unless it names one,
+  // one upload of a path at a time: two uploads of one path at the same moment (on one service
+  // or on several sharing the database) never both pass the check, so one is stored.
+  virtual PutRaceResult putRaceUnlessCopy(const RaceUpload& race, std::int64_t tolerance,
+                                          const CopyOf& copyOf) = 0;
 
   // The fingerprints of the stored races on `track` whose print key lies within `tolerance` of
   // `printKey`, of every player but `except` (a player may upload their own race again).

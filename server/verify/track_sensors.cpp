@@ -128,10 +128,10 @@ const std::vector<std::uint8_t>* NearSensors::at(double x, double y) const {
 }
 
 const TrackSensors& trackSensors(int track, int carType) {
-  constexpr int kCarTypes = 4;
+  constexpr int kCarTypes = kClasses;
   static std::array<std::unique_ptr<TrackSensors>, trackdata::kTrackCount * kCarTypes> made;
   static std::array<std::once_flag, trackdata::kTrackCount * kCarTypes> once;
-  if (carType < 1 || carType > kCarTypes) carType = kCarTypes;  // as the race's classes read it
+  carType = race::carClassByIndex(carType).index;  // an unknown type is read as the race reads it
   const auto at = static_cast<std::size_t>((track - 1) * kCarTypes + (carType - 1));
   std::call_once(once[at], [&] { made[at] = std::make_unique<TrackSensors>(sensorsOf(track, carType)); });
   return *made[at];

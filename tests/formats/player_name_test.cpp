@@ -32,6 +32,14 @@ TEST(PlayerNames, CleanedAlikeInEveryBuild) {
       {"abcdefghijklmnopqrstuvwxyz", "abcdefghijklmnopqrstuvwx"},  // 24 characters
       {"abcdefghijklmnopqrstuvw yz", "abcdefghijklmnopqrstuvw"},   // cut after a space: trimmed
       {"\xe2\x80\xa8Line\xe2\x80\xa9", "Line"},                    // line and paragraph separators are spaces
+      {"\xcc\x81"
+       "Ann",
+       "Ann"},                                          // a combining accent at the start dropped
+      {" \xcc\x81\xe2\x83\x9d Ann", "Ann"},             // marks after leading space, and an enclosing one
+      {"\xcc\x81 Ann", "Ann"},                          // the space a mark leaves at the start trimmed
+      {"A\xcc\x81nn \xcc\x81", "\xc3\x81nn \xcc\x81"},  // a mark inside stays
+      {"\xef\xbc\xa2\xef\xbd\x8f\xef\xbd\x82",
+       "\xef\xbc\xa2\xef\xbd\x8f\xef\xbd\x82"},  // full width kept as written
   };
   for (const Case& c : cases) EXPECT_EQ(cleanName(c.typed), c.cleaned) << c.typed;
 }
@@ -49,6 +57,30 @@ TEST(PlayerNames, CharactersAndLengths) {
             3u);  // a malformed byte counts one
   EXPECT_EQ(normalisedName(" Rene\xcc\x81  x "), "Ren\xc3\xa9 x");
   EXPECT_EQ(normalisedName("bad\xff"), "bad\xff");  // malformed: as it was
+}
+
+TEST(PlayerNames, CombiningMarksAndCompatibilityForms) {
+  for (const char32_t c : {U'\x301', U'\x20dd', U'\x903', U'\x0e31'})
+    EXPECT_TRUE(isCombiningMark(c)) << unsigned(c);
+  for (const char32_t c : {U'a', U'\xe9', U' ', U'\x2c6', U'1'})
+    EXPECT_FALSE(isCombiningMark(c)) << unsigned(c);
+  EXPECT_TRUE(startsWithCombiningMark("\xcc\x81x"));
+  EXPECT_FALSE(startsWithCombiningMark("x\xcc\x81"));
+  EXPECT_FALSE(startsWithCombiningMark(""));
+  EXPECT_FALSE(startsWithCombiningMark("\xff"));
+  struct Case {
+    const char* written;
+    const char* plain;
+  };
+  const Case cases[] = {
+      {"\xef\xbc\xa2\xef\xbd\x8f\xef\xbd\x82Z", "BobZ"},  // full width
+      {"\xef\xac\x81nn", "finn"},                         // a ligature
+      {"\xe2\x91\xa0\xe2\x85\xa1", "1II"},                // circled one, Roman numeral two
+      {"x\xc2\xb2", "x2"},                                // a superscript
+      {"Ren\xc3\xa9", "Ren\xc3\xa9"},                     // a plain accented letter stays
+      {"bad\xff", "bad\xff"},                             // malformed: as it was
+  };
+  for (const Case& c : cases) EXPECT_EQ(compatibilityForm(c.written), c.plain) << c.written;
 }
 
 }  // namespace

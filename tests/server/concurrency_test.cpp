@@ -61,5 +61,49 @@ TEST_F(ConcurrencyTest, UploadsOfOnePlayerOnOneTrackAtOnceLeaveOneRace) {
   EXPECT_EQ(download(client(), list.entries[0].raceId).body, races[last].recording);
 }
 
+// Many players upload one race (a copy of one path) at the same moment: the copy check and the
+// store take one at a time, so one is stored and the others are refused as copies of it.
+void oneOfOnePathIsStored(const std::vector<HttpClient>& clients) {
+  constexpr int kPlayers = 20;
+  std::vector<SignUp> players;
+  for (int i = 0; i < kPlayers; ++i) players.push_back(signUp(clients[0]));
+  const auto race = makeRace({6, 1, 290});
+  std::vector<HttpReply> replies(kPlayers);
+  together(kPlayers, [&](int i) {
+    replies[i] = clients[i % clients.size()].send(protocol::kUpload,
+                                                  uploadForm(players[i].id, 6, race.recording, race.timer));
+  });
+  int stored = 0;
+  std::string storedId;
+  for (const auto& reply : replies) {
+    if (reply.status == 200) {
+      ++stored;
+      storedId = reply.body.substr(3);
+    } else {
+      EXPECT_EQ(reply.status, 409) << reply.body;
+    }
+  }
+  EXPECT_EQ(stored, 1);
+  for (const auto& reply : replies)
+    if (reply.status == 409)
+      EXPECT_NE(reply.body.find("the path is race " + storedId + " "), std::string::npos) << reply.body;
+  const auto list = raceListPage(clients[0], 6, 1);
+  EXPECT_EQ(format::parseRaceList(list.body).entries.size(), 1u) << list.body;
+}
+
+TEST_F(ConcurrencyTest, OneOfManyUploadsOfOnePathAtOnceIsStored) {
+  oneOfOnePathIsStored({client()});
+}
+
+// The same through two instances on one database (SQLite: one file, PostgreSQL: one database).
+TEST(ConcurrencyAcrossInstances, OneOfManyUploadsOfOnePathAtOnceIsStored) {
+  ServerProcess owner;
+  ASSERT_TRUE(owner.ownDatabase()->ok()) << owner.ownDatabase()->error();
+  ASSERT_TRUE(owner.start()) << owner.log();
+  ServerProcess second(owner.database());
+  ASSERT_TRUE(second.start()) << second.log();
+  oneOfOnePathIsStored({HttpClient(owner.port()), HttpClient(second.port())});
+}
+
 }  // namespace
 }  // namespace dh::test

@@ -38,7 +38,7 @@ class HeadlessGame {
   // One runner command; its answer line.
   std::string run(const std::string& command);
   void wait(double ms) { runner_->wait(ms); }
-  std::string scene() const { return session_->context().scenes.current(); }
+  std::string scene() const { return session_->context().scenes.currentName(); }
 
   AppContext& ctx() { return session_->context(); }
   Platform& platform() { return session_->platform(); }

@@ -2,6 +2,29 @@
 
 namespace dh::assets {
 
+namespace {
+std::string classPicturePath(ClassPath path, const race::CarClass& c, int car) {
+  const std::string k = std::to_string(car);
+  if (path == ClassPath::SheetByCode) return "images/car" + k + std::string(c.code) + ".png";
+  return "images/" + std::string(c.imagePrefix) + k + ".png";
+}
+
+void addClassFamily(const ClassFamily& f, std::vector<ImageFile>& out) {
+  for (const race::CarClass& c : kCarClasses) {
+    for (int car = 1; car <= kCarsPerClass; ++car) {
+      ImageFile file;
+      file.path = classPicturePath(f.path, c, car);
+      file.width = f.width;
+      file.height = f.height;
+      file.look = f.look;
+      file.index = car;
+      file.carClass = c.index;
+      out.push_back(std::move(file));
+    }
+  }
+}
+}  // namespace
+
 std::vector<ImageFile> allImages() {
   std::vector<ImageFile> out;
   out.reserve(imageCount());
@@ -17,10 +40,10 @@ std::vector<ImageFile> allImages() {
       file.height = f.height;
       file.look = f.look;
       file.index = k;
-      file.carClass = f.carClass;
       out.push_back(std::move(file));
     }
   }
+  for (const ClassFamily& f : kClassFamilies) addClassFamily(f, out);
   return out;
 }
 

@@ -17,7 +17,7 @@ struct ImageFile {
   Icon icon = Icon::None;
   std::string caption;
   int index = 0;     // k of a numbered family (car index, place, track), 0 otherwise
-  int carClass = 0;  // class index 1 to 4 of the car families, 0 otherwise
+  int carClass = 0;  // class index 1 to kClasses of the car pictures, 0 otherwise
   // Whether the picture has see-through parts; the backdrop and the start/finish strip cover
   // their whole rectangle.
   bool hasAlpha() const { return look != Look::Background && look != Look::StartFinish; }

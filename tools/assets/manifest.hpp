@@ -13,7 +13,8 @@
 #include <cstddef>
 #include <string_view>
 
-#include "shell/profile_keys.hpp"
+#include "race/data/game_counts.hpp"
+#include "race/rules/car_classes.hpp"
 
 namespace dh::assets {
 
@@ -85,20 +86,11 @@ enum class Icon {
   Steer,
 };
 
-// The four car classes, in class index order (index 1 is the first row).
-struct CarClass {
-  std::string_view code;         // appended to "images/car" + car index
-  std::string_view imagePrefix;  // "images/" + prefix + car index + ".png"
-  std::string_view name;
-};
-inline constexpr std::array<CarClass, 4> kCarClasses{{
-    {"s", "midg", "Midget"},
-    {"m", "mod", "Modified"},
-    {"b", "late", "Late Model"},
-    {"", "sprint", "Sprint Car"},
-}};
-using keys::kCarsPerClass;  // a picture of every car the game knows
-inline constexpr int kTrackCount = 10;
+// The car classes are the race's (race/rules/car_classes.hpp): a picture of every car the game
+// knows, and of every track.
+using dh::kCarsPerClass;
+using race::kCarClasses;
+inline constexpr int kTrackCount = dh::kTracks;
 
 // Car sprite sheets: 7 frames of 150 x 210 side by side.
 inline constexpr int kSheetFrames = 7;
@@ -117,8 +109,7 @@ struct ImageSpec {
   std::string_view caption = {};
 };
 
-// A numbered family: path = prefix + k + suffix for k = first .. last. `carClass` is the class
-// index (1 to 4) for the car families, 0 otherwise.
+// A numbered family: path = prefix + k + suffix for k = first .. last.
 struct ImageFamily {
   std::string_view prefix;
   std::string_view suffix;
@@ -127,7 +118,6 @@ struct ImageFamily {
   int width;
   int height;
   Look look;
-  int carClass = 0;
 };
 
 // clang-format off
@@ -287,21 +277,22 @@ inline constexpr std::array kFamilies{
     ImageFamily{"images/helmet", ".png", 1, kCarsPerClass, 15, 15, Look::Helmet},
     ImageFamily{"images/", ".png", 1, kTrackCount, 100, 40, Look::RoundNumber},
     ImageFamily{"images/speedway", ".png", 1, kTrackCount, 75, 30, Look::TrackName},
-    ImageFamily{"images/car", "s.png", 1, kCarsPerClass, 1050, 210, Look::CarSheet, 1},
-    ImageFamily{"images/car", "m.png", 1, kCarsPerClass, 1050, 210, Look::CarSheet, 2},
-    ImageFamily{"images/car", "b.png", 1, kCarsPerClass, 1050, 210, Look::CarSheet, 3},
-    ImageFamily{"images/car", ".png", 1, kCarsPerClass, 1050, 210, Look::CarSheet, 4},
-    ImageFamily{"images/midg", ".png", 1, kCarsPerClass, 150, 90, Look::ShopCar, 1},
-    ImageFamily{"images/mod", ".png", 1, kCarsPerClass, 150, 90, Look::ShopCar, 2},
-    ImageFamily{"images/late", ".png", 1, kCarsPerClass, 150, 90, Look::ShopCar, 3},
-    ImageFamily{"images/sprint", ".png", 1, kCarsPerClass, 150, 90, Look::ShopCar, 4},
 };
 // clang-format on
 
-// The names of the ten tracks, shown by "images/speedway" + n.
-inline constexpr std::array<std::string_view, kTrackCount> kTrackNames{
-    "ASHFORD",    "BRIAR RIDGE", "COPPER HILL", "DUNMORE",  "ELMSTEAD",
-    "FOX HOLLOW", "GRANITE",     "HARLOW",      "IRONVALE", "JUNCTION",
+// The pictures of every car of every class, class by class in index order: the race's sprite
+// sheet "images/car" + k + code + ".png" ("images/car7m.png") and the garage's picture
+// "images/" + prefix + k + ".png" ("images/mod7.png").
+enum class ClassPath { SheetByCode, GarageByPrefix };
+struct ClassFamily {
+  ClassPath path;
+  int width;
+  int height;
+  Look look;
+};
+inline constexpr std::array kClassFamilies{
+    ClassFamily{ClassPath::SheetByCode, 1050, 210, Look::CarSheet},
+    ClassFamily{ClassPath::GarageByPrefix, 150, 90, Look::ShopCar},
 };
 
 enum class SoundKind { Music, Engine, Skid, Go, Crash, Coin, Beep };
@@ -335,7 +326,7 @@ constexpr std::size_t familyCount(const ImageFamily& f) {
 constexpr std::size_t imageCount() {
   std::size_t n = kImages.size();
   for (const auto& f : kFamilies) n += familyCount(f);
-  return n;
+  return n + kClassFamilies.size() * kCarClasses.size() * kCarsPerClass;
 }
 
 constexpr bool allSizesPositive() {
@@ -346,21 +337,10 @@ constexpr bool allSizesPositive() {
   return true;
 }
 
-constexpr bool carFamiliesCoverEveryClass() {
-  int sheets = 0, shop = 0;
-  for (const auto& f : kFamilies) {
-    if (f.look == Look::CarSheet) sheets |= 1 << f.carClass;
-    if (f.look == Look::ShopCar) shop |= 1 << f.carClass;
-    if ((f.look == Look::CarSheet || f.look == Look::ShopCar) && familyCount(f) != kCarsPerClass)
-      return false;
-  }
-  return sheets == 0b11110 && shop == 0b11110;
-}
-
 static_assert(allSizesPositive());
-static_assert(carFamiliesCoverEveryClass());
 static_assert(kSheetFrames * kFrameWidth == 1050 && kFrameHeight == 210);
-static_assert(imageCount() == kImages.size() + 12 * 3 + 10 * 2 + 12 * 8);
+static_assert(imageCount() == kImages.size() + 12 + kCarsPerClass * 2 + kTrackCount * 2 +
+                                  kCarClasses.size() * kCarsPerClass * 2);
 static_assert(kSounds.size() == 7);
 
 }  // namespace dh::assets

@@ -439,7 +439,7 @@ def write_outlines(path, tracks):
             lines += row(braced([str(len(p)), braced(coords)]), 4)
         lines.append("}};")
         lines.append("")
-    lines.append("inline constexpr std::array<TrackGeometry, 10> geometry{{")
+    lines.append(f"inline constexpr std::array<TrackGeometry, {len(tracks)}> geometry{{{{")
     for n in tracks:
         lines.append(f"    {{island{n}, outer{n}, pieces{n}}},")
     lines.append("}};")
@@ -482,7 +482,7 @@ def write_paths(path, paths):
              "// The checkpoints and lines measured on the first oval, which tracks 1 and 8 share.",
              "inline constexpr TrackPaths measuredPaths{"]
     lines += path_rows(paths[SHARED_PATHS[0]], 4)
-    lines += ["};", "", "inline constexpr std::array<TrackPaths, 10> paths{{"]
+    lines += ["};", "", f"inline constexpr std::array<TrackPaths, {len(paths)}> paths{{{{"]
     for n, p in paths.items():
         if n in SHARED_PATHS:
             lines += [f"    // track {n}", "    measuredPaths,"]
@@ -516,7 +516,7 @@ def main():
     isl1 = track1_island()
     out1 = rounded_rect(*T1_MEASURED_OUTER[:5], bow=T1_MEASURED_OUTER[5], bow_flat=T1_MEASURED_OUTER[6])
     tracks = {}
-    for n in range(1, 11):
+    for n in range(1, len(SHAPES) + 1):
         s = SHAPES[n]
         if n == 1:
             isl = isl1
@@ -535,7 +535,7 @@ def main():
         tracks[n] = dict(island=isl, outer=out, pieces=ipieces + outer_pieces(out))
 
     paths = {}
-    for n in range(1, 11):
+    for n in tracks:
         isl, out = tracks[n]["island"], tracks[n]["outer"]
         if n in SHARED_PATHS:
             paths[n] = dict(cp=T1_CHECKPOINTS, pts=T1_POINTS, chk=T1_CHECKS, ps=T1_POINTS_START, cs=T1_CHECKS_START)

@@ -3,6 +3,8 @@
 // The shapes themselves come from the track tables, so the walls are drawn where they are solid.
 #include <array>
 
+#include "race/data/game_counts.hpp"
+
 namespace dh::trackart {
 
 struct Rgb {
@@ -23,7 +25,7 @@ struct TrackStyle {
   double groove_lane;  // where the groove runs: 0 at the island, 1 at the wall
 };
 
-inline constexpr std::array<TrackStyle, 10> kStyles{{
+inline constexpr auto kStyles = std::to_array<TrackStyle>({
     // 1: red clay, grass infield with the pits
     {{0.55, 0.31, 0.20},
      {0.38, 0.20, 0.13},
@@ -124,6 +126,8 @@ inline constexpr std::array<TrackStyle, 10> kStyles{{
      Infield::Logo,
      false,
      0.42},
-}};
+});
+static_assert(kStyles.size() == kTracks,
+              "kTracks (race/data/game_counts.hpp) and the styles in tools/tracks/track_styles.hpp differ");
 
 }  // namespace dh::trackart

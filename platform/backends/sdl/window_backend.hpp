@@ -5,8 +5,8 @@
 // shows a new picture (vsync), each time in between the last two steps, so motion is smooth
 // on any refresh rate while the game itself never changes. F11 and Alt+Enter switch to and
 // from fullscreen (the desktop's size, letterboxed); F3 shows the frame times. The window's
-// size, place and fullscreen are remembered. With two pixels or more to a content unit it
-// draws the sharper 2x set of pictures.
+// size, place and fullscreen are remembered. With 1.25 pixels or more to a content unit (a
+// 600 x 400 content area and up) it draws the sharper 2x set of pictures.
 #include <filesystem>
 #include <memory>
 #include <string>

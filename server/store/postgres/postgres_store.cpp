@@ -1,5 +1,7 @@
 #include "server/store/postgres/postgres_store.hpp"
 
+#include <algorithm>
+
 #include "server/store/postgres/postgres_migrations.hpp"
 #include "server/store/postgres/postgres_schema.hpp"
 #include "server/store/race_summary_row.hpp"
@@ -210,39 +212,61 @@ std::optional<std::vector<UserId>> PostgresStore::exposedNames() {
   return ids;
 }
 
-std::optional<RaceId> PostgresStore::putRace(const RaceUpload& race) {
-  Lease db(*pool_);
-  PgTransaction transaction(*db);
-  if (!transaction.open()) return std::nullopt;
-  if (const auto locked = db->run(kLockUser, PgParams().add(race.user)); !locked.ok() || locked.rows() != 1)
-    return std::nullopt;
-  const auto replaced = db->run(kDeleteOwnRace, PgParams().add(race.user).add(race.track));
-  if (!replaced.ok()) return std::nullopt;
-  const auto inserted = db->run(kInsertRace, PgParams()
-                                                 .add(race.user)
-                                                 .add(race.track)
-                                                 .add(race.laps)
-                                                 .add(race.timerHundredths)
-                                                 .add(race.car)
-                                                 .add(race.carType)
-                                                 .add(race.carNumber)
-                                                 .add(race.startSide)
-                                                 .add(nowSeconds())
-                                                 .add(race.printKey)
-                                                 .addBytes(race.print));
-  if (!inserted.ok() || inserted.rows() != 1) return std::nullopt;
-  const RaceId id = inserted.integer(0, 0);
-  if (!db->run(kInsertRecording, PgParams().add(id).addBytes(race.recording)).ok()) return std::nullopt;
-  // synchronous_commit (on by default) makes COMMIT return only once the commit is on disk.
-  if (!transaction.commit()) return std::nullopt;
-  for (int i = 0; i < replaced.rows(); ++i) recordings_.erase(replaced.integer(i, 0));
-  return id;
+namespace {
+
+// Uploads whose path keys lie within the tolerance of each other take one of the same two
+// transaction-scoped locks: each takes the locks of its key's bucket (buckets as wide as the
+// tolerance) and of the next one, in the order of their numbers, so that no two wait on each
+// other in a ring. The first number sets these locks apart from the schema's.
+constexpr std::int64_t kPathLocks = 0x44480002;
+constexpr const char* kLockPaths = "SELECT pg_advisory_xact_lock($1, $2), pg_advisory_xact_lock($1, $3)";
+
+std::int64_t pathLock(int track, std::int64_t bucket) {
+  return static_cast<std::int64_t>(
+      (static_cast<std::uint64_t>(track) * 1'000'003u + static_cast<std::uint64_t>(bucket)) & 0x7fffffffu);
 }
 
-std::optional<std::vector<StoredPrint>> PostgresStore::printsNear(int track, std::int64_t printKey,
-                                                                  std::int64_t tolerance, UserId except) {
-  Lease db(*pool_);
-  const auto found = db->run(
+bool lockPath(PgConnection& db, int track, std::int64_t printKey, std::int64_t tolerance) {
+  const std::int64_t width = std::max<std::int64_t>(1, tolerance);
+  const std::int64_t bucket = printKey >= 0 ? printKey / width : (printKey - width + 1) / width;
+  const std::int64_t here = pathLock(track, bucket), next = pathLock(track, bucket + 1);
+  const std::int64_t first = std::min(here, next), second = std::max(here, next);
+  return db.run(kLockPaths, PgParams().add(kPathLocks).add(first).add(second)).ok();
+}
+
+struct Inserted {
+  RaceId id = 0;
+  std::vector<RaceId> replaced;
+};
+
+// The race stored in the open transaction, replacing the player's earlier one on the track.
+std::optional<Inserted> insertRace(PgConnection& db, const RaceUpload& race) {
+  if (const auto locked = db.run(kLockUser, PgParams().add(race.user)); !locked.ok() || locked.rows() != 1)
+    return std::nullopt;
+  const auto replaced = db.run(kDeleteOwnRace, PgParams().add(race.user).add(race.track));
+  if (!replaced.ok()) return std::nullopt;
+  const auto inserted = db.run(kInsertRace, PgParams()
+                                                .add(race.user)
+                                                .add(race.track)
+                                                .add(race.laps)
+                                                .add(race.timerHundredths)
+                                                .add(race.car)
+                                                .add(race.carType)
+                                                .add(race.carNumber)
+                                                .add(race.startSide)
+                                                .add(nowSeconds())
+                                                .add(race.printKey)
+                                                .addBytes(race.print));
+  if (!inserted.ok() || inserted.rows() != 1) return std::nullopt;
+  Inserted done{inserted.integer(0, 0), {}};
+  if (!db.run(kInsertRecording, PgParams().add(done.id).addBytes(race.recording)).ok()) return std::nullopt;
+  for (int i = 0; i < replaced.rows(); ++i) done.replaced.push_back(replaced.integer(i, 0));
+  return done;
+}
+
+std::optional<std::vector<StoredPrint>> readPrintsNear(PgConnection& db, int track, std::int64_t printKey,
+                                                       std::int64_t tolerance, UserId except) {
+  const auto found = db.run(
       kPrintsNear, PgParams().add(track).add(printKey - tolerance).add(printKey + tolerance).add(except));
   if (!found.ok()) return std::nullopt;
   // The print is bytes: decoded from PostgreSQL's text form of bytea (\x and hex digits).
@@ -250,6 +274,39 @@ std::optional<std::vector<StoredPrint>> PostgresStore::printsNear(int track, std
   for (int i = 0; i < found.rows(); ++i)
     prints.push_back({found.integer(i, 0), found.integer(i, 1), decodeByteaHex(found.text(i, 2))});
   return prints;
+}
+
+}  // namespace
+
+std::optional<RaceId> PostgresStore::putRace(const RaceUpload& race) {
+  Lease db(*pool_);
+  PgTransaction transaction(*db);
+  if (!transaction.open()) return std::nullopt;
+  const auto inserted = insertRace(*db, race);
+  // synchronous_commit (on by default) makes COMMIT return only once the commit is on disk.
+  if (!inserted || !transaction.commit()) return std::nullopt;
+  for (const RaceId old : inserted->replaced) recordings_.erase(old);
+  return inserted->id;
+}
+
+PutRaceResult PostgresStore::putRaceUnlessCopy(const RaceUpload& race, std::int64_t tolerance,
+                                               const CopyOf& copyOf) {
+  Lease db(*pool_);
+  PgTransaction transaction(*db);
+  if (!transaction.open() || !lockPath(*db, race.track, race.printKey, tolerance)) return {};
+  const auto prints = readPrintsNear(*db, race.track, race.printKey, tolerance, race.user);
+  if (!prints) return {};
+  if (const auto copied = copyOf(*prints)) return {PutRaceResult::Outcome::Copy, *copied};
+  const auto inserted = insertRace(*db, race);
+  if (!inserted || !transaction.commit()) return {};
+  for (const RaceId old : inserted->replaced) recordings_.erase(old);
+  return {PutRaceResult::Outcome::Stored, inserted->id};
+}
+
+std::optional<std::vector<StoredPrint>> PostgresStore::printsNear(int track, std::int64_t printKey,
+                                                                  std::int64_t tolerance, UserId except) {
+  Lease db(*pool_);
+  return readPrintsNear(*db, track, printKey, tolerance, except);
 }
 
 std::optional<RacePage> PostgresStore::racesOnTrack(int track, long offset, int count) {

@@ -146,26 +146,29 @@ std::optional<std::vector<UserId>> SqliteStore::exposedNames() {
   return ids;
 }
 
-std::optional<RaceId> SqliteStore::putRace(const RaceUpload& race) {
-  WriterTurn turn(*this);
-  Lease db(*this);
-  WriteTransaction transaction(*db);
-  if (!transaction.open()) return std::nullopt;
+namespace {
+
+// The race stored in the open write transaction, replacing the player's earlier one on the
+// track: its id and the id it replaced.
+struct Inserted {
+  RaceId id = 0;
   std::optional<RaceId> replaced;
+};
+
+std::optional<Inserted> insertRace(SqliteConnection& db, const RaceUpload& race) {
+  Inserted done;
   {
-    auto find = db->prepare(kFindRace);
+    auto find = db.prepare(kFindRace);
     const int rc = find.bind(1, race.user).bind(2, race.track).step();
     if (rc == SQLITE_ROW)
-      replaced = find.integer(0);
+      done.replaced = find.integer(0);
     else if (rc != SQLITE_DONE)
       return std::nullopt;
   }
-  if (replaced) {
-    auto remove = db->prepare(kDeleteRace);
-    if (remove.bind(1, *replaced).step() != SQLITE_DONE) return std::nullopt;
-  }
+  if (done.replaced && db.prepare(kDeleteRace).bind(1, *done.replaced).step() != SQLITE_DONE)
+    return std::nullopt;
   {
-    auto insert = db->prepare(kInsertRace);
+    auto insert = db.prepare(kInsertRace);
     insert.bind(1, race.user)
         .bind(2, race.track)
         .bind(3, race.laps)
@@ -175,20 +178,15 @@ std::optional<RaceId> SqliteStore::putRace(const RaceUpload& race) {
     insert.bind(10, race.printKey).bindBlob(11, race.print);
     if (insert.step() != SQLITE_DONE) return std::nullopt;
   }
-  const RaceId id = db->lastInsertId();
-  {
-    auto insert = db->prepare(kInsertRecording);
-    if (insert.bind(1, id).bindBlob(2, race.recording).step() != SQLITE_DONE) return std::nullopt;
-  }
-  if (!transaction.commit()) return std::nullopt;
-  if (replaced) recordings_.erase(*replaced);
-  return id;
+  done.id = db.lastInsertId();
+  if (db.prepare(kInsertRecording).bind(1, done.id).bindBlob(2, race.recording).step() != SQLITE_DONE)
+    return std::nullopt;
+  return done;
 }
 
-std::optional<std::vector<StoredPrint>> SqliteStore::printsNear(int track, std::int64_t printKey,
-                                                                std::int64_t tolerance, UserId except) {
-  Lease db(*this);
-  auto select = db->prepare(kPrintsNear);
+std::optional<std::vector<StoredPrint>> readPrintsNear(SqliteConnection& db, int track, std::int64_t printKey,
+                                                       std::int64_t tolerance, UserId except) {
+  auto select = db.prepare(kPrintsNear);
   select.bind(1, track).bind(2, printKey - tolerance).bind(3, printKey + tolerance).bind(4, except);
   std::vector<StoredPrint> prints;
   int rc;
@@ -196,6 +194,43 @@ std::optional<std::vector<StoredPrint>> SqliteStore::printsNear(int track, std::
     prints.push_back({select.integer(0), select.integer(1), select.blob(2)});
   if (rc != SQLITE_DONE) return std::nullopt;
   return prints;
+}
+
+}  // namespace
+
+std::optional<RaceId> SqliteStore::putRace(const RaceUpload& race) {
+  WriterTurn turn(*this);
+  Lease db(*this);
+  WriteTransaction transaction(*db);
+  if (!transaction.open()) return std::nullopt;
+  const auto inserted = insertRace(*db, race);
+  if (!inserted || !transaction.commit()) return std::nullopt;
+  if (inserted->replaced) recordings_.erase(*inserted->replaced);
+  return inserted->id;
+}
+
+// The writers of this process take turns, and the write transaction (BEGIN IMMEDIATE) holds
+// the file's write lock from the check to the commit, so uploads through other processes on
+// the same file wait as well: one upload at a time is checked and stored.
+PutRaceResult SqliteStore::putRaceUnlessCopy(const RaceUpload& race, std::int64_t tolerance,
+                                             const CopyOf& copyOf) {
+  WriterTurn turn(*this);
+  Lease db(*this);
+  WriteTransaction transaction(*db);
+  if (!transaction.open()) return {};
+  const auto prints = readPrintsNear(*db, race.track, race.printKey, tolerance, race.user);
+  if (!prints) return {};
+  if (const auto copied = copyOf(*prints)) return {PutRaceResult::Outcome::Copy, *copied};
+  const auto inserted = insertRace(*db, race);
+  if (!inserted || !transaction.commit()) return {};
+  if (inserted->replaced) recordings_.erase(*inserted->replaced);
+  return {PutRaceResult::Outcome::Stored, inserted->id};
+}
+
+std::optional<std::vector<StoredPrint>> SqliteStore::printsNear(int track, std::int64_t printKey,
+                                                                std::int64_t tolerance, UserId except) {
+  Lease db(*this);
+  return readPrintsNear(*db, track, printKey, tolerance, except);
 }
 
 std::optional<RacePage> SqliteStore::racesOnTrack(int track, long offset, int count) {

@@ -31,6 +31,8 @@ class SqliteStore final : public RaceStore {
                               std::string_view nameSkeleton, std::string_view replacing) override;
   std::optional<std::vector<UserId>> exposedNames() override;
   std::optional<RaceId> putRace(const RaceUpload& race) override;
+  PutRaceResult putRaceUnlessCopy(const RaceUpload& race, std::int64_t tolerance,
+                                  const CopyOf& copyOf) override;
   std::optional<std::vector<StoredPrint>> printsNear(int track, std::int64_t printKey, std::int64_t tolerance,
                                                      UserId except) override;
   std::optional<RacePage> racesOnTrack(int track, long offset, int count) override;

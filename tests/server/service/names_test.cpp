@@ -49,6 +49,25 @@ TEST_F(NamesTest, RefusesSeparatorsQuotesAndUnknownIdentities) {
   EXPECT_EQ(changeName(client(), who.id, "Somebody"), "0");  // still free
 }
 
+// Compared in their compatibility form, either one first: the plain name and its full-width
+// or ligature look-alike are one name.
+TEST_F(NamesTest, CompatibilityLookAlikesAreOneNameWhicheverCameFirst) {
+  const std::pair<const char*, const char*> pairs[] = {
+      {"BobZ", "\xef\xbc\xa2\xef\xbd\x8f\xef\xbd\x82Z"},
+      {"\xef\xac\x81nnegan", "finnegan"},
+  };
+  for (const auto& [first, second] : pairs) {
+    const auto holder = signUp(client());
+    const auto other = signUp(client());
+    EXPECT_EQ(changeName(client(), holder.id, first), "0") << first;
+    EXPECT_NE(changeName(client(), other.id, second), "0") << second;
+  }
+  // A name that starts with a combining mark is refused, with why.
+  const auto who = signUp(client());
+  const auto reply = client().send(protocol::kChangeName, changeNameFields(who.id, "\xe2\x83\x9dZed"));
+  EXPECT_EQ(reply.body, "error: the name starts with a combining mark");
+}
+
 TEST_F(NamesTest, SqlLookingNamesAreStoredAndFoundLiterally) {
   const char* names[] = {"; DROP TABLE races; --", "100%_real", "1 OR 1=1 --", "\\x00 %%"};
   int track = 1;
@@ -83,8 +102,13 @@ namespace {
 TEST_F(NamesTest, LookAlikesOfANameAreTakenAndANameIsStoredTrimmed) {
   const auto ann = player("Ann Lee");
   const auto bob = signUp(client());
-  for (const char* lookAlike : {" Ann Lee", "Ann Lee ", "Ann  Lee", "Ann\xe2\x80\x8bLee", "\xd0\x90nn Lee",
-                                "\xd0\x90NN L\xd0\x95\xd0\x95", "Ann\xc2\xa0Lee"}) {
+  for (const char* lookAlike :
+       {" Ann Lee", "Ann Lee ", "Ann  Lee", "Ann\xe2\x80\x8bLee", "\xd0\x90nn Lee",
+        "\xd0\x90NN L\xd0\x95\xd0\x95", "Ann\xc2\xa0Lee",
+        "\xef\xbc\xa1nn Lee",  // a full-width A
+        "\xef\xbc\xa1\xef\xbd\x8e\xef\xbd\x8e\xe3\x80\x80\xef\xbc\xac\xef\xbd\x85\xef\xbd\x85",  // all of it
+        "\xcc\x81"
+        "Ann Lee"}) {  // a combining accent before it
     EXPECT_NE(changeName(client(), bob.id, lookAlike), "0") << lookAlike;
   }
   // a name of spaces is empty: the default name

@@ -67,6 +67,13 @@ TEST(Names, NormalisedTrimmedCollapsedAndRefusedWhenInvisibleOrTooLong) {
       {"  abcdefghijklmnopqrstuvwx  ", "abcdefghijklmnopqrstuvwx", "24 once trimmed"},
       {"\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe3\x81\xae\xe5\x90\x8d\xe5\x89\x8d",
        "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe3\x81\xae\xe5\x90\x8d\xe5\x89\x8d", "Japanese"},
+      {"\xcc\x81"
+       "Ann",
+       nullptr, "a combining accent at the start"},
+      {"  \xe2\x83\x9d Ann", nullptr, "an enclosing mark at the start once trimmed"},
+      {"A\xcc\x81nn", "\xc3\x81nn", "an accent on a letter"},
+      {"\xef\xbc\xa2\xef\xbd\x8f\xef\xbd\x82", "\xef\xbc\xa2\xef\xbd\x8f\xef\xbd\x82",
+       "full width is stored as written, and compared as plain letters"},
   };
   for (const auto& c : cases) {
     const auto fault = nameFault(c.sent);
@@ -81,12 +88,18 @@ TEST(Names, NormalisedTrimmedCollapsedAndRefusedWhenInvisibleOrTooLong) {
 
 TEST(Names, LookAlikesShareASkeleton) {
   const std::pair<const char*, const char*> alike[] = {
-      {"Ann Lee", "\xd0\x90nn Lee"},       // a Cyrillic capital A
-      {"Ann Lee", "ANN LEE"},              // case
-      {"paypal", "\xd1\x80\xd0\xb0ypal"},  // Cyrillic er and a
-      {"Player101", "Player1O1"},          // a letter O for a zero
-      {"Ivan", "lvan"},                    // a small L for a capital I
-      {"Ol\xc3\xa1", "Ola\xcc\x81"},       // composed and decomposed accent
+      {"Ann Lee", "\xd0\x90nn Lee"},                      // a Cyrillic capital A
+      {"Ann Lee", "ANN LEE"},                             // case
+      {"paypal", "\xd1\x80\xd0\xb0ypal"},                 // Cyrillic er and a
+      {"Player101", "Player1O1"},                         // a letter O for a zero
+      {"Ivan", "lvan"},                                   // a small L for a capital I
+      {"Ol\xc3\xa1", "Ola\xcc\x81"},                      // composed and decomposed accent
+      {"BobZ", "\xef\xbc\xa2\xef\xbd\x8f\xef\xbd\x82Z"},  // full-width letters
+      {"Finn", "\xef\xac\x81nn"},                         // a ligature, and a capital F beside it
+      {"Ann 2", "Ann \xc2\xb2"},                          // a superscript two
+      {"Max",
+       "\xe2\x93\x82"
+       "ax"},  // a circled capital M
   };
   for (const auto& [a, b] : alike) EXPECT_EQ(nameSkeleton(a), nameSkeleton(b)) << a << " / " << b;
   const std::pair<const char*, const char*> apart[] = {

@@ -2,10 +2,12 @@
 // Titles and banners share the lettering: heavy DejaVu Sans Bold with a dark outline, a warm
 // gradient and a soft shadow.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string>
 
 #include "draw.hpp"
+#include "race/data/track_names.hpp"
 #include "style.hpp"
 
 namespace dh::assets {
@@ -200,7 +202,8 @@ void drawTrackName(cairo_t* cr, const ImageFile& f) {
   setColour(cr, colours::kPanelEdge);
   cairo_set_line_width(cr, 1.2);
   cairo_stroke(cr);
-  const std::string name(kTrackNames.at(static_cast<std::size_t>(f.index - 1)));
+  std::string name(trackName(f.index));
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   const double size = fitFontSize(cr, name, w - 8, h * 0.34, 14);
   drawText(cr, name, w / 2, h * 0.38, size, {colours::kGold, hex(0xffd970), colours::kInk, 0, 0});
   drawText(cr, "SPEEDWAY", w / 2, h * 0.76, 6.5, {colours::kCream, colours::kCream, colours::kInk, 0, 0});
