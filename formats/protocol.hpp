@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "formats/form.hpp"
+#include "formats/race_inputs.hpp"
 #include "race/data/game_counts.hpp"
 
 namespace dh::protocol {
@@ -30,6 +31,9 @@ inline constexpr std::int64_t kLongestRaceHundredths = 300 * 100;  // 300.00 s
 
 // The file the ghost race records into (in the documents folder) and its name in the upload.
 inline constexpr std::string_view kRecordingFile = "data.txt";
+// Beside it, the race's controls and what else drives the race again: the upload's added
+// fields (drive::), form-encoded, as the upload carries them.
+inline constexpr std::string_view kRaceInputsFile = "inputs.txt";
 // A page number the service reads; past the last page it answers "NAN".
 inline constexpr std::int64_t kLargestPage = 1'000'000;
 // Longer than any lap the game keeps: its placeholders for "no lap yet" are 60001 and 600001.
@@ -68,6 +72,10 @@ enum class Need {
   Required,  // absent: the request is refused
   Optional,  // absent: the service takes `fallback`
   Unread,    // the game sends it; the service does not look at it
+  // Sent since races carry their controls (an upload's, a lap's race): the game sends every one
+  // of them. A request with none of its added fields comes from an older game and gets the
+  // request's own answer for those; one with only some of them is refused.
+  Added,
 };
 
 struct Field {
@@ -93,6 +101,11 @@ struct Field {
   constexpr Field unread() const {
     Field f = *this;
     f.need = Need::Unread;
+    return f;
+  }
+  constexpr Field added() const {
+    Field f = *this;
+    f.need = Need::Added;
     return f;
   }
 };
@@ -137,7 +150,21 @@ inline constexpr Field kFields[] = {kUserId, kGame, kUserName};
 inline constexpr Request kChangeName{"name change", Method::Post, "/marlok2/updatename.php",
                                      namechange::kFields};
 
-// Upload: kStored and the new race id, or a refusal.
+// What drives a race again, sent with an upload and with a best lap: the player's upgrades, the
+// control layout, the race's controls step by step (formats/race_inputs.hpp: the text form,
+// which holds the engine version too) and the version of the engine that drove them. The
+// service drives only races of its own engine version.
+namespace drive {
+inline constexpr int kUpgradeStep = 10;  // an upgrade is 0 or this
+inline constexpr Field kEngineUpgrade = whole("engineupgrade", 0, kUpgradeStep).added();
+inline constexpr Field kTyreUpgrade = whole("tyreupgrade", 0, kUpgradeStep).added();
+inline constexpr Field kButConfig = whole("butconfig", 1, 3).added();
+inline constexpr Field kEngine = whole("engine", 1, 65535).added();
+inline constexpr Field kInputs = text("inputs").added();
+}  // namespace drive
+
+// Upload: kStored and the new race id, or a refusal. The fields up to carnumber are those of
+// every game; the race's controls follow (drive::).
 namespace upload {
 inline constexpr Field kImageFile = text("image_file");  // the recording in standard Base64
 inline constexpr Field kImageFilename = text("image_filename").sending(kRecordingFile);
@@ -152,8 +179,14 @@ inline constexpr Field kTimer{
 inline constexpr Field kStartSide = whole("startside", 1, 2);  // the downloader's start slot
 inline constexpr Field kCarType = whole("cartype", 1, kClasses);
 inline constexpr Field kCarNumber = whole("carnumber", 1, kLargestCarNumber);
-inline constexpr Field kFields[] = {kImageFile, kImageFilename, kGame,      kUserId,  kTrack,    kNumLaps,
-                                    kKart,      kTimer,         kStartSide, kCarType, kCarNumber};
+using drive::kButConfig;
+using drive::kEngine;
+using drive::kEngineUpgrade;
+using drive::kInputs;
+using drive::kTyreUpgrade;
+inline constexpr Field kFields[] = {
+    kImageFile, kImageFilename, kGame,      kUserId,        kTrack,       kNumLaps,   kKart,   kTimer,
+    kStartSide, kCarType,       kCarNumber, kEngineUpgrade, kTyreUpgrade, kButConfig, kEngine, kInputs};
 }  // namespace upload
 inline constexpr Request kUpload{"upload", Method::Post, "/marlok2/create.php", upload::kFields};
 
@@ -188,12 +221,32 @@ inline constexpr Field kFields[] = {kRaceId};
 inline constexpr Request kDownload{"download", Method::Get, "/marlok2/download.php", download::kFields};
 
 // The global leaderboards, beside the game's own protocol. A lap: "RANK,TOTAL,BEST", the
-// player's place, the players on the board and the player's best lap after this one.
+// player's place, the players on the board and the player's best lap after this one. A lap
+// comes with the whole race it was set in, which the service drives again (with the computer
+// drivers, who touch the player's car) and takes the lap from; a lap sent alone is refused.
 namespace submitlap {
 inline constexpr Field kUserId = whole("userid", 1, kLargestIdentity);
 inline constexpr Field kTrack = whole("track", 1, kTracks);
 inline constexpr Field kLap = whole("lap", 1, kLongestLapMs);  // whole milliseconds
-inline constexpr Field kFields[] = {kUserId, kTrack, kLap};
+inline constexpr Field kCarType = whole("cartype", 1, kClasses).added();
+inline constexpr Field kKart = whole("kart", 1, kCarsPerClass).added();
+inline constexpr Field kLaps = whole("laps", 3, 30).added();
+inline constexpr Field kDifficulty = whole("difficulty", 1, 3).added();
+inline constexpr Field kSeed = whole("seed", 0, 0xFFFF'FFFF).added();  // the race's own random seed
+// Who started where: kGridAlone (a ghost race: the player and a ghost that touches nothing),
+// or the three computer drivers in the order the race made them, each "CAR:SLOT:ENGINE:TYRE"
+// (car index, start slot 1 to 4, engine and tyre upgrade), joined by "," ("3:1:10:0,12:4:0:0,5:3:10:10").
+inline constexpr Field kGrid = text("grid").added();
+inline constexpr std::string_view kGridAlone = "alone";
+inline constexpr Field kStartSlot = whole("startslot", 1, 4).added();  // the player's
+using drive::kButConfig;
+using drive::kEngine;
+using drive::kEngineUpgrade;
+using drive::kInputs;
+using drive::kTyreUpgrade;
+inline constexpr Field kFields[] = {kUserId,        kTrack,       kLap,       kCarType, kKart,
+                                    kEngineUpgrade, kTyreUpgrade, kLaps,      kGrid,    kDifficulty,
+                                    kSeed,          kStartSlot,   kButConfig, kEngine,  kInputs};
 }  // namespace submitlap
 inline constexpr Request kSubmitLap{"lap", Method::Post, "/leaderboards/submit.php", submitlap::kFields};
 
@@ -224,9 +277,18 @@ inline format::FormField fixed(const Field& f) {
   return {std::string(f.name), std::string(f.sent)};
 }
 
+// An upload's added fields, form-encoded as the upload carries them: the player's upgrades,
+// the control layout, the engine version and the race's controls.
+std::string driveFields(int engineUpgrade, int tyreUpgrade, int butConfig, const format::RaceInputs& inputs);
+
 // Whether a form is what the request declares: its fields in the declared order, every
 // required one there, the fixed ones with their values, nothing else.
 bool follows(const Request& request, const format::Form& form);
+
+// Which of a request's added fields a form holds: none (an older game's request), every one,
+// or only some.
+enum class AddedFields { None, Some, All };
+AddedFields addedFieldsIn(const Request& request, const format::Form& form);
 
 // Every fixed value of a whole-number field is one the service accepts.
 constexpr bool fixedValuesAccepted() {

@@ -40,6 +40,26 @@ std::string formatRecording(const std::vector<Sample>& samples) {
   return text;
 }
 
+namespace {
+
+// The physics engine keeps headings as single-precision radians, so a car facing -90 reads
+// back as -90.000005 and would be written -90.01. That noise stays below a few ten-thousandths
+// of a degree over a whole race (ten laps turn the car by some 3,600 degrees): drop what lies
+// below a thousandth before the value is cut to hundredths.
+double withoutEngineNoise(double degrees) {
+  return std::round(degrees * 1000) / 1000;
+}
+
+}  // namespace
+
+bool RecordingSampler::frame(double x, double y, double rotation, Sample& sample) {
+  if (!isSampleFrame(++frames_)) return false;
+  sample = {lastX_ - x, lastY_ - y, withoutEngineNoise(rotation)};
+  lastX_ = x;
+  lastY_ = y;
+  return true;
+}
+
 bool isSampleFrame(long frame) {
   if (frame < 1) return false;
   if (frame <= kSingleFrameSamples) return true;

@@ -41,6 +41,23 @@ long frameOfSample(long sampleNumber);
 // How many frames sample n covers: 1 or 3.
 long framesOfSample(long sampleNumber);
 
+// The samples of a race's recording taken from the car's exact poses, frame by frame from the
+// green light, as the ghost race writes them: dx and dy from the exact position at the
+// previous sample (not from the written, cut values), the heading without the physics'
+// single-precision noise. The game's recorder and the service's drive of a race again both
+// take their samples here, so the two write the same recording of the same race.
+class RecordingSampler {
+ public:
+  RecordingSampler(double startX, double startY) : lastX_(startX), lastY_(startY) {}
+  // The car's pose after one running frame; true, with `sample` set, on a frame that takes one.
+  bool frame(double x, double y, double rotation, Sample& sample);
+  long frames() const { return frames_; }
+
+ private:
+  double lastX_, lastY_;
+  long frames_ = 0;
+};
+
 enum class RecordingError {
   None,
   Empty,             // no text at all

@@ -7,6 +7,7 @@
 #include "formats/protocol.hpp"
 #include "server/service/race_service.hpp"
 #include "server/store/sqlite/sqlite_store.hpp"
+#include "server/verify/engine_drive.hpp"
 #include "server/verify/track_path_check.hpp"
 
 namespace {
@@ -24,8 +25,10 @@ class CountingIdentities final : public dh::server::IdentitySource {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static dh::server::SqliteStore store(":memory:", 1);
   static dh::server::TrackPathCheck pathCheck;
+  static dh::server::EngineRaceDriver driver;
   static CountingIdentities identities;
-  static dh::server::RaceService service(store, pathCheck, identities);
+  // Older games' uploads are path-checked here, so the fuzzer reaches both checks.
+  static dh::server::RaceService service(store, {driver, pathCheck, true}, identities);
   if (size == 0) return 0;
   // Every declared request (the leaderboards' find no part attached here and answer 404).
   const dh::protocol::Request& request =

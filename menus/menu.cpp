@@ -314,7 +314,8 @@ class Menu : public Scene {
       const double score = leaderboardScore(profile.decimal(keys::kBestLap, n), noLapScore);
       Leaderboards::Listener onAnswer;
       if (n == kTrackCount && afterLast) onAnswer = [afterLast](const LeaderboardEvent&) { afterLast(); };
-      c.platform.leaderboards.setHighScore(settings::leaderboardId(n), score, onAnswer);
+      c.platform.leaderboards.setHighScore(settings::leaderboardId(n), score,
+                                           profile.text(keys::kBestLapRace, n), onAnswer);
     }
   }
 

@@ -23,7 +23,7 @@ class UploadError : public Scene {
       ctx.platform.stage.newImage(view, "images/error.png", 400, 50, 240, 150);
     } else {
       widgets::textBox(ctx.platform.stage, view, refusal->reason,
-                     {.centre = {240, 150}, .width = 400, .height = 50, .size = 16, .lineHeight = 19});
+                       {.centre = {240, 145}, .width = 400, .height = 72, .size = 15, .lineHeight = 18});
     }
     if (!refusal || refusal->mayPassLater)
       furniture::button(ctx, view, "buttryagain", {240, 205}, [this] { ctx.gotoScene("upload"); });

@@ -5,6 +5,7 @@
 #include "platform/input/input.hpp"
 #include "platform/platform.hpp"
 #include "platform/store/key_value_store.hpp"
+#include "race/engine/lap_race_fields.hpp"
 #include "shell/adverts.hpp"
 #include "shell/app_context.hpp"
 #include "shell/profile.hpp"
@@ -323,6 +324,8 @@ void RaceSceneBase::storeBestLap(Profile& profile) {
   if (!race_->newBestLap()) return;
   ctx.globals.NewBestLap = true;
   profile.set(keys::kBestLap, race_->bestLap(), settings_.track);
+  // The lap goes to the world board with the race it was set in, saved with it.
+  profile.set(keys::kBestLapRace, lapRaceFields(race_->setup(), race_->inputs()), settings_.track);
 }
 
 void RaceSceneBase::removeStuff() {

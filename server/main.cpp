@@ -24,6 +24,7 @@
 #include "server/service/race_service.hpp"
 #include "server/site/site_routes.hpp"
 #include "server/store/store_factory.hpp"
+#include "server/verify/engine_drive.hpp"
 #include "server/verify/track_path_check.hpp"
 
 int main(int argc, char** argv) {
@@ -77,9 +78,10 @@ int main(int argc, char** argv) {
   MeasuredStore measuredRaces(*stores->races, metrics);
   RaceStore& races = options->metrics ? measuredRaces : *stores->races;
   TrackPathCheck pathCheck;
+  EngineRaceDriver driver;
   RandomIdentities identities;
-  RaceService service(races, pathCheck, identities);
-  LeaderboardRoutes leaderboards(*stores->boards, races);
+  RaceService service(races, {driver, pathCheck, options->pathCheckOlderGames}, identities);
+  LeaderboardRoutes leaderboards(*stores->boards, races, driver);
   service.attach(leaderboards);
   const std::filesystem::path assets =
       !options->assetDir.empty() ? std::filesystem::path(options->assetDir)

@@ -73,6 +73,11 @@ std::vector<std::pair<std::string, std::string>> optionRows() {
        "the executable)"},
       {"`--web DIR`",
        "serve the browser build of the game from DIR (`make web` builds it into `build-web/site`)"},
+      {"`--older-games MODE`",
+       "an upload without its race's controls (from a game older than the drive again, see "
+       "server/README.md): "
+       "`refuse` it with its reason (the default), or `path-check` it as before and store it marked as not "
+       "driven again"},
   };
 }
 
@@ -88,7 +93,7 @@ std::string usage() {
       "usage: durnholt-server --listen HOST:PORT --db FILE [--threads N] [--port-file FILE] [--timeout MS]\n"
       "                       [--max-connections N] [--per-address N] [--rate KIND=COUNT/SECONDS]\n"
       "                       [--budget KIND=COUNT/SECONDS] [--trusted-proxy ADDRESS] [--metrics HOST:PORT]\n"
-      "                       [--assets DIR] [--web DIR]\n";
+      "                       [--assets DIR] [--web DIR] [--older-games refuse|path-check]\n";
   for (const auto& [option, meaning] : optionRows())
     text += "  " + withoutBackticks(option) + "  " + withoutBackticks(meaning) + "\n";
   return text;
@@ -121,6 +126,12 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       options.assetDir = value;
     } else if (flag == "--web") {
       options.webFolder = value;
+    } else if (flag == "--older-games") {
+      if (value != "refuse" && value != "path-check") {
+        error = "--older-games wants refuse or path-check, got " + value;
+        return std::nullopt;
+      }
+      options.pathCheckOlderGames = value == "path-check";
     } else if (flag == "--port-file") {
       options.portFile = value;
     } else if (flag == "--threads") {

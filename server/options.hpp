@@ -33,6 +33,10 @@ struct Options {
   std::string assetDir;   // the game's generated assets, for the site's track pictures; empty:
                           // "assets" beside the executable
   std::string webFolder;  // when set, the browser build of the game is served from there
+  // An upload without its race's controls comes from a game older than the service's drive
+  // again: refused, or (`--older-games path-check`) checked by its path alone as before and
+  // stored marked as not driven again.
+  bool pathCheckOlderGames = false;
 };
 
 // The help text (`--help`, and after a wrong option): every option on one line with its meaning

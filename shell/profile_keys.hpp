@@ -105,6 +105,9 @@ inline constexpr DecimalKey kBestLap{
 inline constexpr FlagKey kShowAds{.name = "ShowAds", .fallback = true};
 
 // --- the keys that scenes write before they are read ---------------------------------------
+// The race each track's best lap was set in, as its submission to the world board carries it
+// (race/engine/lap_race_fields.hpp); empty for a lap set before races kept their controls.
+inline constexpr TextKey kBestLapRace{.name = "BestLapRace", .fallback = "", .family = {1, kTracks}};
 inline constexpr WholeKey kEngineUpgrade{
     .name = "EngineUpgrade", .fallback = 0, .lo = 0, .hi = 10, .step = 10};
 inline constexpr WholeKey kTyreUpgrade{.name = "TyreUpgrade", .fallback = 0, .lo = 0, .hi = 10, .step = 10};

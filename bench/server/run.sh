@@ -185,7 +185,8 @@ for case in "race list, track 3 page 1|$list|20000" "race list, random track and
   IFS='|' read -r name figures least <<<"$case"
   read -r rps p99 _ <<<"$figures"
   met=$( [ "$(busy_holds "$rps" '>=' "$least")" = yes ] && [ "$(busy_holds "$(milliseconds "$p99")" '<' 10)" = yes ] && echo yes || echo no)
-  busy_goal "$downloads_mark" "$name ($store, $races races): $rps a second (at least $least), p99 $p99 (under 10 ms)" "$met"
+  wanted=""; [ "$least" -gt 0 ] && wanted=" (at least $least)"
+  busy_goal "$downloads_mark" "$name ($store, $races races): $rps a second$wanted, p99 $p99 (under 10 ms)" "$met"
 done
 
 # The web site's pages: the home page and a track's page (its board and first page of races),

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Uploads the race service verifies per second on one core, a typical race of about 900
-# samples on each track. Usage: bench/verify/run.sh BUILD_DIR
+# The race service's checks on one core, on each track: genuine ten-lap uploads driven again
+# from their controls, whole single races with the computer drivers driven again, and older
+# games' uploads judged by their path. Usage: bench/verify/run.sh BUILD_DIR [FILTER]
 set -euo pipefail
 build=${1:-build}
 if [ ! -x "$build/verify_bench" ]; then
@@ -9,7 +10,8 @@ if [ ! -x "$build/verify_bench" ]; then
 fi
 . "$(dirname "$0")/../busy.sh"
 mark=$(busy_mark)
-taskset -c 0 "$build/verify_bench" --benchmark_counters_tabular=true 2>/dev/null ||
-  "$build/verify_bench" --benchmark_counters_tabular=true
+filter=${2:-.}
+taskset -c 0 "$build/verify_bench" --benchmark_counters_tabular=true --benchmark_filter="$filter" 2>/dev/null ||
+  "$build/verify_bench" --benchmark_counters_tabular=true --benchmark_filter="$filter"
 busy_note "$mark"
 busy_summary

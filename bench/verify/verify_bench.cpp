@@ -1,33 +1,89 @@
-// The race service's verification of an upload, on one core: reading the form's fields,
-// decoding the recording's Base64, parsing its samples and replaying the path on the track
-// (dirt, speed, pushes, straights, turns, laps, timer, fingerprint). The race is a made one of about 900
-// samples, the size of a typical 85-second race; the figure to read is items_per_second, the
-// uploads one core verifies per second (goal: 2,000 or more).
+// The race service's checks of what the game sends, on one core. The figure to read is
+// items_per_second:
+// - UploadDrivenAgain: an upload of a genuine ten-lap ghost race (the autopilot on each track)
+//   read, its controls decoded, the race driven again with the race engine from them (the
+//   world built each time), its recording written again and compared with the uploaded one,
+//   and its fingerprint taken: uploads a core checks per second (goal: 300 or more). The
+//   counters say how many bytes the race's controls take in the upload, beside the recording.
+// - SingleRaceDrivenAgain: a best lap's whole race, ten laps against the three computer
+//   drivers, driven again from its controls: races a core drives per second.
+// - UploadPathChecked: an older game's upload of a made race of about 900 samples, judged by its
+//   path alone (as `--older-games path-check` keeps it).
 #include <benchmark/benchmark.h>
 
+#include "formats/form.hpp"
+#include "formats/race_inputs.hpp"
 #include "formats/recording.hpp"
+#include "server/leaderboards/lap_race_check.hpp"
 #include "server/service/upload_check.hpp"
+#include "server/verify/engine_drive.hpp"
 #include "server/verify/track_path_check.hpp"
+#include "tests/server/support/genuine_race.hpp"
 #include "tests/server/support/race_maker.hpp"
 
 namespace {
 
-void UploadVerified(benchmark::State& state) {
+void UploadDrivenAgain(benchmark::State& state) {
+  const int track = static_cast<int>(state.range(0));
+  const dh::test::GenuineDriving driving{.track = track, .car = 7};
+  const auto race = dh::test::driveGhostRace(driving, 1);
+  const auto form = dh::test::genuineUpload("4294967296", driving, 1, race);
+  const dh::server::TrackPathCheck pathCheck;
+  const dh::server::EngineRaceDriver driver;
+  const dh::server::UploadChecks checks{driver, pathCheck, false};
+  for (auto _ : state) {
+    auto verdict = dh::server::checkUpload(form, checks);
+    if (!verdict.upload) state.SkipWithError(verdict.reason.c_str());
+    benchmark::DoNotOptimize(verdict);
+  }
+  state.SetItemsProcessed(state.iterations());
+  const auto inputs = dh::format::decodeRaceInputs(race.inputs, 1'000'000).inputs;
+  state.counters["steps"] = static_cast<double>(inputs.steps.size());
+  state.counters["inputs_bytes"] = static_cast<double>(race.inputs.size());
+  state.counters["recording_bytes"] = static_cast<double>(race.recording.size());
+}
+BENCHMARK(UploadDrivenAgain)->DenseRange(1, 10)->Unit(benchmark::kMillisecond);
+
+void SingleRaceDrivenAgain(benchmark::State& state) {
+  const int track = static_cast<int>(state.range(0));
+  const dh::test::GenuineDriving driving{.track = track, .car = 7};
+  const auto run = dh::test::driveSingleRace(driving, 10, 17);
+  const auto form = dh::test::genuineLap("4294967296", driving, run);
+  const dh::server::EngineRaceDriver driver;
+  const auto read = dh::server::readLapRace(form, track, driver);
+  if (!read.race) {
+    state.SkipWithError(read.reason.c_str());
+    return;
+  }
+  for (auto _ : state) {
+    auto verdict = dh::server::driveLapRace(*read.race, *read.inputs, run.bestLapMs, driver);
+    if (!verdict.lapMs) state.SkipWithError(verdict.reason.c_str());
+    benchmark::DoNotOptimize(verdict);
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["steps"] = static_cast<double>(read.inputs->steps.size());
+  state.counters["inputs_bytes"] = static_cast<double>(dh::format::encodeRaceInputs(*read.inputs).size());
+}
+BENCHMARK(SingleRaceDrivenAgain)->DenseRange(1, 10)->Unit(benchmark::kMillisecond);
+
+void UploadPathChecked(benchmark::State& state) {
   const int track = static_cast<int>(state.range(0));
   // the speed that takes about 900 samples on this track
   auto race = dh::test::makeRace({track, 1, 300});
   race = dh::test::makeRace({track, 1, 300.0 * static_cast<double>(race.samples) / 900});
   const auto form = dh::test::uploadForm("4294967296", track, race.recording, race.timer);
-  const dh::server::TrackPathCheck check;
+  const dh::server::TrackPathCheck pathCheck;
+  const dh::server::EngineRaceDriver driver;
+  const dh::server::UploadChecks checks{driver, pathCheck, true};
   for (auto _ : state) {
-    auto verdict = dh::server::checkUpload(form, check);
+    auto verdict = dh::server::checkUpload(form, checks);
     if (!verdict.upload) state.SkipWithError(verdict.reason.c_str());
     benchmark::DoNotOptimize(verdict);
   }
   state.SetItemsProcessed(state.iterations());
   state.counters["samples"] = static_cast<double>(race.samples);
 }
-BENCHMARK(UploadVerified)->DenseRange(1, 10)->Unit(benchmark::kMicrosecond);
+BENCHMARK(UploadPathChecked)->DenseRange(1, 10)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 
 #include "formats/numbers.hpp"
 #include "formats/protocol.hpp"
+#include "log/log.hpp"
 #include "online/ghost/ghost_recorder.hpp"
 #include "online/ghost/ghost_replay.hpp"
 #include "platform/files/files.hpp"
@@ -139,11 +140,22 @@ class GhostRaceScene : public race::RaceSceneBase {
     ctx.platform.audio.stopAll();
     removeStuff();
     recorder_.close();
+    saveControls();
     ctx.globals.SceneToGo = creating_ ? "upload" : "multiresults";
     ctx.gotoScene("ad");
   }
 
   void leavingByEndRace() override { recorder_.close(); }
+
+  // The race's controls beside its recording, for the upload: the service drives the race
+  // again from them and stores what its own drive gives.
+  void saveControls() {
+    const race::RaceSetup& setup = race().setup();
+    const std::string fields = protocol::driveFields(setup.playerEngineUpgrade, setup.playerTyreUpgrade,
+                                                     setup.butConfig, race().inputs());
+    if (!ctx.platform.files.writeText(protocol::kRaceInputsFile, Folder::Documents, fields))
+      log::warn("game2", "cannot save the race's controls; the race cannot be uploaded");
+  }
 
   bool creating_ = false;
   GhostRecorder recorder_;

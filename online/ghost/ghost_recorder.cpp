@@ -1,28 +1,14 @@
 #include "online/ghost/ghost_recorder.hpp"
 
-#include <cmath>
-
 #include "formats/recording.hpp"
 #include "log/log.hpp"
 
 namespace dh::ghost {
-namespace {
-
-// The physics engine keeps headings as single-precision radians, so a car facing -90 reads
-// back as -90.000005 and would be written -90.01. That noise stays below a few ten-thousandths
-// of a degree over a whole race (ten laps turn the car by some 3,600 degrees): drop what lies
-// below a thousandth before the value is cut to hundredths.
-double withoutEngineNoise(double degrees) {
-  return std::round(degrees * 1000) / 1000;
-}
-
-}  // namespace
 
 bool GhostRecorder::open(const std::filesystem::path& file, physics::Vec2 start) {
   close();
   out_.open(file, std::ios::binary | std::ios::trunc);
-  last_ = start;
-  frames_ = 0;
+  sampler_.emplace(start.x, start.y);
   samples_ = 0;
   if (!out_) {
     log::warn("game2", "cannot create ", file.string(), "; the race is not recorded");
@@ -33,10 +19,10 @@ bool GhostRecorder::open(const std::filesystem::path& file, physics::Vec2 start)
 }
 
 void GhostRecorder::frame(physics::Vec2 now, double rotation) {
-  if (!out_.is_open()) return;
-  if (!format::isSampleFrame(++frames_)) return;
-  out_ << format::formatSample({last_.x - now.x, last_.y - now.y, withoutEngineNoise(rotation)});
-  last_ = now;
+  if (!out_.is_open() || !sampler_) return;
+  format::Sample sample;
+  if (!sampler_->frame(now.x, now.y, rotation, sample)) return;
+  out_ << format::formatSample(sample);
   ++samples_;
 }
 

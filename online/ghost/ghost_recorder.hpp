@@ -6,7 +6,9 @@
 // previous sample, not from the written, cut values.
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
+#include "formats/recording.hpp"
 #include "race/engine/physics/physics_world.hpp"
 
 namespace dh::ghost {
@@ -22,13 +24,12 @@ class GhostRecorder {
   void close();
 
   bool isOpen() const { return out_.is_open(); }
-  long frames() const { return frames_; }
+  long frames() const { return sampler_ ? sampler_->frames() : 0; }
   long samples() const { return samples_; }
 
  private:
   std::ofstream out_;
-  physics::Vec2 last_;  // exact position at the previous sample
-  long frames_ = 0;
+  std::optional<format::RecordingSampler> sampler_;
   long samples_ = 0;
 };
 

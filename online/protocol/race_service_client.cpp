@@ -111,6 +111,12 @@ bool uploadBinary(Files& files, std::string_view fileName, RaceServiceClient& cl
     return false;
   }
   fields.recording = std::move(*recording);
+  // The race's controls: without them the service refuses the race with its reason.
+  if (auto drive = files.readText(protocol::kRaceInputsFile, Folder::Documents)) {
+    fields.driveFields = std::move(*drive);
+  } else {
+    log::warn(kLog, "no race controls to upload in ", protocol::kRaceInputsFile);
+  }
   client.upload(fields, std::move(done));
   return true;
 }

@@ -50,17 +50,20 @@ format::Form uploadForm(const UploadFields& f) {
   // The race is replayed by whoever downloads it from the slot it was recorded from, so the
   // downloader is given the other one.
   const int startSide = f.sideId == 1 ? 2 : 1;
-  return {field(kImageFile, format::base64Encode(f.recording)),
-          fixed(kImageFilename),
-          fixed(kGame),
-          field(kUserId, whole(f.userId)),
-          field(kTrack, whole(f.track)),
-          fixed(kNumLaps),
-          field(kKart, format::formatNumber(f.car)),
-          field(kTimer, format::formatNumber(std::round(f.finalTime * 100) / 100)),
-          field(kStartSide, whole(startSide)),
-          field(kCarType, format::formatNumber(f.carType)),
-          field(kCarNumber, format::formatNumber(f.carNumber))};
+  format::Form form{field(kImageFile, format::base64Encode(f.recording)),
+                    fixed(kImageFilename),
+                    fixed(kGame),
+                    field(kUserId, whole(f.userId)),
+                    field(kTrack, whole(f.track)),
+                    fixed(kNumLaps),
+                    field(kKart, format::formatNumber(f.car)),
+                    field(kTimer, format::formatNumber(std::round(f.finalTime * 100) / 100)),
+                    field(kStartSide, whole(startSide)),
+                    field(kCarType, format::formatNumber(f.carType)),
+                    field(kCarNumber, format::formatNumber(f.carNumber))};
+  // The race's controls follow, as the ghost race wrote them.
+  if (auto drive = format::parseForm(f.driveFields)) form.insert(form.end(), drive->begin(), drive->end());
+  return form;
 }
 
 std::string downloadUrl(std::string_view baseUrl, double raceId) {

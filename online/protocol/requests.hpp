@@ -33,6 +33,9 @@ struct UploadFields {
   double sideId = 1;     // the player's start slot in the race just run
   double carType = 4;    // "MultiCarType"
   double carNumber = 1;  // the player's racing number
+  // The race's controls with its upgrades and control layout: the added fields, form-encoded
+  // (what the ghost race writes to protocol::kRaceInputsFile).
+  std::string driveFields;
 };
 format::Form uploadForm(const UploadFields& fields);
 

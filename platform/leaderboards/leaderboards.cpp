@@ -19,6 +19,33 @@ constexpr Color kGold{1, 0.78f, 0.35f, 1};
 constexpr Color kGrey{0.7f, 0.7f, 0.66f, 1};
 constexpr Color kMine{0.85f, 0.55f, 0.18f, 0.45f};
 
+// A line of the service's reason at the size the view writes it fits this many characters.
+constexpr std::size_t kRefusalLineChars = 76;
+
+// The text on at most two lines of `width` characters, broken at spaces, "..." when cut.
+std::vector<std::string> twoLines(const std::string& text, std::size_t width) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < text.size() && lines.size() < 2) {
+    std::size_t end = std::min(text.size(), at + width);
+    if (end < text.size()) {
+      const auto space = text.rfind(' ', end);
+      if (space != std::string::npos && space > at) end = space;
+    }
+    lines.push_back(text.substr(at, end - at));
+    at = end + (end < text.size() && text[end] == ' ' ? 1 : 0);
+  }
+  if (at < text.size() && !lines.empty()) lines.back() += "...";
+  return lines;
+}
+
+// The service's one line without its "error: ", ready to show.
+std::string refusalOf(const std::string& body) {
+  std::string line = body.substr(0, body.find('\n'));
+  if (line.starts_with(protocol::kRefusal)) line.erase(0, protocol::kRefusal.size());
+  return line;
+}
+
 // The service keeps whole milliseconds; the game's scores are whole already.
 std::string wholeText(double value) {
   return std::to_string(static_cast<long long>(std::llround(value)));
@@ -50,6 +77,14 @@ class Leaderboards::GlobalView {
     status_ =
         stage.newText(*group_, "Loading the world's best laps...", kCentreX, 76, 11, Anchor::Centre, kGrey);
     status_->name = "status";
+    if (!owner.lastRefusal_.empty()) {
+      // The service's reason for the last lap it did not take, as it gave it, on two lines.
+      const auto lines = twoLines("Lap not taken: " + owner.lastRefusal_, kRefusalLineChars);
+      for (std::size_t i = 0; i < lines.size(); ++i)
+        stage
+            .newText(*group_, lines[i], kCentreX, 250 + 11 * static_cast<float>(i), 9, Anchor::Centre, kGrey)
+            ->name = "refusal";
+    }
     widgets::button(stage, *group_, "CLOSE", kCentreX, 286, 120, 26, widgets::kButton,
                     [&owner] { owner.closeView(); });
   }
@@ -121,9 +156,10 @@ void Leaderboards::login(bool userInitiated, Listener onAnswer) {
   flush();
 }
 
-void Leaderboards::setHighScore(const std::string& id, double value, Listener onAnswer) {
+void Leaderboards::setHighScore(const std::string& id, double value, const std::string& race,
+                                Listener onAnswer) {
   local_.setHighScore(id, value, std::move(onAnswer));
-  if (!failing_) queue_.offer(id, value);
+  if (!failing_) queue_.offer(id, value, race);
   flush();
 }
 
@@ -133,8 +169,8 @@ void Leaderboards::flush() {
   while (const auto next = queue_.takeNext()) {
     // Plain copies rather than a structured binding: the browser build's compiler cannot
     // capture bindings in the lambdas below.
-    const auto id = next->first;
-    const auto score = next->second;
+    const auto id = next->board;
+    const auto score = next->score;
     const auto found =
         std::find_if(boards_.begin(), boards_.end(), [&](const auto& b) { return b.id == id; });
     if (found == boards_.end()) {  // a board this build no longer has
@@ -143,25 +179,31 @@ void Leaderboards::flush() {
     }
     const int track = static_cast<int>(found - boards_.begin()) + 1;
     using namespace protocol::submitlap;
+    // The lap, then the race it was set in (its fields follow the lap's, already encoded).
     const std::string body =
         format::formEncode({field(kUserId, std::to_string(who->userId)), field(kTrack, std::to_string(track)),
-                            field(kLap, wholeText(score))});
+                            field(kLap, wholeText(score))}) +
+        "&" + next->race;
     std::weak_ptr<char> alive = life_;
-    net_.postForm(who->serverUrl + std::string(protocol::kSubmitLap.path), body,
-                  [this, alive, id, score](const HttpReply& reply) {
-                    if (alive.expired()) return;
-                    // Taken, or refused for good (a lap under the floor, an identity the service
-                    // does not know); busy or unreachable: it waits for the next try.
-                    if (!reply.isError && reply.status == 200)
-                      queue_.settle(id, score, true);
-                    else if (!reply.isError && (reply.status == 400 || reply.status == 403))
-                      queue_.settle(id, score, false);
-                    else
-                      queue_.retryLater(id, score);
-                    if (reply.isError || reply.status != 200)
-                      log::info("leaderboards", "lap for ", id, " not taken: ",
-                                reply.isError ? reply.errorMessage : std::to_string(reply.status));
-                  });
+    net_.postForm(
+        who->serverUrl + std::string(protocol::kSubmitLap.path), body,
+        [this, alive, id, score](const HttpReply& reply) {
+          if (alive.expired()) return;
+          // Taken, or refused for good (a lap its race does not give, an identity the
+          // service does not know); busy or unreachable: it waits for the next try.
+          if (!reply.isError && reply.status == 200) {
+            queue_.settle(id, score, true);
+            lastRefusal_.clear();
+          } else if (!reply.isError && (reply.status == 400 || reply.status == 403)) {
+            queue_.settle(id, score, false);
+            lastRefusal_ = refusalOf(reply.body);
+          } else {
+            queue_.retryLater(id, score);
+          }
+          if (reply.isError || reply.status != 200)
+            log::info("leaderboards", "lap for ", id, " not taken: ",
+                      reply.isError ? reply.errorMessage : std::to_string(reply.status) + " " + reply.body);
+        });
   }
 }
 

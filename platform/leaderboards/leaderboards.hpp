@@ -2,9 +2,10 @@
 // The leaderboard service of the game: the local boards on the device, and, while the player
 // has an online identity and the race service answers, the global boards of the race service.
 // Every score is kept locally first; a lap that beats what the service has taken is queued
-// and sent (queued offline, sent on a later try, never again once taken). The view shows the
-// global board of a track with the player's row marked, or the local boards when the service
-// cannot be reached.
+// with the race it was set in and sent with it (queued offline, sent on a later try, never
+// again once taken): the service drives the race again and takes the lap from its own drive. The view shows
+// the global board of a track with the player's row marked, or the local boards when the service cannot be
+// reached.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -41,7 +42,10 @@ class Leaderboards {
   void init(Listener onAnswer) { local_.init(std::move(onAnswer)); }
   void login(bool userInitiated, Listener onAnswer);
   void loadLocalPlayer(Listener onAnswer) { local_.loadLocalPlayer(std::move(onAnswer)); }
-  void setHighScore(const std::string& leaderboardId, double value, Listener onAnswer);
+  // `race`: the race the lap was set in, form-encoded as the submission carries it; a lap
+  // without one is kept on the device only.
+  void setHighScore(const std::string& leaderboardId, double value, const std::string& race,
+                    Listener onAnswer);
   // The view stays over the game until its Close button or the device back key closes it.
   void showLeaderboards();
   void closeView();
@@ -54,6 +58,8 @@ class Leaderboards {
   std::size_t waitingScores() const { return queue_.waiting(); }
   // Sends what waits, when there is an account.
   void flush();
+  // The service's one-line reason for the last lap it refused (empty: none), shown on its board.
+  const std::string& lastRefusal() const { return lastRefusal_; }
 
  private:
   class GlobalView;
@@ -70,6 +76,7 @@ class Leaderboards {
   ScoreQueue queue_;
   std::function<std::optional<OnlineAccount>()> account_;
   bool failing_ = false;
+  std::string lastRefusal_;
   std::unique_ptr<GlobalView> global_;
   std::shared_ptr<char> life_ = std::make_shared<char>(0);
 };

@@ -7,6 +7,7 @@
 #include "formats/protocol.hpp"
 #include "race/data/track_data.hpp"
 #include "server/leaderboards/lap_floor.hpp"
+#include "server/leaderboards/lap_race_check.hpp"
 #include "server/service/replies.hpp"
 
 namespace dh::server {
@@ -20,8 +21,8 @@ std::string standingText(const Standing& standing, long total) {
 
 }  // namespace
 
-LeaderboardRoutes::LeaderboardRoutes(LeaderboardStore& store, RaceStore& players)
-    : store_(store), players_(players) {
+LeaderboardRoutes::LeaderboardRoutes(LeaderboardStore& store, RaceStore& players, const RaceDriver& driver)
+    : store_(store), players_(players), driver_(driver) {
   for (int track = 1; track <= trackdata::kTrackCount; ++track)
     floors_[static_cast<std::size_t>(track - 1)] = lapFloorMs(track);
 }
@@ -52,16 +53,28 @@ ServiceReply LeaderboardRoutes::handle(const ServiceRequest& request) {
 
 ServiceReply LeaderboardRoutes::submit(std::string_view body) {
   ServiceReply failure;
-  const auto asked = replies::readWholes(body, protocol::submitlap::kFields, failure);
-  if (!asked) return failure;
-  const auto [user, track, lap] = *asked;
-  if (submits_.take(user).has_value()) return error(429, "too many laps sent, try again later");
-  const std::int64_t floor = floorMs(static_cast<int>(track));
-  if (lap < floor) {
-    return error(400, "lap refused: faster than track " + std::to_string(track) + " allows (" +
+  const auto form = replies::readForm(body, failure);
+  if (!form) return failure;
+  using namespace protocol::submitlap;
+  const auto user = replies::requireWhole(*form, kUserId, failure);
+  const auto track = user ? replies::requireWhole(*form, kTrack, failure) : std::nullopt;
+  const auto lap = track ? replies::requireWhole(*form, kLap, failure) : std::nullopt;
+  if (!lap) return failure;
+  // The race is read (its fields, its controls decoded) before the bucket is drawn on: a form
+  // that is wrong costs nothing, a drive of a race does.
+  const LapRaceRead read = readLapRace(*form, static_cast<int>(*track), driver_);
+  if (!read.race)
+    return error(400, read.reason.starts_with("missing field") ? read.reason : "lap refused: " + read.reason);
+  if (submits_.take(*user).has_value()) return error(429, "too many laps sent, try again later");
+  const std::int64_t floor = floorMs(static_cast<int>(*track));
+  if (*lap < floor) {
+    return error(400, "lap refused: faster than track " + std::to_string(*track) + " allows (" +
                           std::to_string(floor) + " ms)");
   }
-  const auto result = store_.submitLap(user, static_cast<int>(track), lap);
+  // The lap that reaches the board is the one of the service's own drive of its race.
+  const LapVerdict verdict = driveLapRace(*read.race, *read.inputs, *lap, driver_);
+  if (!verdict.lapMs) return error(400, "lap refused: " + verdict.reason);
+  const auto result = store_.submitLap(*user, static_cast<int>(*track), *verdict.lapMs);
   switch (result.outcome) {
     case LapSubmit::Outcome::Improved:
     case LapSubmit::Outcome::NotBetter:

@@ -1,22 +1,25 @@
 #pragma once
 // The global leaderboards on the race service, beside the game's protocol: a lap sent
 // (protocol::kSubmitLap) and a board read (protocol::kBoard), as formats/protocol.hpp declares
-// them with their fields, ranges and replies. A lap under the track's floor (lap_floor.hpp) is
-// refused; submissions are rate-limited per identity.
+// them with their fields, ranges and replies. A lap comes with its race, driven again by the
+// service (lap_race_check.hpp); a lap under the track's floor (lap_floor.hpp) is refused;
+// submissions are rate-limited per identity.
 #include <array>
 #include <cstdint>
 
 #include "race/data/game_counts.hpp"
 #include "server/leaderboards/leaderboard_store.hpp"
 #include "server/limits/token_buckets.hpp"
+#include "server/service/race_drive.hpp"
 #include "server/service/route_handler.hpp"
 
 namespace dh::server {
 
 class LeaderboardRoutes final : public RouteHandler {
  public:
-  // `players` tells a player without a lap from an identity nobody holds (a guess).
-  LeaderboardRoutes(LeaderboardStore& store, RaceStore& players);
+  // Laps come with their race, which `driver` drives again; `players` tells a player without a
+  // lap from an identity nobody holds (a guess). All must outlive the routes.
+  LeaderboardRoutes(LeaderboardStore& store, RaceStore& players, const RaceDriver& driver);
 
   bool owns(std::string_view path) const override;
   Lane lane(const ServiceRequest& request) const override;
@@ -38,6 +41,7 @@ class LeaderboardRoutes final : public RouteHandler {
 
   LeaderboardStore& store_;
   RaceStore& players_;
+  const RaceDriver& driver_;
   TokenBuckets<std::int64_t> submits_{
       {BucketRule{kSubmitBurst, 1 / std::chrono::duration<double>(kSubmitRefill).count()}},
       kMostPlayersLimited};

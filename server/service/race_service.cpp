@@ -204,17 +204,17 @@ ServiceReply RaceService::upload(std::string_view body) {
   ServiceReply failure;
   const auto form = readForm(body, failure);
   if (!form) return failure;
-  auto verdict = checkUpload(*form, pathCheck_);
+  auto verdict = checkUpload(*form, checks_);
   if (!verdict.upload) return error(kBadRequest, refusedUpload(verdict.reason));
   const auto known = store_.userExists(verdict.upload->user);
   if (!known) return storageFailed();
   if (!*known) return unknownIdentity();
   const auto& race = *verdict.upload;
   const auto put =
-      store_.putRaceUnlessCopy(race, pathCheck_.printKeyTolerance(),
+      store_.putRaceUnlessCopy(race, checks_.pathCheck.printKeyTolerance(),
                                [&](const std::vector<StoredPrint>& others) -> std::optional<RaceId> {
                                  for (const StoredPrint& other : others)
-                                   if (pathCheck_.samePath(race.print, other.print)) return other.race;
+                                   if (checks_.pathCheck.samePath(race.print, other.print)) return other.race;
                                  return std::nullopt;
                                });
   switch (put.outcome) {

@@ -63,8 +63,8 @@ class RandomIdentities final : public IdentitySource {
 
 class RaceService {
  public:
-  RaceService(RaceStore& store, const PathCheck& pathCheck, IdentitySource& identities)
-      : store_(store), pathCheck_(pathCheck), identities_(identities) {}
+  RaceService(RaceStore& store, const UploadChecks& checks, IdentitySource& identities)
+      : store_(store), checks_(checks), identities_(identities) {}
 
   ServiceReply handle(const ServiceRequest& request);
 
@@ -97,7 +97,7 @@ class RaceService {
   ServiceReply health(std::string_view);
 
   RaceStore& store_;
-  const PathCheck& pathCheck_;
+  UploadChecks checks_;
   IdentitySource& identities_;
   std::vector<RouteHandler*> attached_;
 };

@@ -35,6 +35,13 @@ std::string pager(std::string_view base, long page, long lastPage) {
          link(lastPage, "Last &raquo;", "last") + "</nav>\n";
 }
 
+std::string raceTimeLink(const RaceSummary& race) {
+  std::string link =
+      "<a href=\"/race/" + std::to_string(race.id) + "\">" + raceTime(race.timerHundredths) + "</a>";
+  if (!race.driven) link += "<span class=\"undriven\">not driven again</span>";
+  return link;
+}
+
 Page notFoundPage(std::string_view what) {
   return {404, document("Not found", "<h1>Not found</h1>\n<p>" + escape(what) + "</p>\n"), {}};
 }

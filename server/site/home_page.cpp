@@ -24,8 +24,7 @@ Page homePage(SiteStores& stores) {
     if (!races->races.empty()) {
       const auto& race = races->races.front();
       fastest += "<tr><td><a href=\"/track/" + number + "\">" + escape(trackTitle(track)) + "</a></td><td>" +
-                 playerLink(race.userName) + "</td><td class=\"num\"><a href=\"/race/" +
-                 std::to_string(race.id) + "\">" + raceTime(race.timerHundredths) + "</a></td></tr>\n";
+                 playerLink(race.userName) + "</td><td class=\"num\">" + raceTimeLink(race) + "</td></tr>\n";
     }
   }
   std::string main =
@@ -38,6 +37,10 @@ Page homePage(SiteStores& stores) {
         "class=\"num\">Time</th></tr></thead>"
         "<tbody>\n" +
         fastest + "</tbody></table>\n";
+  main +=
+      "<p class=\"note\">The service drives every uploaded race and every best lap again from the "
+      "driver's own controls and keeps what its own drive gives; races stored before it did so are "
+      "marked &ldquo;not driven again&rdquo;.</p>\n";
   return {200, document("Speedways", main), {}};
 }
 

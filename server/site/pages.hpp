@@ -40,11 +40,18 @@ Page moreGamesPage();
 Page notFoundPage(std::string_view what);
 Page failedPage();
 
+// What a board says of its laps: each came with its race, which the service drove again.
+inline constexpr std::string_view kBoardDriven =
+    "Every lap was driven again by the service: it comes from the service's own drive of the race it "
+    "was set in.";
+
 // Shared pieces of the pages.
 std::string trackTitle(int track);                                   // "3. Copper Hill"
 std::string className(int carType);                                  // "Sprint car"
 std::string pager(std::string_view base, long page, long lastPage);  // base ends with "?" or "&"
 long lastPageOf(long total);
+// A race's time linking to its page, marked when the service did not drive it again.
+std::string raceTimeLink(const RaceSummary& race);
 // Table rows of races numbered from `firstNumber`, with the track column when asked.
 std::string raceRows(const RacePage& races, long firstNumber, bool withTrack);
 

@@ -58,7 +58,18 @@ std::optional<std::pair<RaceSummary, RacePath>> loadRace(SiteStores& stores, Rac
     return std::nullopt;
   }
   const int recordedSlot = (*race)->startSide == 2 ? 1 : 2;
-  return std::make_pair(**race, racePath((*race)->track, recordedSlot, std::string(recording->data()), (*race)->carType));
+  return std::make_pair(
+      **race, racePath((*race)->track, recordedSlot, std::string(recording->data()), (*race)->carType));
+}
+
+// Whether the service drove the race again from the player's inputs, or (a race stored before
+// it did) took it on its path alone.
+std::string drivenNote(const RaceSummary& race) {
+  if (race.driven)
+    return "<p class=\"driven\">Driven again by the service from the driver's own controls: the path "
+           "and the time here are the service's own drive of the race.</p>\n";
+  return "<p class=\"driven not\">Not driven again: stored before the service drove every race again, "
+         "this race was checked by its path alone.</p>\n";
 }
 
 }  // namespace
@@ -77,7 +88,7 @@ Page racePage(SiteStores& stores, RaceId id) {
                      raceTime(race.timerHundredths) + " &middot; " + std::to_string(race.laps) +
                      " laps &middot; " + className(race.carType) + " " + std::to_string(race.car) +
                      " &middot; number " + std::to_string(race.carNumber) + " &middot; " +
-                     playerLink(race.userName) + "</p>\n";
+                     playerLink(race.userName) + "</p>\n" + drivenNote(race);
   main += "<figure class=\"replay\" id=\"replay\" data-path=\"/race/" + number + "/path.json\">\n" +
           "<svg viewBox=\"0 0 2000 1000\" role=\"img\" aria-label=\"The race's path on the track\">" +
           trackPicture(race.track) + "<polyline id=\"path\" points=\"" + polylinePoints(path, kPolylineStep) +

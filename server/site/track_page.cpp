@@ -19,7 +19,8 @@ std::string boardTable(const BoardPage& board) {
   return "<table class=\"board\"><thead><tr><th class=\"num\">#</th><th>Driver</th><th class=\"num\">Best "
          "lap</th></tr></thead><tbody>\n" +
          rows + "</tbody></table>\n<p class=\"note\">" + count(board.total) +
-         (board.total == 1 ? " driver" : " drivers") + " on this board.</p>\n";
+         (board.total == 1 ? " driver" : " drivers") + " on this board. " + std::string(kBoardDriven) +
+         "</p>\n";
 }
 
 }  // namespace
@@ -33,8 +34,7 @@ std::string raceRows(const RacePage& races, long firstNumber, bool withTrack) {
       rows += "<td><a href=\"/track/" + std::to_string(race.track) + "\">" + escape(trackTitle(race.track)) +
               "</a></td>";
     rows += "<td>" + playerLink(race.userName) + "</td><td class=\"car\">" + className(race.carType) + " " +
-            std::to_string(race.car) + "</td><td class=\"num\"><a href=\"/race/" + std::to_string(race.id) +
-            "\">" + raceTime(race.timerHundredths) + "</a></td></tr>\n";
+            std::to_string(race.car) + "</td><td class=\"num\">" + raceTimeLink(race) + "</td></tr>\n";
   }
   return rows;
 }

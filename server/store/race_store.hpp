@@ -31,6 +31,12 @@ struct RaceUpload {
   // line to its finish) and the fingerprint's bytes, which only the verifier reads.
   std::int64_t printKey = 0;
   std::string print;
+  // Whether the service drove the race again from its inputs (the path and time it stores are
+  // its own drive's), and those inputs with the engine version that drives them. A race of an
+  // older game, checked by its path alone, has none.
+  bool driven = false;
+  std::string inputs;
+  int engineVersion = 0;
 };
 
 // The fingerprint of a stored race, for comparing with a new upload.
@@ -51,6 +57,7 @@ struct RaceSummary {
   int carNumber = 0;
   int startSide = 0;
   std::string userName;
+  bool driven = false;  // driven again by the service; races stored before it did so were not
 };
 
 struct RacePage {

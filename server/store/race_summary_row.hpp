@@ -1,7 +1,8 @@
 #pragma once
 // A race summary read from a row of any store's query. Every query that lists races selects
 // the same columns in the same order:
-//   r.id, r.track, r.laps, r.timer_cs, r.car, r.car_type, r.car_number, r.start_side, u.name
+//   r.id, r.track, r.laps, r.timer_cs, r.car, r.car_type, r.car_number, r.start_side, u.name,
+//   r.driven
 // `integer(column)` and `text(column)` read the row at hand (an SQLite statement on its row, a
 // row of a PostgreSQL result).
 #include <concepts>
@@ -25,6 +26,7 @@ raceSummaryFromRow(Integer integer, Text text) {
   race.carNumber = static_cast<int>(integer(6));
   race.startSide = static_cast<int>(integer(7));
   race.userName = text(8);
+  race.driven = integer(9) != 0;
   return race;
 }
 

@@ -317,6 +317,12 @@ std::optional<std::string> TrackPathCheck::refuse(const RaceUpload& upload,
 
 namespace dh::server {
 
+void TrackPathCheck::fingerprint(const RaceUpload& upload, const std::vector<format::Sample>& samples,
+                                 PathPrint& print) const {
+  const int recordedSlot = upload.startSide == 2 ? 1 : 2;
+  print = printOf(replayPath(upload.track, recordedSlot, upload.carType, samples));
+}
+
 bool TrackPathCheck::samePath(std::string_view a, std::string_view b) const {
   return server::samePath(a, b);
 }

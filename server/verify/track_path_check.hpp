@@ -56,6 +56,8 @@ class TrackPathCheck final : public PathCheck {
   using PathCheck::refuse;
   std::optional<std::string> refuse(const RaceUpload& upload, const std::vector<format::Sample>& samples,
                                     PathPrint* print) const override;
+  void fingerprint(const RaceUpload& upload, const std::vector<format::Sample>& samples,
+                   PathPrint& print) const override;
   bool samePath(std::string_view a, std::string_view b) const override;
   std::int64_t printKeyTolerance() const override;
 
@@ -71,8 +73,7 @@ class TrackPathCheck final : public PathCheck {
   // velocity and heading beyond what the engine and steering do, so only its speed is held
   // to the engine there (a knock never makes a car faster).
   static constexpr double kContactZone = 3;
-  // The game records for three seconds after the finish: 30 samples, and a little leeway.
-  static constexpr long kMaxSamplesAfterFinish = 40;
+  static constexpr long kMaxSamplesAfterFinish = server::kMaxSamplesAfterFinish;
 };
 
 }  // namespace dh::server

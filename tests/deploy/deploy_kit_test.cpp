@@ -12,11 +12,10 @@
 #include <sstream>
 
 #include "formats/race_list.hpp"
-#include "server/leaderboards/lap_floor.hpp"
 #include "tests/deploy/https_client.hpp"
 #include "tests/deploy/kit_front.hpp"
 #include "tests/online/online_fixture.hpp"
-#include "tests/server/support/race_maker.hpp"
+#include "tests/server/support/genuine_race.hpp"
 #include "tests/server/support/server_process.hpp"
 
 namespace dh::test {
@@ -77,21 +76,20 @@ class DeployKit : public ::testing::Test {
   // A player with a name, a race on `track` and a lap on its board, stored through the front.
   struct Player {
     SignUp who;
-    MadeRace race;
+    GhostRaceRun race;
     std::string raceId;
   };
+  // Genuine races: a ghost race uploaded with its controls, a single race's best lap with its race.
   Player playerWithARace(const std::string& name, int track) {
-    Player p{signUp(https()), makeRace({track, 1, 300}), {}};
+    const GenuineDriving driving{.track = track, .car = 7};
+    Player p{signUp(https()), driveGhostRace(driving, 1), {}};
     EXPECT_FALSE(p.who.id.empty());
     EXPECT_EQ(changeName(https(), p.who.id, name), "0");
-    const auto stored =
-        https().send(protocol::kUpload, uploadForm(p.who.id, track, p.race.recording, p.race.timer));
+    const auto stored = https().send(protocol::kUpload, genuineUpload(p.who.id, driving, 1, p.race));
     EXPECT_EQ(stored.body.substr(0, 3), "ok ") << stored.body;
     p.raceId = stored.body.substr(3);
-    using namespace protocol::submitlap;
     const auto lap =
-        https().send(protocol::kSubmitLap, {field(kUserId, p.who.id), field(kTrack, std::to_string(track)),
-                                            field(kLap, std::to_string(server::lapFloorMs(track) + 5000))});
+        https().send(protocol::kSubmitLap, genuineLap(p.who.id, driving, driveSingleRace(driving, 3, 5)));
     EXPECT_EQ(lap.status, 200) << lap.body;
     return p;
   }

@@ -174,12 +174,12 @@ TEST_F(Browser, TrackChooserGoesRoundAndAsksForPageOne) {
 
 TEST_F(Browser, TappingARaceDownloadsItIntoTheRaceSettings) {
   const auto who = player("Ghosty");
-  const auto race = dh::test::makeRace({.track = 4, .slot = 1, .speed = 310});
-  ASSERT_EQ(
-      client()
-          .send(protocol::kUpload, dh::test::uploadForm(who.id, 4, race.recording, race.timer, 1, 9, 2, 42))
-          .body.substr(0, 3),
-      "ok ");
+  const dh::test::GenuineDriving driving{.track = 4, .carType = 2, .car = 9};
+  const auto race = dh::test::driveGhostRace(driving, 1);
+  ASSERT_EQ(client()
+                .send(protocol::kUpload, dh::test::genuineUpload(who.id, driving, 1, race, 42))
+                .body.substr(0, 3),
+            "ok ");
   auto g = game([](Profile& p) { p.setNumber("TrackID", 4); });
   openScene(*g, "downloadrace");
   ASSERT_TRUE(showsText(*g, "Ghosty"));

@@ -1,6 +1,9 @@
 // The game's leaderboards against the real race service: a signed-up player's best laps go to
-// the global boards, the view shows the global board with the player's row marked, laps set
-// offline wait in a queue and are sent once, and without the service the local boards show.
+// the global boards with the races they were set in (the service drives each race again and
+// takes the lap from its drive), the view shows the global board with the player's row marked,
+// laps set offline wait in a queue with their race and are sent once, a lap the service refuses
+// shows its reason and is not sent again, and without the service the local boards show. The
+// game's own best lap of a real race, driven by the autopilot, reaches the board.
 #include "platform/leaderboards/leaderboards.hpp"
 
 #include <algorithm>
@@ -13,8 +16,8 @@
 #include "menus/menu_layout.hpp"
 #include "platform/leaderboards/global_board.hpp"
 #include "platform/leaderboards/score_queue.hpp"
-#include "server/leaderboards/lap_floor.hpp"
 #include "tests/online/online_fixture.hpp"
+#include "tests/server/support/genuine_race.hpp"
 #include "tests/support/taps.hpp"
 
 namespace dh::testing {
@@ -40,9 +43,21 @@ class GameLeaderboardsTest : public OnlineTest {
     return count;
   }
 
-  // A lap in seconds some way above the track's floor.
-  static double lapOn(int track, double above) {
-    return static_cast<double>(server::lapFloorMs(track)) / 1000 + above;
+  // A genuine single race's best lap as the game keeps it: in seconds, with its race's fields.
+  struct KeptLap {
+    std::int64_t ms = 0;
+    std::string race;
+    double seconds() const { return static_cast<double>(ms) / 1000; }
+  };
+  static KeptLap keptLap(int track, double pace = 1, int car = 7) {
+    const auto run = dh::test::driveSingleRace({.track = track, .car = car, .pace = pace}, 3, 9);
+    EXPECT_TRUE(run.finished) << track;
+    return {run.bestLapMs, run.fields};
+  }
+  // The profile as a race that set the lap leaves it.
+  static void keep(Profile& p, int track, const KeptLap& lap) {
+    p.setNumber("BestLap" + std::to_string(track), lap.seconds());
+    p.setText("BestLapRace" + std::to_string(track), lap.race);
   }
 
   // The texts of the leaderboards view (it lies on the native layer, above the scene).
@@ -75,22 +90,26 @@ class GameLeaderboardsTest : public OnlineTest {
 
 TEST_F(GameLeaderboardsTest, ASignedUpPlayersLapsReachTheGlobalBoardAndTheViewMarksTheirRow) {
   const auto rival = player("Rival");
-  ASSERT_EQ(submitLap(rival.id, 1, server::lapFloorMs(1) + 2000).status, 200);
+  const auto rivals = keptLap(1, 1, 3), lap1 = keptLap(1, 0.85), lap4 = keptLap(4);
+  ASSERT_LT(rivals.ms, lap1.ms) << "the rival's race is the faster";
+  ASSERT_EQ(client()
+                .send(protocol::kSubmitLap,
+                      dh::test::genuineLap(rival.id, {.track = 1, .car = 3},
+                                           dh::test::driveSingleRace({.track = 1, .car = 3}, 3, 9)))
+                .status,
+            200);
   const auto ann = player("Ann");
-  const double lap1 = lapOn(1, 5.25), lap4 = lapOn(4, 7.5);
   auto game = this->game([&](Profile& p) {
     signedUpAs(ann)(p);
-    p.setNumber("BestLap1", lap1);
-    p.setNumber("BestLap4", lap4);
+    keep(p, 1, lap1);
+    keep(p, 4, lap4);
   });
   game->wait(1500);  // the sign-in sends the ten scores; two are laps
   EXPECT_EQ(game->platform().leaderboards.waitingScores(), 0u);
-  const std::string lap1Ms = std::to_string(std::llround(lap1 * 1000));
+  const std::string lap1Ms = std::to_string(lap1.ms);
   EXPECT_EQ(boardRows(1),
-            (std::vector<std::string>{"1," + std::to_string(server::lapFloorMs(1) + 2000) + ",Rival",
-                                      "2," + lap1Ms + ",Ann"}));
-  EXPECT_EQ(boardRows(4),
-            (std::vector<std::string>{"1," + std::to_string(std::llround(lap4 * 1000)) + ",Ann"}));
+            (std::vector<std::string>{"1," + std::to_string(rivals.ms) + ",Rival", "2," + lap1Ms + ",Ann"}));
+  EXPECT_EQ(boardRows(4), (std::vector<std::string>{"1," + std::to_string(lap4.ms) + ",Ann"}));
   for (int track : {2, 3, 5, 10}) EXPECT_TRUE(boardRows(track).empty()) << "no lap, no row: " << track;
 
   game->run("tap " + std::to_string(kLeaderboardsButtonX) + " " + std::to_string(kLeaderboardsButtonY));
@@ -124,7 +143,8 @@ TEST_F(GameLeaderboardsTest, ASignedUpPlayersLapsReachTheGlobalBoardAndTheViewMa
 
 TEST_F(GameLeaderboardsTest, ALapSetOfflineIsQueuedAndSentOnceWhenTheServiceIsBack) {
   const auto ann = player("Ann");
-  const double lap = lapOn(6, 4.75);
+  const auto kept = keptLap(6);
+  const double lap = kept.seconds();
   const auto dataDir = freshDataDir("queued-lap");
   ASSERT_EQ(server.terminate(), 0);  // offline from here
   {
@@ -136,7 +156,7 @@ TEST_F(GameLeaderboardsTest, ALapSetOfflineIsQueuedAndSentOnceWhenTheServiceIsBa
                                 signedUpAs(ann)(p);
                                 p.setNumber("BestLap1",
                                             10000);  // start-up writes the lap records when it is missing
-                                p.setNumber("BestLap6", lap);
+                                keep(p, 6, kept);
                               }},
                          dataDir);
     offline.wait(1500);
@@ -151,8 +171,9 @@ TEST_F(GameLeaderboardsTest, ALapSetOfflineIsQueuedAndSentOnceWhenTheServiceIsBa
     std::ifstream in(dataDir / ScoreQueue::kFile);
     std::stringstream text;
     text << in.rdbuf();
-    EXPECT_EQ(text.str(), "waiting " + settings::leaderboardId(6) + " " +
-                              std::to_string(std::llround(lap * 1000)) + "\n");
+    EXPECT_EQ(text.str(), "lap " + settings::leaderboardId(6) + " " +
+                              std::to_string(std::llround(lap * 1000)) + " " + kept.race + "\n")
+        << "the lap waits with its race";
   }
   ASSERT_TRUE(server.start()) << server.log();  // back, on a new port
   const int before = submitsLogged();
@@ -174,7 +195,7 @@ TEST_F(GameLeaderboardsTest, ALapSetOfflineIsQueuedAndSentOnceWhenTheServiceIsBa
 TEST_F(GameLeaderboardsTest, WithoutAnIdentityNothingLeavesTheDevice) {
   auto game = this->game([](Profile& p) {
     p.setNumber("BestLap1", 10000);
-    p.setNumber("BestLap2", lapOn(2, 3));
+    keep(p, 2, keptLap(2));
   });
   game->wait(1500);
   EXPECT_EQ(submitsLogged(), 0);
@@ -183,9 +204,11 @@ TEST_F(GameLeaderboardsTest, WithoutAnIdentityNothingLeavesTheDevice) {
   EXPECT_TRUE(boardRows(2).empty());
 }
 
-TEST_F(GameLeaderboardsTest, ALapUnderTheFloorIsRefusedOnceAndNotSentAgain) {
+TEST_F(GameLeaderboardsTest, ALapTheServiceRefusesShowsWhyAndIsNotSentAgain) {
   const auto ann = player("Ann");
   const auto dataDir = freshDataDir("refused-lap");
+  // A lap kept with the race of another track: the service's drive of it on track 9 is no race.
+  const KeptLap forged{keptLap(9).ms, keptLap(8).race};
   for (int run = 0; run < 2; ++run) {
     HeadlessGame game({.ads = AdFill::None,
                        .serverUrl = serverUrl(),
@@ -194,14 +217,52 @@ TEST_F(GameLeaderboardsTest, ALapUnderTheFloorIsRefusedOnceAndNotSentAgain) {
                              p.setFlag("ShowAds", false);
                              signedUpAs(ann)(p);
                              p.setNumber("BestLap1", 10000);
-                             p.setNumber("BestLap9", static_cast<double>(server::lapFloorMs(9) - 500) / 1000);
+                             keep(p, 9, forged);
                            }},
                       dataDir);
     game.wait(1500);
     EXPECT_EQ(game.platform().leaderboards.waitingScores(), 0u);
+    if (run == 0) {
+      // The board shows the service's reason.
+      game.run(tap(menu::kFrontSet[menu::kLeader]));
+      ASSERT_TRUE(
+          waitUntil(game, [&] { return findNamed(game.platform().nativeLayer, "refusal") != nullptr; }));
+      const auto texts = viewTexts(game);
+      EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
+        return t.starts_with("Lap not taken: lap refused: ");
+      }));
+      maybeShot(game, "leaderboards-refused");
+    }
   }
   EXPECT_EQ(submitsLogged(), 1);
   EXPECT_TRUE(boardRows(9).empty());
+}
+
+TEST_F(GameLeaderboardsTest, TheGamesOwnBestLapOfARealRaceReachesTheWorldBoard) {
+  const auto ann = player("Ann");
+  auto game = this->game(signedUpAs(ann));
+  // A single race of three laps on track 2, driven by the autopilot through the race's controls.
+  for (const char* command :
+       {"set TrackID number 2", "set NoLapsSingle number 3", "set ShowAds boolean false",
+        "set-global GameType text Single", "set-global CarTyper text \"\""})
+    ASSERT_EQ(game->run(command), "ok") << command;
+  ASSERT_EQ(game->run("open game"), "ok");
+  game->wait(500);
+  ASSERT_EQ(game->run("autopilot on"), "ok");
+  ASSERT_TRUE(waitUntil(
+      *game, [&] { return game->scene() != "game"; }, 300000))
+      << "the race did not finish";
+  const double best = game->profile().number("BestLap2", 10000);
+  ASSERT_LT(best, 10000);
+  EXPECT_FALSE(game->profile().text("BestLapRace2").value_or("").empty()) << "the lap is kept with its race";
+  // The menu sends the lap with its race; the service drives the race again and takes it.
+  game->run("open menu");
+  ASSERT_TRUE(waitUntil(
+      *game, [&] { return !boardRows(2).empty(); }, 5000));
+  EXPECT_EQ(boardRows(2),
+            (std::vector<std::string>{"1," + std::to_string(std::llround(best * 1000)) + ",Ann"}));
+  EXPECT_TRUE(waitUntil(*game, [&] { return game->platform().leaderboards.waitingScores() == 0; }))
+      << "the service's answer settles the lap";
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "online/account_screen.hpp"
-#include "tests/server/support/race_maker.hpp"
+#include "tests/server/support/genuine_race.hpp"
 #include "tests/support/taps.hpp"
 
 namespace dh::testing {
@@ -99,14 +99,18 @@ void signUpUploadAndDownload(HeadlessGame& game, const std::string& name) {
   ASSERT_EQ(g->scene(), "multi");
   EXPECT_EQ(*g->profile().text("UserName"), name);
 
-  const auto race = dh::test::makeRace({.track = 4, .slot = 1, .speed = 300});
+  // A genuine ghost race, its recording and its controls as the ghost race leaves them.
+  const auto race = dh::test::driveGhostRace({.track = 4, .carType = 4, .car = 7}, 1);
   ASSERT_TRUE(g->platform().files.writeText("data.txt", Folder::Documents, race.recording));
+  ASSERT_TRUE(g->platform().files.writeText(protocol::kRaceInputsFile, Folder::Documents,
+                                            dh::test::controlsFile(race)));
   g->ctx().globals.FinalTime = race.timer;
   g->ctx().globals.SideID = 1;
   g->ctx().globals.CreateRace = true;
   Profile p = g->profile();
   p.setNumber("TrackID", 4);
   p.setNumber("MultiCar", 7);
+  p.setNumber("MultiCarType", 4);
   p.save();
   openScene(*g, "upload");
   ASSERT_TRUE(waitUntil(

@@ -119,6 +119,8 @@ class OnlineUploadPaidOnce : public OnlineTest {
     const auto race = raceOf(who, kTrack);
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "data.txt", std::ios::binary) << race.recording;
+    std::ofstream(dir / std::string(protocol::kRaceInputsFile), std::ios::binary)
+        << dh::test::controlsFile(race);
     return {
         "set ShowAds boolean false",
         "set Coins number 1000",

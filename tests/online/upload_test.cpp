@@ -7,6 +7,7 @@
 #include "platform/device/device.hpp"
 #include "platform/native/native.hpp"
 #include "tests/online/online_fixture.hpp"
+#include "tests/server/support/genuine_race.hpp"
 
 namespace dh::testing {
 namespace {
@@ -15,10 +16,18 @@ constexpr std::string_view kRequestLogged = protocol::kUpload.path;
 
 class Upload : public OnlineTest {
  protected:
-  // The state a finished ghost race leaves: the recording file, the globals and the profile.
-  static void raceJustRun(HeadlessGame& g, const std::string& recording, double finalTime, bool created,
+  // A genuine ghost race of car 7 of the sprint cars, driven by the autopilot on `track`.
+  static dh::test::GhostRaceRun genuine(int track, double pace = 1) {
+    return dh::test::driveGhostRace({.track = track, .carType = 4, .car = 7, .pace = pace}, 1);
+  }
+
+  // The state a finished ghost race leaves: the recording and the race's controls beside it,
+  // the globals and the profile.
+  static void raceJustRun(HeadlessGame& g, const dh::test::GhostRaceRun& race, double finalTime, bool created,
                           bool newBestLap, int track) {
-    ASSERT_TRUE(g.platform().files.writeText("data.txt", Folder::Documents, recording));
+    ASSERT_TRUE(g.platform().files.writeText("data.txt", Folder::Documents, race.recording));
+    ASSERT_TRUE(g.platform().files.writeText(protocol::kRaceInputsFile, Folder::Documents,
+                                             dh::test::controlsFile(race)));
     Globals& gl = g.ctx().globals;
     gl.FinalTime = finalTime;
     gl.SideID = 1;
@@ -39,8 +48,8 @@ class Upload : public OnlineTest {
 TEST_F(Upload, CreatedRaceIsStoredPaidAndComesBackByteForByte) {
   const auto me = player("Maker");
   auto g = game(signedUpAs(me));
-  const auto race = dh::test::makeRace({.track = 3, .slot = 1, .speed = 320});
-  raceJustRun(*g, race.recording, race.timer, true, true, 3);
+  const auto race = genuine(3);
+  raceJustRun(*g, race, race.timer, true, true, 3);
   EXPECT_EQ(g->profile().number("TotalTime3", 0), 400);
 
   openScene(*g, "upload");
@@ -109,8 +118,8 @@ TEST_F(Upload, CreatedRaceIsStoredPaidAndComesBackByteForByte) {
 TEST_F(Upload, DownloadedRaceUploadPaysWithoutTheBonus) {
   const auto me = player("Chaser");
   auto g = game(signedUpAs(me));
-  const auto race = dh::test::makeRace({.track = 5, .slot = 1, .speed = 300});
-  raceJustRun(*g, race.recording, race.timer, false, true, 5);
+  const auto race = genuine(5);
+  raceJustRun(*g, race, race.timer, false, true, 5);
   openScene(*g, "upload");
   ASSERT_TRUE(waitUntil(
       *g, [&] { return g->scene() == "uploadcomplete"; }, 1000));
@@ -124,8 +133,8 @@ TEST_F(Upload, RefusedOrUnreachableUploadsLeadToTheFailureScreen) {
   auto g = game(signedUpAs(me));
   // A race of track 2 sent as a race of track 3: the service's check refuses it, says why, and
   // the same race can never pass, so there is no Try again.
-  const auto race = dh::test::makeRace({.track = 2, .slot = 1, .speed = 300});
-  raceJustRun(*g, race.recording, race.timer, true, true, 3);
+  const auto race = genuine(2);
+  raceJustRun(*g, race, race.timer, true, true, 3);
   openScene(*g, "upload");
   ASSERT_TRUE(waitUntil(
       *g, [&] { return g->scene() == "uploaderror"; }, 1000));
@@ -148,8 +157,8 @@ TEST_F(Upload, RefusedOrUnreachableUploadsLeadToTheFailureScreen) {
 
   // A race the service could not be reached for: the connection message, and Try again sends
   // the same recording again; with the service gone it fails the same way.
-  const auto good = dh::test::makeRace({.track = 3, .slot = 1, .speed = 300});
-  raceJustRun(*g, good.recording, good.timer, true, true, 3);
+  const auto good = genuine(3);
+  raceJustRun(*g, good, good.timer, true, true, 3);
   ASSERT_EQ(server.terminate(), 0);
   openScene(*g, "upload");
   ASSERT_TRUE(waitUntil(
@@ -179,12 +188,12 @@ TEST_F(Upload, AnUploadOverTheLimitShowsWhenToTryAgain) {
   ASSERT_EQ(server.terminate(), 0);
   ASSERT_TRUE(server.start({"--rate", "upload=1/600"}));
   auto g = game(signedUpAs(me));
-  const auto race = dh::test::makeRace({.track = 6, .slot = 1, .speed = 300});
-  raceJustRun(*g, race.recording, race.timer, true, false, 6);
+  const auto race = genuine(6);
+  raceJustRun(*g, race, race.timer, true, false, 6);
   openScene(*g, "upload");
   ASSERT_TRUE(waitUntil(
       *g, [&] { return g->scene() == "uploadcomplete"; }, 1000));
-  raceJustRun(*g, race.recording, race.timer, true, false, 6);
+  raceJustRun(*g, race, race.timer, true, false, 6);
   openScene(*g, "upload");
   ASSERT_TRUE(waitUntil(
       *g, [&] { return g->scene() == "uploaderror"; }, 1000));
@@ -203,8 +212,8 @@ TEST_F(Upload, AnUploadOverTheLimitShowsWhenToTryAgain) {
 TEST_F(Upload, TimeLimitAndMissingIdentityStopItBeforeSending) {
   const auto me = player("Slow");
   auto g = game(signedUpAs(me));
-  const auto race = dh::test::makeRace({.track = 1, .slot = 1, .speed = 300});
-  raceJustRun(*g, race.recording, 300.01, true, false, 1);
+  const auto race = genuine(1);
+  raceJustRun(*g, race, 300.01, true, false, 1);
   ASSERT_EQ(g->run("open upload"), "ok");
   g->wait(400);
   EXPECT_EQ(g->scene(), "upload");
@@ -227,7 +236,7 @@ TEST_F(Upload, TimeLimitAndMissingIdentityStopItBeforeSending) {
 
   // No identity yet: the sign-up screen instead, 500 ms after opening.
   auto fresh = game();
-  raceJustRun(*fresh, race.recording, race.timer, true, false, 1);
+  raceJustRun(*fresh, race, race.timer, true, false, 1);
   ASSERT_EQ(fresh->run("open upload"), "ok");
   fresh->wait(400);
   EXPECT_GT(imageAlpha(*fresh, "images/uploading.png"), 0);

@@ -10,9 +10,9 @@
 
 #include "formats/race_list.hpp"
 #include "tests/server/support/eventually.hpp"
+#include "tests/server/support/genuine_race.hpp"
 #include "tests/server/support/http_client.hpp"
 #include "tests/server/support/nginx_process.hpp"
-#include "tests/server/support/race_maker.hpp"
 #include "tests/server/support/server_process.hpp"
 
 namespace dh::test {
@@ -51,8 +51,9 @@ TEST_F(ClusterTest, WhatOneInstanceStoresTheOthersServe) {
   const auto ann = signUp(through(0));
   ASSERT_FALSE(ann.id.empty());
   ASSERT_EQ(changeName(through(1), ann.id, "Ann Lee"), "0");  // an identity from instance 0
-  const auto race = makeRace({6, 1, 300});
-  const auto stored = through(2).send(protocol::kUpload, uploadForm(ann.id, 6, race.recording, race.timer));
+  const GenuineDriving driving{.track = 6};
+  const auto race = driveGhostRace(driving, 1);
+  const auto stored = through(2).send(protocol::kUpload, genuineUpload(ann.id, driving, 1, race));
   ASSERT_EQ(stored.status, 200) << stored.body;
   // Instance 2 never downloads the race (nor does nginx), so it has nothing of it in its
   // download cache.
@@ -69,9 +70,9 @@ TEST_F(ClusterTest, WhatOneInstanceStoresTheOthersServe) {
   }
   // A replacement through one instance: the others list the new race (within the second their
   // kept pages may lag) and no longer serve the old.
-  const auto faster = makeRace({6, 1, 330});
-  const auto replaced =
-      through(1).send(protocol::kUpload, uploadForm(ann.id, 6, faster.recording, faster.timer));
+  const GenuineDriving better{.track = 6, .upgrades = 10};
+  const auto faster = driveGhostRace(better, 1);
+  const auto replaced = through(1).send(protocol::kUpload, genuineUpload(ann.id, better, 1, faster));
   ASSERT_EQ(replaced.status, 200) << replaced.body;
   EXPECT_TRUE(
       eventually([&] { return "ok " + raceList(through(2), 6).entries.at(0).raceId == replaced.body; }));
@@ -104,6 +105,11 @@ TEST_F(ClusterTest, NamesStayUniqueUnderRenamesThroughDifferentInstancesAtOnce) 
   }
 }
 
+// A genuine race of player `p` on a lane of their own.
+GenuineDriving laneOf(int track, int p) {
+  return {.track = track, .lane = 0.36 + 0.05 * p};
+}
+
 TEST_F(ClusterTest, KillingAnInstanceUnderLoadLosesNoAcknowledgedUpload) {
   constexpr int kPlayers = 4;
   std::vector<SignUp> players;
@@ -111,10 +117,9 @@ TEST_F(ClusterTest, KillingAnInstanceUnderLoadLosesNoAcknowledgedUpload) {
     players.push_back(signUp(proxy()));
     ASSERT_EQ(changeName(proxy(), players[i].id, "Loader " + std::to_string(i)), "0");
   }
-  std::vector<std::vector<MadeRace>> races(kPlayers);  // each player's own, on a lane of their own
+  std::vector<std::vector<GhostRaceRun>> races(kPlayers);  // each player's own, on a lane of their own
   for (int p = 0; p < kPlayers; ++p)
-    for (int track = 1; track <= 10; ++track)
-      races[p].push_back(makeRace({track, 1, 300, 10, 0, 0.4 + 0.05 * p}));
+    for (int track = 1; track <= 10; ++track) races[p].push_back(driveGhostRace(laneOf(track, p), 1));
 
   std::atomic<int> acknowledged{0};
   std::atomic<bool> killed{false};
@@ -128,7 +133,7 @@ TEST_F(ClusterTest, KillingAnInstanceUnderLoadLosesNoAcknowledgedUpload) {
         for (int track = 1; track <= 10; ++track) {
           const auto& race = races[p][track - 1];
           const auto reply =
-              proxy().send(protocol::kUpload, uploadForm(players[p].id, track, race.recording, race.timer));
+              proxy().send(protocol::kUpload, genuineUpload(players[p].id, laneOf(track, p), 1, race));
           const bool readOk = raceListPage(proxy(), track, 1).status == 200;
           if (reply.status == 200 && reply.body.starts_with("ok ")) {
             std::lock_guard lock(mutex);

@@ -43,11 +43,15 @@ TEST_F(ConcurrencyTest, OnlyOneOfManyPlayersGetsANameWantedAtOnce) {
 
 TEST_F(ConcurrencyTest, UploadsOfOnePlayerOnOneTrackAtOnceLeaveOneRace) {
   const auto ann = player("Ann Lee");
-  std::vector<MadeRace> races;
-  for (int i = 0; i < 6; ++i) races.push_back(makeRace({5, 1, 280.0 + 7 * i}));
+  std::vector<GhostRaceRun> races;
+  std::vector<GenuineDriving> drivings;
+  for (int i = 0; i < 6; ++i) {
+    drivings.push_back({.track = 5, .pace = 0.62 + 0.016 * i});
+    races.push_back(driveGhostRace(drivings.back(), 1));
+  }
   std::vector<HttpReply> replies(races.size());
   together(static_cast<int>(races.size()), [&](int i) {
-    replies[i] = client().send(protocol::kUpload, uploadForm(ann.id, 5, races[i].recording, races[i].timer));
+    replies[i] = client().send(protocol::kUpload, genuineUpload(ann.id, drivings[i], 1, races[i]));
   });
   for (const auto& reply : replies) EXPECT_EQ(reply.status, 200) << reply.body;
   const auto list = raceList(5, 1);
@@ -67,11 +71,12 @@ void oneOfOnePathIsStored(const std::vector<HttpClient>& clients) {
   constexpr int kPlayers = 20;
   std::vector<SignUp> players;
   for (int i = 0; i < kPlayers; ++i) players.push_back(signUp(clients[0]));
-  const auto race = makeRace({6, 1, 290});
+  const GenuineDriving driving{.track = 6, .pace = 0.64};
+  const auto race = driveGhostRace(driving, 1);
   std::vector<HttpReply> replies(kPlayers);
   together(kPlayers, [&](int i) {
-    replies[i] = clients[i % clients.size()].send(protocol::kUpload,
-                                                  uploadForm(players[i].id, 6, race.recording, race.timer));
+    replies[i] =
+        clients[i % clients.size()].send(protocol::kUpload, genuineUpload(players[i].id, driving, 1, race));
   });
   int stored = 0;
   std::string storedId;

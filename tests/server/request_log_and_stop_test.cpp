@@ -12,8 +12,9 @@ using ProtocolTest = ServiceTest;
 
 TEST_F(ProtocolTest, LogsOneLinePerRequestWithoutIdentityOrRecording) {
   const auto ann = player("Ann");
-  const auto race = makeRace({1, 1, 300});
-  ASSERT_EQ(client().send(protocol::kUpload, uploadForm(ann.id, 1, race.recording, race.timer)).status, 200);
+  const GenuineDriving driving{.track = 1};
+  const auto race = driveGhostRace(driving, 1);
+  ASSERT_EQ(client().send(protocol::kUpload, genuineUpload(ann.id, driving, 1, race)).status, 200);
   const auto log = server.log();
   EXPECT_NE(log.find("POST /marlok2/signup.php 200 "), std::string::npos) << log;
   EXPECT_NE(log.find("POST /marlok2/create.php 200 "), std::string::npos) << log;

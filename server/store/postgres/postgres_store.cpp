@@ -28,11 +28,12 @@ constexpr const char* kLockUser = "SELECT 1 FROM users WHERE id = $1 FOR UPDATE"
 constexpr const char* kDeleteOwnRace = "DELETE FROM races WHERE user_id = $1 AND track = $2 RETURNING id";
 constexpr const char* kInsertRace =
     "INSERT INTO races(user_id, track, laps, timer_cs, car, car_type, car_number, start_side, uploaded_at, "
-    "print_key, print) VALUES($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11) RETURNING id";
+    "print_key, print, driven) VALUES($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12) RETURNING id";
 constexpr const char* kPrintsNear =
     "SELECT id, user_id, print FROM races WHERE track = $1 AND print_key BETWEEN $2 AND $3 AND user_id <> $4 "
     "AND print IS NOT NULL";
-constexpr const char* kInsertRecording = "INSERT INTO recordings(race_id, data) VALUES($1, $2)";
+constexpr const char* kInsertRecording =
+    "INSERT INTO recordings(race_id, data, inputs, engine) VALUES($1, $2, $3, $4)";
 // The lists' statements are planned once for all values (kOnePlanForAllValues): PostgreSQL
 // would plan each page anew for its values, which costs more than reading the page. Their
 // texts are written so that the one plan is the right one for every value.
@@ -42,6 +43,7 @@ constexpr const char* kOnePlanForAllValues = "SET plan_cache_mode = force_generi
 // the end has no rows, and then the count is not needed).
 constexpr const char* kTrackPage =
     "SELECT r.id, r.track, r.laps, r.timer_cs, r.car, r.car_type, r.car_number, r.start_side, u.name, "
+    "r.driven, "
     "(SELECT races FROM track_counts WHERE track = $1) "
     "FROM (SELECT id FROM races WHERE track = $1 ORDER BY timer_cs, id LIMIT $2 OFFSET $3) AS page "
     "CROSS JOIN LATERAL (SELECT * FROM races WHERE races.id = page.id OFFSET 0) AS r "
@@ -61,9 +63,9 @@ constexpr const char* kNamePage =
     "start AS (SELECT name_key, before FROM matching WHERE before + race_count > $3 ORDER BY name_key LIMIT "
     "1) "
     "SELECT page.id, page.track, page.laps, page.timer_cs, page.car, page.car_type, page.car_number, "
-    "page.start_side, page.name, (SELECT COALESCE(SUM(race_count), 0) FROM matching) "
+    "page.start_side, page.name, page.driven, (SELECT COALESCE(SUM(race_count), 0) FROM matching) "
     "FROM (SELECT 1) AS one LEFT JOIN (SELECT r.id, r.track, r.laps, r.timer_cs, r.car, r.car_type, "
-    "r.car_number, r.start_side, u.name FROM users u JOIN races r ON r.user_id = u.id "
+    "r.car_number, r.start_side, u.name, r.driven FROM users u JOIN races r ON r.user_id = u.id "
     "WHERE u.name_key >= (SELECT name_key FROM start) AND u.name_key < $2 "
     "ORDER BY u.name_key, r.track LIMIT $4 OFFSET $3 - (SELECT before FROM start)) AS page ON true";
 constexpr const char* kRecording = "SELECT data FROM recordings WHERE race_id = $1";
@@ -256,10 +258,14 @@ std::optional<Inserted> insertRace(PgConnection& db, const RaceUpload& race) {
                                                 .add(race.startSide)
                                                 .add(nowSeconds())
                                                 .add(race.printKey)
-                                                .addBytes(race.print));
+                                                .addBytes(race.print)
+                                                .add(std::int64_t{race.driven}));
   if (!inserted.ok() || inserted.rows() != 1) return std::nullopt;
   Inserted done{inserted.integer(0, 0), {}};
-  if (!db.run(kInsertRecording, PgParams().add(done.id).addBytes(race.recording)).ok()) return std::nullopt;
+  const auto recorded =
+      db.run(kInsertRecording,
+             PgParams().add(done.id).addBytes(race.recording).addBytes(race.inputs).add(race.engineVersion));
+  if (!recorded.ok()) return std::nullopt;
   for (int i = 0; i < replaced.rows(); ++i) done.replaced.push_back(replaced.integer(i, 0));
   return done;
 }
@@ -312,7 +318,7 @@ std::optional<std::vector<StoredPrint>> PostgresStore::printsNear(int track, std
 std::optional<RacePage> PostgresStore::racesOnTrack(int track, long offset, int count) {
   Lease db(*lists_);
   const auto rows = db->run(kTrackPage, PgParams().add(track).add(count).add(offset));
-  return readPage(rows, 9);
+  return readPage(rows, 10);
 }
 
 std::optional<RacePage> PostgresStore::racesOfNames(std::string_view nameKey, long offset, int count) {
@@ -321,8 +327,8 @@ std::optional<RacePage> PostgresStore::racesOfNames(std::string_view nameKey, lo
       kNamePage,
       PgParams().add(nameKey).add(nameKeyBound(nameKey)).add(static_cast<std::int64_t>(offset)).add(count));
   if (rows.ok() && rows.rows() == 1 && rows.isNull(0, 0))
-    return RacePage{static_cast<long>(rows.integer(0, 9)), {}};
-  return readPage(rows, 9);
+    return RacePage{static_cast<long>(rows.integer(0, 10)), {}};
+  return readPage(rows, 10);
 }
 
 std::optional<RaceStore::Recording> PostgresStore::recording(RaceId id) {

@@ -99,6 +99,15 @@ CREATE UNIQUE INDEX users_by_default_name ON users(default_name);
 CREATE TABLE exposed_names(user_id INTEGER PRIMARY KEY);
 INSERT INTO exposed_names(user_id) SELECT id FROM users WHERE name = 'Player' || (id + 100);
 )sql"},
+    // The service drives every uploaded race again from its inputs and stores its own drive.
+    // Races stored before keep their place, marked as not driven again; a lap reaches a board
+    // only with the race it was set in, so the laps kept before (sent alone) leave the boards.
+    {8, "races driven again, their inputs, laps only with their race", R"sql(
+ALTER TABLE races ADD COLUMN driven INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE recordings ADD COLUMN inputs BLOB;
+ALTER TABLE recordings ADD COLUMN engine INTEGER NOT NULL DEFAULT 0;
+DELETE FROM best_laps;
+)sql"},
 };
 
 }  // namespace dh::server

@@ -26,16 +26,18 @@ constexpr const char* kFindRace = "SELECT id FROM races WHERE user_id = ?1 AND t
 constexpr const char* kDeleteRace = "DELETE FROM races WHERE id = ?1";
 constexpr const char* kInsertRace =
     "INSERT INTO races(user_id, track, laps, timer_cs, car, car_type, car_number, start_side, uploaded_at, "
-    "print_key, print) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)";
+    "print_key, print, driven) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)";
 constexpr const char* kPrintsNear =
     "SELECT id, user_id, print FROM races WHERE track = ?1 AND print_key BETWEEN ?2 AND ?3 AND user_id <> ?4 "
     "AND print IS NOT NULL";
-constexpr const char* kInsertRecording = "INSERT INTO recordings(race_id, data) VALUES(?1, ?2)";
+constexpr const char* kInsertRecording =
+    "INSERT INTO recordings(race_id, data, inputs, engine) VALUES(?1, ?2, ?3, ?4)";
 constexpr const char* kTrackCount = "SELECT races FROM track_counts WHERE track = ?1";
 // The page's ids come from the index alone, so the rows skipped by OFFSET cost an index step
 // each instead of a table row and a join.
 constexpr const char* kTrackPage =
-    "SELECT r.id, r.track, r.laps, r.timer_cs, r.car, r.car_type, r.car_number, r.start_side, u.name "
+    "SELECT r.id, r.track, r.laps, r.timer_cs, r.car, r.car_type, r.car_number, r.start_side, u.name, "
+    "r.driven "
     "FROM (SELECT id FROM races WHERE track = ?1 ORDER BY timer_cs, id LIMIT ?2 OFFSET ?3) AS page "
     "CROSS JOIN races r ON r.id = page.id JOIN users u ON u.id = r.user_id ORDER BY r.timer_cs, r.id";
 // Names beginning with the key are the keys from the key itself up to (not including) the key
@@ -49,7 +51,8 @@ constexpr const char* kNameCounts =
     "SELECT race_count, name_key FROM users WHERE name_key >= ?1 AND name_key < ?2 AND race_count > 0 "
     "ORDER BY name_key";
 constexpr const char* kNamePage =
-    "SELECT r.id, r.track, r.laps, r.timer_cs, r.car, r.car_type, r.car_number, r.start_side, u.name "
+    "SELECT r.id, r.track, r.laps, r.timer_cs, r.car, r.car_type, r.car_number, r.start_side, u.name, "
+    "r.driven "
     "FROM users u JOIN races r ON r.user_id = u.id WHERE u.name_key >= ?1 AND u.name_key < ?2 "
     "ORDER BY u.name_key, r.track LIMIT ?3 OFFSET ?4";
 constexpr const char* kRecording = "SELECT data FROM recordings WHERE race_id = ?1";
@@ -175,12 +178,15 @@ std::optional<Inserted> insertRace(SqliteConnection& db, const RaceUpload& race)
         .bind(4, race.timerHundredths)
         .bind(5, race.car);
     insert.bind(6, race.carType).bind(7, race.carNumber).bind(8, race.startSide).bind(9, nowSeconds());
-    insert.bind(10, race.printKey).bindBlob(11, race.print);
+    insert.bind(10, race.printKey).bindBlob(11, race.print).bind(12, race.driven ? 1 : 0);
     if (insert.step() != SQLITE_DONE) return std::nullopt;
   }
   done.id = db.lastInsertId();
-  if (db.prepare(kInsertRecording).bind(1, done.id).bindBlob(2, race.recording).step() != SQLITE_DONE)
-    return std::nullopt;
+  {
+    auto insert = db.prepare(kInsertRecording);
+    insert.bind(1, done.id).bindBlob(2, race.recording).bindBlob(3, race.inputs).bind(4, race.engineVersion);
+    if (insert.step() != SQLITE_DONE) return std::nullopt;
+  }
   return done;
 }
 

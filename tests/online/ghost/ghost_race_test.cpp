@@ -96,8 +96,12 @@ TEST(GhostRace, ACreatedRacePassesTheServiceAndReplaysAlongTheRecordedPath) {
     EXPECT_EQ(recorded[0].player->y, track == 6 ? 160 : 185);  // slot 1
 
     // --- the service's upload verification accepts it ---------------------------------------
-    const auto stored = client.send(dh::protocol::kUpload,
-                                    dh::test::uploadForm(who.id, track, recording, finalTime, 1, 1, 4, 1));
+    // the race's controls as the ghost race left them beside its recording
+    auto form = dh::test::uploadForm(who.id, track, recording, finalTime, 1, 1, 4, 1);
+    const auto controls = format::parseForm(readFile(creating.dataDir() / "inputs.txt"));
+    ASSERT_TRUE(controls);
+    form.insert(form.end(), controls->begin(), controls->end());
+    const auto stored = client.send(dh::protocol::kUpload, form);
     ASSERT_EQ(stored.status, 200) << stored.body;
     const std::string downloaded = downloadedRace(client, track, who.name);
     ASSERT_EQ(downloaded, recording);

@@ -88,6 +88,8 @@ TEST(OnlineRequests, EveryFormFollowsItsDeclaredRequest) {
   UploadFields upload;
   upload.recording = "1.5,-0.01,-90,/";
   upload.userId = 57;
+  upload.driveFields =
+      protocol::driveFields(10, 0, 2, {.engineVersion = 1, .greenStep = 2, .steps = {0, 0, 5, 6}});
   const struct {
     const protocol::Request& request;
     format::Form form;
@@ -130,6 +132,14 @@ TEST(OnlineRequests, UploadCarriesTheRecordingAndTheOtherStartSlot) {
   }
   f.finalTime = 300;
   EXPECT_EQ(*format::findField(uploadForm(f), "timer"), "300");
+  // The race's controls, as the ghost race left them, follow the fields of every game.
+  f.driveFields =
+      protocol::driveFields(10, 0, 2, {.engineVersion = 1, .greenStep = 2, .steps = {0, 0, 5, 6}});
+  const auto form = uploadForm(f);
+  ASSERT_EQ(form.size(), 16u);
+  EXPECT_EQ(encoded({form.begin() + 11, form.end()}), f.driveFields);
+  EXPECT_EQ(form[11].name, "engineupgrade");
+  EXPECT_EQ(form[15].name, "inputs");
 }
 
 TEST(OnlineReplies, SignUp) {

@@ -7,8 +7,8 @@
 
 #include <map>
 
+#include "tests/server/support/genuine_race.hpp"
 #include "tests/server/support/http_client.hpp"
-#include "tests/server/support/race_maker.hpp"
 #include "tests/server/support/server_process.hpp"
 
 namespace dh::test {
@@ -57,16 +57,16 @@ class ReadyDownloadTest : public ::testing::Test {
     ASSERT_TRUE(server.start()) << server.log();
     const auto player = signUp(client());
     ASSERT_FALSE(player.id.empty());
-    race = makeRace({4, 1, 300});
-    const auto stored =
-        client().send(protocol::kUpload, uploadForm(player.id, 4, race.recording, race.timer));
+    const GenuineDriving driving{.track = 4};
+    race = driveGhostRace(driving, 1);
+    const auto stored = client().send(protocol::kUpload, genuineUpload(player.id, driving, 1, race));
     ASSERT_EQ(stored.status, 200) << stored.body;
     target = "/marlok2/download.php?RaceID=" + stored.body.substr(3);
   }
   HttpClient client() const { return HttpClient(server.port()); }
 
   ServerProcess server;
-  MadeRace race;
+  GhostRaceRun race;
   std::string target;
 };
 

@@ -15,7 +15,7 @@ TEST_F(LeaderboardsTest, SubmissionsAreRateLimitedPerPlayer) {
   const auto start = std::chrono::steady_clock::now();
   int accepted = 0, limited = 0;
   for (int i = 0; i < 40; ++i) {
-    const auto reply = submit(ann.id, 1 + i % 10, floor(1 + i % 10) + 10000 - i);
+    const auto reply = submit(ann.id, 1 + i % 10);
     if (reply.status == 200) ++accepted;
     if (reply.status == 429) ++limited;
   }
@@ -24,7 +24,7 @@ TEST_F(LeaderboardsTest, SubmissionsAreRateLimitedPerPlayer) {
   EXPECT_GE(accepted, 20);                                                           // the burst
   EXPECT_LE(accepted, 20 + static_cast<int>(seconds / 1.0) + 1) << seconds << " s";  // then one a second
   // Another player (on another address: one address has a limit of its own) is not held back by Ann.
-  EXPECT_EQ(submit(bob.id, 1, floor(1) + 20000, "127.0.0.2").status, 200);
+  EXPECT_EQ(submit(bob.id, 1, 1, "127.0.0.2").status, 200);
   EXPECT_NE(server.log().find("too many laps"), std::string::npos);
 }
 
@@ -32,8 +32,7 @@ TEST_F(LeaderboardsTest, LapsFromOneAddressAreRateLimitedLikeTheOtherWrites) {
   ASSERT_EQ(server.terminate(), 0);
   ASSERT_TRUE(server.start({"--rate", "lap=3/600"})) << server.log();
   std::vector<int> statuses;
-  for (int i = 0; i < 5; ++i)
-    statuses.push_back(submit(player("Lapper" + std::to_string(i)).id, 2, floor(2) + 1000).status);
+  for (int i = 0; i < 5; ++i) statuses.push_back(submit(player("Lapper" + std::to_string(i)).id, 2).status);
   EXPECT_EQ(statuses, (std::vector<int>{200, 200, 200, 429, 429}));
   EXPECT_EQ(board(2).total, 3);
 }
@@ -78,12 +77,12 @@ TEST_F(LeaderboardsTest, ABoardAskedForAnIdentityCostsWhatANameChangeCosts) {
 
 TEST_F(LeaderboardsTest, BoardsOutliveARestartOfTheService) {
   const auto ann = player("Ann");
-  ASSERT_EQ(submit(ann.id, 7, floor(7) + 3210).status, 200);
+  ASSERT_EQ(submit(ann.id, 7).status, 200);
   ASSERT_EQ(server.terminate(), 0);
   ASSERT_TRUE(server.start()) << server.log();
   const auto read = board(7, ann.id);
   EXPECT_EQ(read.rank, 1);
-  EXPECT_EQ(read.best, floor(7) + 3210);
+  EXPECT_EQ(read.best, lapRace(7).bestLapMs);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // A test of the global leaderboards: laps sent and boards read as the game does, on the real
 // server or on the service in the test's process.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,9 +19,32 @@ struct Board {
 template <class Server>
 class LeaderboardsTestOf : public ServiceFixture<Server> {
  protected:
-  HttpReply submit(const std::string& user, int track, std::int64_t lapMs,
+  // A genuine three-lap race on `track` against the computer drivers: `variant` picks the
+  // driver's line, throttle and the race's seed, so players set different laps.
+  static LapRaceRun lapRace(int track, int variant = 0) {
+    return driveSingleRace(drivingOf(track, variant), 3, static_cast<std::uint32_t>(100 + variant));
+  }
+  static GenuineDriving drivingOf(int track, int variant) {
+    return {.track = track,
+            .car = 1 + variant % 12,
+            .lane = 0.38 + 0.01 * (variant % 9),
+            .pace = 1 - 0.015 * variant};
+  }
+
+  // The variants of genuine races on a track ordered by their best laps, fastest first.
+  static std::vector<int> variantsByLap(int track, int count) {
+    std::vector<int> variants;
+    for (int v = 0; v < count; ++v) variants.push_back(v);
+    std::stable_sort(variants.begin(), variants.end(),
+                     [&](int a, int b) { return lapRace(track, a).bestLapMs < lapRace(track, b).bestLapMs; });
+    return variants;
+  }
+
+  // Sends the best lap of a genuine race with the race, as the game does.
+  HttpReply submit(const std::string& user, int track, int variant = 0,
                    const std::string& from = "127.0.0.1") {
-    return this->submitLap(user, track, lapMs, from);
+    return clientOf(this->server, from)
+        .send(protocol::kSubmitLap, genuineLap(user, drivingOf(track, variant), lapRace(track, variant)));
   }
 
   Board board(int track, const std::string& user = "", int top = 100, int around = 5) {

@@ -28,8 +28,8 @@ TEST(RateLimits, EachKindRefusesPastItsBurstPerAddressAndOnlyThatKind) {
   const HttpClient other(server.port(), localAddress(9));
   const auto who = signUp(other);
   ASSERT_FALSE(who.id.empty());
-  const auto race = makeRace({.track = 4, .slot = 1, .speed = 300});
-  const auto uploadFields = uploadForm(who.id, 4, race.recording, race.timer);
+  const GenuineDriving driving{.track = 4};
+  const auto uploadFields = genuineUpload(who.id, driving, 1, driveGhostRace(driving, 1));
 
   struct Case {
     const char* what;

@@ -7,8 +7,8 @@
 #include <regex>
 
 #include "server/limits/limit_kinds.hpp"
+#include "tests/server/support/genuine_race.hpp"
 #include "tests/server/support/http_client.hpp"
-#include "tests/server/support/race_maker.hpp"
 #include "tests/server/support/server_process.hpp"
 
 namespace dh::test {
@@ -51,9 +51,10 @@ TEST(MetricsTest, TheMetricsAddressCountsWhatTheServiceDid) {
   ASSERT_FALSE(ann.id.empty());
   signUp(client);
   EXPECT_EQ(client.send(protocol::kSignUp, signUpFields()).status, 429);
-  const auto race = makeRace({2, 1, 300});
-  EXPECT_EQ(client.send(protocol::kUpload, uploadForm(ann.id, 2, race.recording, race.timer)).status, 200);
-  auto broken = uploadForm(ann.id, 2, race.recording, race.timer);
+  const GenuineDriving driving{.track = 2};
+  const auto race = driveGhostRace(driving, 1);
+  EXPECT_EQ(client.send(protocol::kUpload, genuineUpload(ann.id, driving, 1, race)).status, 200);
+  auto broken = genuineUpload(ann.id, driving, 1, race);
   broken.pop_back();  // no carnumber
   EXPECT_EQ(client.send(protocol::kUpload, broken).status, 400);
   EXPECT_EQ(client.get("/no/such/thing?x=1").status, 404);

@@ -33,7 +33,7 @@ TEST_F(OperatorTest, ABackupTakenWhileServingRestoresIntoAnEmptyDatabase) {
   const auto list = format::parseRaceList(raceListPage(client, 2, 1).body);
   ASSERT_EQ(list.entries.size(), 2u);
   EXPECT_EQ(list.entries[0].userName, "Bob Ray");
-  EXPECT_EQ(download(client, list.entries[1].raceId).body, makeRace({2, 1, 300}).recording);
+  EXPECT_EQ(download(client, list.entries[1].raceId).body, raceOf(ann, 2).recording);
   EXPECT_EQ(raceListPage(client, 3, 1).body, "NAN");
   // The identities came back too, and the names are still taken.
   EXPECT_EQ(changeName(client, ann.id, "Ann"), "0");

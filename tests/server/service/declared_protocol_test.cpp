@@ -16,6 +16,8 @@
 
 #include "formats/numbers.hpp"
 #include "formats/protocol.hpp"
+#include "server/leaderboards/lap_race_check.hpp"
+#include "server/service/upload_check.hpp"
 #include "tests/server/support/service_fixture.hpp"
 
 namespace dh::test {
@@ -100,7 +102,8 @@ TEST_F(DeclaredProtocol, RequiredFieldsAreRequiredAndOptionalOnesFallBack) {
     for (const Field& field : request->fields) {
       const auto without = send(*request, formOf(*request, &field));
       const std::string missing = "missing field " + std::string(field.name);
-      if (field.need == Need::Required) {
+      // Without one added field of those a newer game sends, the request is refused for it.
+      if (field.need == Need::Required || field.need == Need::Added) {
         EXPECT_EQ(without.status, 400) << describe(*request, &field);
         EXPECT_NE(without.body.find(missing), std::string::npos)
             << describe(*request, &field) << ": " << without.body;
@@ -114,6 +117,27 @@ TEST_F(DeclaredProtocol, RequiredFieldsAreRequiredAndOptionalOnesFallBack) {
       EXPECT_EQ(without.body, with.body) << describe(*request, &field);
     }
   }
+}
+
+// Without every added field, a request is an older game's: its race cannot be driven again.
+TEST_F(DeclaredProtocol, ARequestWithoutItsAddedFieldsIsAnOlderGamesAndGetsItsReason) {
+  const std::pair<const Request*, std::string> answers[] = {
+      {&protocol::kUpload, "error: upload refused: " + std::string(server::kOlderGameUpload)},
+      {&protocol::kSubmitLap, "error: lap refused: " + std::string(server::kLapWithoutRace)},
+  };
+  for (const auto& [request, answer] : answers) {
+    format::Form older;
+    for (const Field& field : request->fields)
+      if (field.need != Need::Added) older.push_back(protocol::field(field, acceptedValue(field)));
+    const auto reply = send(*request, older);
+    EXPECT_EQ(reply.status, 400) << describe(*request);
+    EXPECT_EQ(reply.body, answer) << describe(*request);
+  }
+  int withAdded = 0;
+  for (const Request* request : protocol::kRequests)
+    withAdded += std::any_of(request->fields.begin(), request->fields.end(),
+                             [](const Field& f) { return f.need == Need::Added; });
+  EXPECT_EQ(withAdded, 2) << "every request with added fields has its older game's answer here";
 }
 
 TEST_F(DeclaredProtocol, NumbersAreTakenOverExactlyTheirDeclaredRanges) {

@@ -51,7 +51,7 @@ TEST_F(ListsTest, ANewUploadReplacesThePlayersRaceOnThatTrack) {
   EXPECT_EQ(after.entries[0].startSide, "1");
   EXPECT_LT(std::stod(after.entries[0].text), std::stod(before.entries[0].text));
   EXPECT_EQ(download(client(), before.entries[0].raceId).body, "NAN");
-  EXPECT_EQ(download(client(), after.entries[0].raceId).body, makeRace({2, 2, 350}).recording);
+  EXPECT_EQ(download(client(), after.entries[0].raceId).body, raceOf(ann, 2, 350, 2, 11).recording);
   EXPECT_EQ(raceList(3, 1).entries.size(), 1u);  // the race on another track stays
 }
 

@@ -33,9 +33,9 @@ TEST_F(ProtocolTest, SignUpHandsOutRandomIdentitiesWithTheirDefaultNames) {
 
 TEST_F(ProtocolTest, SignUpNameUploadListSearchAndDownload) {
   const auto ann = player("Ann Lee");
-  const auto race = makeRace({4, 1, 300});
-  const auto stored =
-      client().send(protocol::kUpload, uploadForm(ann.id, 4, race.recording, race.timer, 1, 9, 4, 42));
+  const GenuineDriving driving{.track = 4, .carType = 4, .car = 9};
+  const auto race = driveGhostRace(driving, 1);
+  const auto stored = client().send(protocol::kUpload, genuineUpload(ann.id, driving, 1, race, 42));
   ASSERT_EQ(stored.status, 200) << stored.body;
 
   const auto list = raceList(4, 1);

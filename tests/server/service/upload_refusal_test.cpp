@@ -9,7 +9,8 @@
 namespace dh::test {
 namespace {
 
-using UploadRefusalTest = RaceServiceTest;
+// The path rules judge the uploads of older games, kept by `--older-games path-check`.
+using UploadRefusalTest = OlderGamesServiceTest;
 
 void setField(format::Form& form, const std::string& name, const std::string& value) {
   for (auto& field : form)

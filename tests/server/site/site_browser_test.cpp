@@ -7,7 +7,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "server/leaderboards/lap_floor.hpp"
 #include "tests/server/support/service_fixture.hpp"
 
 namespace dh::test {
@@ -17,8 +16,11 @@ constexpr const char* kScriptName = "<img src=x onerror=f()>";  // a name holds 
 
 class SiteInBrowser : public ServiceTest {
  protected:
-  void lapAboveFloor(const SignUp& who, int track, long aboveFloor) {
-    const auto reply = ServiceTest::submitLap(who.id, track, server::lapFloorMs(track) + aboveFloor);
+  // The best lap of a genuine race on `track`, sent with its race; a lower `pace` sets a slower lap.
+  void genuineLapOf(const SignUp& who, int track, double pace) {
+    const GenuineDriving driving{.track = track, .car = 5, .pace = pace};
+    const auto reply =
+        client().send(protocol::kSubmitLap, genuineLap(who.id, driving, driveSingleRace(driving, 3, 7)));
     ASSERT_EQ(reply.status, 200) << reply.body;
   }
 
@@ -48,9 +50,9 @@ TEST_F(SiteInBrowser, EveryPageRendersEscapesNamesReplaysTheGhostAndFitsAPhone) 
   ASSERT_EQ(upload(player("WWWWWWWWWWWWWWWWWWWWWWWW"), 3, 280).status, 200);
   for (int i = 0; i < 22; ++i)
     ASSERT_EQ(upload(player("Pager" + std::to_string(i)), 4, 400 - i * 4).status, 200);
-  lapAboveFloor(ann, 3, 4000);
-  lapAboveFloor(sly, 3, 3000);
-  lapAboveFloor(annabel, 5, 2500);
+  genuineLapOf(ann, 3, 0.85);
+  genuineLapOf(sly, 3, 1);
+  genuineLapOf(annabel, 5, 1);
   const std::string race = raceOf("Ann", 3);
   ASSERT_FALSE(race.empty());
 

@@ -24,12 +24,16 @@ class SiteTest : public RaceServiceTest {
     ASSERT_EQ(upload(annabel_, 3, 300).status, 200);
     ASSERT_EQ(upload(sly_, 3, 360).status, 200);
     ASSERT_EQ(upload(ann_, 5, 300).status, 200);
-    lapAboveFloor(ann_, 3, 4000);
-    lapAboveFloor(sly_, 3, 3000);
+    // Two genuine races' best laps on track 3, the faster one the script-named player's.
+    const GenuineDriving steady{.track = 3, .car = 5}, slow{.track = 3, .car = 5, .pace = 0.85};
+    const auto fast = driveSingleRace(steady, 3, 7), slower = driveSingleRace(slow, 3, 7);
+    ASSERT_LT(fast.bestLapMs, slower.bestLapMs);
+    sendLap(genuineLap(ann_.id, slow, slower));
+    sendLap(genuineLap(sly_.id, steady, fast));
   }
 
-  void lapAboveFloor(const SignUp& who, int track, long aboveFloor) {
-    const auto reply = RaceServiceTest::submitLap(who.id, track, server::lapFloorMs(track) + aboveFloor);
+  void sendLap(const format::Form& lap) {
+    const auto reply = client().send(protocol::kSubmitLap, lap);
     ASSERT_EQ(reply.status, 200) << reply.body;
   }
 

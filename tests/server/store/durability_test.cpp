@@ -8,8 +8,9 @@ using DurabilityTest = ServiceTest;
 
 TEST_F(DurabilityTest, AnUploadSurvivesSigkillRightAfterTheReply) {
   const auto ann = player("Ann Lee");
-  const auto race = makeRace({9, 2, 310});
-  const auto reply = client().send(protocol::kUpload, uploadForm(ann.id, 9, race.recording, race.timer, 2));
+  const GenuineDriving driving{.track = 9};
+  const auto race = driveGhostRace(driving, 2);
+  const auto reply = client().send(protocol::kUpload, genuineUpload(ann.id, driving, 2, race));
   ASSERT_EQ(reply.status, 200) << reply.body;
   server.kill();  // no shutdown, no checkpoint: only what reached the disk
 

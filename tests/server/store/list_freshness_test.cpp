@@ -4,13 +4,14 @@
 // is never served after that, however often it was asked for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 
 #include "formats/race_list.hpp"
 #include "tests/server/support/eventually.hpp"
+#include "tests/server/support/genuine_race.hpp"
 #include "tests/server/support/http_client.hpp"
-#include "tests/server/support/race_maker.hpp"
 #include "tests/server/support/server_command.hpp"
 #include "tests/server/support/server_process.hpp"
 
@@ -29,10 +30,12 @@ class ListFreshnessTest : public ::testing::Test {
     ASSERT_EQ(store(ann.id, 5, 300).status, 200);
   }
 
+  // A genuine race; a higher `speed` (units a second of the races once made up for these tests)
+  // holds the throttle on more of the steps.
   HttpReply store(const std::string& id, int track, double speed) const {
-    const auto race = makeRace({track, 1, speed});
+    const GenuineDriving driving{.track = track, .pace = std::min(1.0, speed / 450)};
     return HttpClient(writer.port())
-        .send(protocol::kUpload, uploadForm(id, track, race.recording, race.timer));
+        .send(protocol::kUpload, genuineUpload(id, driving, 1, driveGhostRace(driving, 1)));
   }
   static format::RaceListReply list(const ServerProcess& via, int track) {
     return format::parseRaceList(raceListPage(HttpClient(via.port()), track, 1).body);

@@ -5,6 +5,7 @@
 
 #include <thread>
 
+#include "formats/race_list.hpp"
 #include "tests/server/support/http_client.hpp"
 #include "tests/server/support/server_process.hpp"
 
@@ -55,12 +56,49 @@ TEST(SchemaTest, ANewerSchemaIsRefusedAndAnOlderOneIsKept) {
 // A store from before the default names were kept: players whose name was still the old default
 // made from their identity ("Player" and 100 + the identity) get a new default name when the
 // service upgrades it, on the lists, in the search and on the boards alike; other names stay.
+// Takes a database back to before the service drove races again (schema change 8).
+void undoRacesDrivenAgain(const TestDatabase& db) {
+  for (const char* undo :
+       {"ALTER TABLE races DROP COLUMN driven", "ALTER TABLE recordings DROP COLUMN inputs",
+        "ALTER TABLE recordings DROP COLUMN engine", "DELETE FROM schema_migrations WHERE version = 8"})
+    ASSERT_TRUE(db.exec(undo)) << undo;
+}
+
+TEST(SchemaTest, TheUpgradeKeepsOldRacesNotDrivenAgainAndTakesTheLapsSentAloneOffTheBoards) {
+  ServerProcess server;
+  ASSERT_TRUE(server.start()) << server.log();
+  ASSERT_EQ(server.terminate(), 0);
+  const TestDatabase& db = *server.ownDatabase();
+  undoRacesDrivenAgain(db);
+  // A player of that time with a race and a lap sent alone.
+  ASSERT_TRUE(db.exec(
+      "INSERT INTO users(id, name, name_key, created_at) VALUES(4294967301, 'Ann Old', 'ann old', 0)"));
+  ASSERT_TRUE(
+      db.exec("INSERT INTO races(id, user_id, track, laps, timer_cs, car, car_type, car_number, start_side, "
+              "uploaded_at) VALUES(7, 4294967301, 3, 10, 8345, 5, 4, 8, 2, 0)"));
+  ASSERT_TRUE(db.exec("INSERT INTO recordings(race_id, data) VALUES(7, '0,0,-90,/')"));
+  ASSERT_TRUE(
+      db.exec("INSERT INTO best_laps(user_id, track, lap_ms, set_seq) VALUES(4294967301, 3, 2600, 1)"));
+
+  ASSERT_TRUE(server.start()) << server.log();
+  const HttpClient client(server.port());
+  // The race keeps its place and its time, marked as not driven again.
+  const auto list = format::parseRaceList(raceListPage(client, 3, 1).body);
+  ASSERT_EQ(list.entries.size(), 1u);
+  EXPECT_EQ(list.entries[0].text, "83.45");
+  EXPECT_NE(client.get("/race/7").body.find("Not driven again"), std::string::npos);
+  EXPECT_NE(client.get("/track/3").body.find("not driven again"), std::string::npos);
+  // The lap that came alone is off the board.
+  EXPECT_EQ(client.send(protocol::kBoard, {{"track", "3"}}).body, "0,0,0");
+}
+
 TEST(SchemaTest, TheUpgradeGivesTheExposedOldDefaultNamesNewOnes) {
   ServerProcess server;
   ASSERT_TRUE(server.start()) << server.log();
   ASSERT_EQ(server.terminate(), 0);
   const TestDatabase& db = *server.ownDatabase();
-  // Back to the schema before the change, with three players of that time.
+  // Back to the schema before the change (and the ones after it), with three players of that time.
+  undoRacesDrivenAgain(db);
   ASSERT_TRUE(db.exec("DROP INDEX users_by_default_name"));
   ASSERT_TRUE(db.exec("ALTER TABLE users DROP COLUMN default_name"));
   ASSERT_TRUE(db.exec("DROP TABLE exposed_names"));
@@ -70,20 +108,22 @@ TEST(SchemaTest, TheUpgradeGivesTheExposedOldDefaultNamesNewOnes) {
               "(4294967297, 'Player4294967397', 'player4294967397', 0),"  // the old default of its identity
               "(4294967298, 'Player4294967397x', 'player4294967397x', 0),"
               "(4294967299, 'Ann Old', 'ann old', 0)"));
-  ASSERT_TRUE(
-      db.exec("INSERT INTO best_laps(user_id, track, lap_ms, set_seq) VALUES(4294967297, 5, 30000, 1),"
-              "(4294967298, 5, 31000, 2)"));
+  // Their races show their names (the laps of that time are taken off the boards by the next change).
+  ASSERT_TRUE(db.exec(
+      "INSERT INTO races(id, user_id, track, laps, timer_cs, car, car_type, car_number, start_side, "
+      "uploaded_at) VALUES(1, 4294967297, 5, 10, 30000, 1, 4, 1, 2, 0), (2, 4294967298, 5, 10, 31000, 1, "
+      "4, 1, 2, 0)"));
+  ASSERT_TRUE(db.exec("INSERT INTO recordings(race_id, data) VALUES(1, '0,0,-90,/'), (2, '0,0,-90,/')"));
 
   ASSERT_TRUE(server.start()) << server.log();
   EXPECT_NE(server.log().find("1 players had the old default name"), std::string::npos) << server.log();
   const HttpClient client(server.port());
   // The exposed name is gone; the other name that only begins like it stays.
-  const auto board = client.send(protocol::kBoard, {{"track", "5"}}).body;
-  const auto second = board.find("/2,31000,Player4294967397x");
-  ASSERT_NE(second, std::string::npos) << board;
-  ASSERT_NE(board.find("/1,30000,"), std::string::npos) << board;
-  const auto row = board.substr(board.find("/1,30000,") + 9, second - board.find("/1,30000,") - 9);
-  EXPECT_EQ(row.size(), 16u) << board;
+  const auto list = format::parseRaceList(raceListPage(client, 5, 1).body);
+  ASSERT_EQ(list.entries.size(), 2u);
+  EXPECT_EQ(list.entries[1].userName, "Player4294967397x");
+  const std::string row = list.entries[0].userName;
+  EXPECT_EQ(row.size(), 16u) << row;
   EXPECT_EQ(row.substr(0, 6), "Player");
   EXPECT_EQ(row.find("4294967"), std::string::npos) << row;
   // The new name is the player's default from now on; a player from before without one gets

@@ -46,8 +46,9 @@ bool InProcessService::start() {
     error_ = "the store failed to retire the exposed names";
     return false;
   }
-  service_ = std::make_unique<server::RaceService>(*stores_->races, pathCheck_, identities_);
-  leaderboards_ = std::make_unique<server::LeaderboardRoutes>(*stores_->boards, *stores_->races);
+  service_ = std::make_unique<server::RaceService>(
+      *stores_->races, server::UploadChecks{driver_, pathCheck_, pathCheckOlderGames_}, identities_);
+  leaderboards_ = std::make_unique<server::LeaderboardRoutes>(*stores_->boards, *stores_->races, driver_);
   service_->attach(*leaderboards_);
   site_ = std::make_unique<server::SiteRoutes>(
       server::site::SiteStores{*stores_->races, *stores_->boards, *stores_->site}, assetsBesideTheServer());
@@ -65,7 +66,9 @@ HttpReply InProcessClient::exchange(std::string_view method, std::string_view ta
   for (const auto& [name, value] : headers)
     if (boost::beast::iequals(name, "If-None-Match")) ifNoneMatch = value;
   auto answer = service_.handle({method, target, body, ifNoneMatch});
-  HttpReply reply{answer.status, answer.sharedBody ? answer.sharedBody->substr(answer.sharedHead) : std::move(answer.body), {}};
+  HttpReply reply{answer.status,
+                  answer.sharedBody ? answer.sharedBody->substr(answer.sharedHead) : std::move(answer.body),
+                  {}};
   reply.headers.emplace_back("Content-Type", std::move(answer.contentType));
   for (auto& header : answer.headers) reply.headers.push_back(std::move(header));
   return reply;

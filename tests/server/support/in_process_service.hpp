@@ -14,6 +14,7 @@
 #include "server/service/race_service.hpp"
 #include "server/site/site_routes.hpp"
 #include "server/store/store_factory.hpp"
+#include "server/verify/engine_drive.hpp"
 #include "server/verify/track_path_check.hpp"
 #include "tests/server/support/http_client.hpp"
 #include "tests/server/support/test_database.hpp"
@@ -31,6 +32,9 @@ class InProcessService {
   // Opens the stores (creating the schema) and puts the service together; false when the
   // database could not be opened, with log() saying why.
   bool start();
+  // Before start(): uploads of older games (without their race's controls) are checked by
+  // their path, as `--older-games path-check` has it.
+  void keepPathCheckForOlderGames() { pathCheckOlderGames_ = true; }
   const TestDatabase* ownDatabase() const { return database_.get(); }
   // Why start() failed, when it did.
   std::string log() const { return error_; }
@@ -43,6 +47,8 @@ class InProcessService {
   std::unique_ptr<TestDatabase> database_;
   std::optional<server::Stores> stores_;
   server::TrackPathCheck pathCheck_;
+  server::EngineRaceDriver driver_;
+  bool pathCheckOlderGames_ = false;
   server::RandomIdentities identities_;
   std::unique_ptr<server::RaceService> service_;
   std::unique_ptr<server::LeaderboardRoutes> leaderboards_;

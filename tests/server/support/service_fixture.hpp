@@ -4,10 +4,12 @@
 // for the protocol's rules).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
 #include "formats/race_list.hpp"
+#include "tests/server/support/genuine_race.hpp"
 #include "tests/server/support/http_client.hpp"
 #include "tests/server/support/in_process_service.hpp"
 #include "tests/server/support/race_maker.hpp"
@@ -15,16 +17,10 @@
 
 namespace dh::test {
 
-// A race on `lane` as fast as the middle lane's at `speed`: the speed is tuned until the times agree.
-inline MadeRace paced(int track, int slot, double speed, double lane) {
-  const double wanted = makeRace({track, slot, speed}).timer;
-  double tuned = speed * laneLength(track, lane) / laneLength(track, 0.5);
-  MadeRace race = makeRace({track, slot, tuned, 10, 0, lane});
-  for (int tries = 0; tries < 4 && std::abs(race.timer - wanted) > 0.02; ++tries) {
-    tuned *= race.timer / wanted;
-    race = makeRace({track, slot, tuned, 10, 0, lane});
-  }
-  return race;
+// The throttle's share of the steps for a pace of `speed` (units per second of the races once
+// made up for these tests, 250 to 400): a genuine race slows down with it.
+inline double throttleShare(double speed) {
+  return std::min(1.0, speed / 450);
 }
 
 // A client of the real server, from a loopback address, or of the service in this process
@@ -36,13 +32,25 @@ inline InProcessClient clientOf(const InProcessService& service, const std::stri
   return InProcessClient(service);
 }
 
+// Starts a service; `olderGames`: uploads without their race's controls are checked by their
+// path, as `--older-games path-check` has it.
+inline bool startService(ServerProcess& server, bool olderGames) {
+  return olderGames ? server.start({"--older-games", "path-check"}) : server.start();
+}
+inline bool startService(InProcessService& service, bool olderGames) {
+  if (olderGames) service.keepPathCheckForOlderGames();
+  return service.start();
+}
+
 template <class Server>
 class ServiceFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(server.ownDatabase()->ok()) << server.ownDatabase()->error();
-    ASSERT_TRUE(server.start()) << server.log();
+    ASSERT_TRUE(startService(server, pathCheckOlderGames)) << server.log();
   }
+  // Set in a test's constructor: the service keeps the path check for older games' uploads.
+  bool pathCheckOlderGames = false;
 
   auto client() const { return clientOf(server); }
 
@@ -59,16 +67,44 @@ class ServiceFixture : public ::testing::Test {
     return who;
   }
 
-  // The race a player uploads: on their own lane, in the time the middle lane takes at `speed`.
-  MadeRace raceOf(const SignUp& who, int track, double speed = 300, int slot = 1) const {
+  // How a player drives: on their own lane, with the throttle's share tuned so the race takes
+  // the time the middle lane takes at `speed`.
+  GenuineDriving drivingOf(const SignUp& who, int track, double speed = 300, int slot = 1,
+                           int car = 7) const {
     const auto found = lanes_.find(who.id);
-    return paced(track, slot, speed, found == lanes_.end() ? 0.5 : found->second);
+    const double lane = found == lanes_.end() ? 0.5 : found->second;
+    GenuineDriving driving{.track = track, .car = car, .lane = 0.5, .pace = throttleShare(speed)};
+    const double wanted = driveGhostRace(driving, slot).timer;
+    driving.lane = lane;
+    // Secant steps on the throttle's share, from the middle lane's share and its time.
+    double shareA = driving.pace, timeA = driveGhostRace(driving, slot).timer;
+    double shareB = std::min(1.0, shareA * timeA / wanted);
+    double best = shareA, bestMiss = std::abs(timeA - wanted);
+    for (int tries = 0; tries < 8 && lane != 0.5 && std::abs(timeA - wanted) > 0.02; ++tries) {
+      driving.pace = shareB;
+      const auto race = driveGhostRace(driving, slot);
+      if (!race.finished) break;
+      const double timeB = race.timer;
+      const double next = timeB == timeA ? shareB * timeB / wanted
+                                         : shareB + (wanted - timeB) * (shareB - shareA) / (timeB - timeA);
+      shareA = shareB, timeA = timeB;
+      if (std::abs(timeB - wanted) < bestMiss) best = shareB, bestMiss = std::abs(timeB - wanted);
+      shareB = std::clamp(next, 0.3, 1.0);
+    }
+    driving.pace = best;
+    return driving;
   }
 
-  // Uploads a made race; returns the reply.
+  // The genuine ghost race a player uploads (see drivingOf).
+  GhostRaceRun raceOf(const SignUp& who, int track, double speed = 300, int slot = 1, int car = 7) const {
+    return driveGhostRace(drivingOf(who, track, speed, slot, car), slot);
+  }
+
+  // Uploads a player's genuine race; returns the reply.
   HttpReply upload(const SignUp& who, int track, double speed = 300, int slot = 1, int car = 7) {
-    const auto race = raceOf(who, track, speed, slot);
-    return client().send(protocol::kUpload, uploadForm(who.id, track, race.recording, race.timer, slot, car));
+    const GenuineDriving driving = drivingOf(who, track, speed, slot, car);
+    return client().send(protocol::kUpload,
+                         genuineUpload(who.id, driving, slot, driveGhostRace(driving, slot)));
   }
 
   // Sends a best lap in milliseconds to a track's leaderboard, from a client address.
@@ -100,5 +136,12 @@ class ServiceFixture : public ::testing::Test {
 
 using ServiceTest = ServiceFixture<ServerProcess>;
 using RaceServiceTest = ServiceFixture<InProcessService>;
+
+// The service that keeps the path check for the uploads of older games (races made up point
+// by point, uploaded without controls, are judged by their path alone).
+class OlderGamesServiceTest : public RaceServiceTest {
+ protected:
+  OlderGamesServiceTest() { pathCheckOlderGames = true; }
+};
 
 }  // namespace dh::test

@@ -13,7 +13,8 @@
 namespace dh::test {
 namespace {
 
-using ForgedRacesTest = RaceServiceTest;
+// Uploads of older games, judged by their path: the service started with `--older-games path-check`.
+using ForgedRacesTest = OlderGamesServiceTest;
 
 std::vector<format::Sample> samplesOf(const std::string& recording) {
   return format::parseRecording(recording, 100000).samples;

@@ -1,8 +1,10 @@
 // Every kind of race the game records, driven by the autopilot in the headless game and
-// uploaded to the real race service: every track, every class, with and without upgrades, from
-// both start slots (slot 2 races against the slot-1 race as its ghost). Each must be accepted.
-// The test prints, per class, the most each recording asked of the limits, the figures behind
-// the margins in server/README.md.
+// uploaded by the game's own upload screen to the real race service, which drives each again
+// from its controls: every track, every class, with and without upgrades, from both start
+// slots (slot 2 races against the slot-1 race as its ghost, which may start the clock). Each
+// must be stored. The test prints, per class, the most each recording asked of the path
+// check's limits (which still judge older games' uploads), the figures behind the margins in
+// server/README.md.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,11 +39,31 @@ struct Race {
 struct Recorded {
   std::string recording;
   double finalTime = 0;
+  std::string uploaded;  // the upload screen the game reached, and the service's reason if refused
 };
 
-// Drives one ghost race with the autopilot; slot 2 races `ghost` (a slot-1 recording).
-Recorded drive(const Race& race, const std::string& ghost) {
-  HeadlessGame game({.seed = 5, .ads = AdFill::None});
+// The game's own upload screen, as the end of a race leads to it (a downloaded race's results
+// offer it for a new best time): "uploadcomplete", or "uploaderror" with the service's reason.
+std::string uploadThroughTheScreens(HeadlessGame& game) {
+  for (int waited = 0; waited < 60 && game.scene() != "multiresults" && game.scene() != "uploadcomplete" &&
+                       game.scene() != "uploaderror";
+       ++waited)
+    game.wait(500);
+  if (game.scene() == "multiresults") game.run("open upload");
+  for (int waited = 0; waited < 60 && game.scene() != "uploadcomplete" && game.scene() != "uploaderror";
+       ++waited)
+    game.wait(500);
+  const auto& refusal = game.ctx().globals.UploadRefusal;
+  return game.scene() + (refusal ? ": " + refusal->reason : "");
+}
+
+// Drives one ghost race with the autopilot, signed up as `who` on the service at `url`, and
+// uploads it through the game's screens; slot 2 races `ghost` (a slot-1 recording).
+Recorded drive(const Race& race, const std::string& ghost, const std::string& url,
+               const dh::test::SignUp& who) {
+  HeadlessGame game({.seed = 5, .ads = AdFill::None, .serverUrl = url});
+  game.run("set UserID number " + who.id);
+  game.run("set UserName text Sweeper");
   dh::ghosttest::ghostRaceSettings(game, race.track, race.slot == 1);
   game.run("set MultiCar number " + std::to_string(race.car));
   game.run("set MultiCarType number " + std::to_string(race.carType));
@@ -57,7 +79,10 @@ Recorded drive(const Race& race, const std::string& ghost) {
   game.run("autopilot on");
   if (!dh::ghosttest::raceUntilLeft(game, 400)) return {};
   const std::string time = game.run("global FinalTime");  // "number 83.45"
-  return {dh::ghosttest::readFile(game.dataDir() / "data.txt"), std::stod(time.substr(time.find(' ') + 1))};
+  Recorded made{dh::ghosttest::readFile(game.dataDir() / "data.txt"),
+                std::stod(time.substr(time.find(' ') + 1))};
+  made.uploaded = uploadThroughTheScreens(game);
+  return made;
 }
 
 struct Worst {
@@ -95,18 +120,15 @@ TEST(RealRaceSweep, EveryRaceTheGameRecordsIsAccepted) {
           const std::string what = "track " + std::to_string(track) + " class " + std::to_string(carType) +
                                    " car " + std::to_string(car) + " upgrades " + std::to_string(upgrade) +
                                    " slot " + std::to_string(slot);
-          const Recorded made = drive(race, slot1);
+          const Recorded made = drive(race, slot1, "http://127.0.0.1:" + std::to_string(service.port()), who);
           ASSERT_FALSE(made.recording.empty()) << what << ": the race did not finish";
           if (slot == 1) slot1 = made.recording;
           const auto parsed = format::parseRecording(made.recording, 4000);
           ASSERT_TRUE(parsed.ok()) << what;
           worst[carType].add(server::replayPath(track, slot, carType, parsed.samples), made.finalTime);
 
-          const auto reply = client.send(
-              dh::protocol::kUpload,
-              dh::test::uploadForm(who.id, track, made.recording, made.finalTime, slot, car, carType, 7));
-          EXPECT_EQ(reply.status, 200) << what << ": " << reply.body;
-          accepted += reply.status == 200;
+          EXPECT_EQ(made.uploaded, "uploadcomplete") << what;
+          accepted += made.uploaded == "uploadcomplete";
         }
       }
     }
@@ -124,8 +146,11 @@ TEST(RealRaceSweep, EveryRaceTheGameRecordsIsAccepted) {
 // A rough driver on the race's own touch controls: it follows a line hard by a wall (or by the
 // infield) and knows nothing of how the car still turns after a release, so it scrapes and
 // knocks the walls all race long, as a careless player does.
-Recorded driveRough(int track, int carType, double lane) {
-  HeadlessGame game({.seed = 6, .ads = AdFill::None});
+Recorded driveRough(int track, int carType, double lane, const std::string& url,
+                    const dh::test::SignUp& who) {
+  HeadlessGame game({.seed = 6, .ads = AdFill::None, .serverUrl = url});
+  game.run("set UserID number " + who.id);
+  game.run("set UserName text Scraper");
   dh::ghosttest::ghostRaceSettings(game, track, true);
   game.run("set MultiCar number 12");
   game.run("set MultiCarType number " + std::to_string(carType));
@@ -157,7 +182,10 @@ Recorded driveRough(int track, int carType, double lane) {
   }
   if (game.scene() == "game2") return {};
   const std::string time = game.run("global FinalTime");
-  return {dh::ghosttest::readFile(game.dataDir() / "data.txt"), std::stod(time.substr(time.find(' ') + 1))};
+  Recorded made{dh::ghosttest::readFile(game.dataDir() / "data.txt"),
+                std::stod(time.substr(time.find(' ') + 1))};
+  made.uploaded = uploadThroughTheScreens(game);
+  return made;
 }
 
 TEST(RealRaceSweep, RacesThatKnockTheWallsAreAccepted) {
@@ -171,15 +199,13 @@ TEST(RealRaceSweep, RacesThatKnockTheWallsAreAccepted) {
       for (const double lane : {0.03, 0.97}) {
         const std::string what = "track " + std::to_string(track) + " class " + std::to_string(carType) +
                                  " lane " + std::to_string(lane);
-        const Recorded made = driveRough(track, carType, lane);
+        const Recorded made =
+            driveRough(track, carType, lane, "http://127.0.0.1:" + std::to_string(service.port()), who);
         if (made.recording.empty()) continue;  // stuck for good: a race nobody uploads
         const auto parsed = format::parseRecording(made.recording, 4000);
         ASSERT_TRUE(parsed.ok()) << what;
         worst[carType].add(server::replayPath(track, 1, carType, parsed.samples), made.finalTime);
-        const auto reply = client.send(
-            dh::protocol::kUpload,
-            dh::test::uploadForm(who.id, track, made.recording, made.finalTime, 1, 12, carType, 7));
-        EXPECT_EQ(reply.status, 200) << what << ": " << reply.body;
+        EXPECT_EQ(made.uploaded, "uploadcomplete") << what;
       }
     }
   }
