@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "log/log.hpp"
+#include "platform/render/software_triangles.hpp"
 
 namespace dh {
 
@@ -59,6 +60,31 @@ bool fullyOpaque(SDL_Surface* s) {
   return opaque;
 }
 
+// The parts of `whole` that none of `covers` covers, as rectangles: band by band between the
+// rectangles' top and bottom edges, the gaps between the covers that span the band.
+std::vector<SDL_Rect> uncovered(const SDL_Rect& whole, const std::vector<SDL_Rect>& covers) {
+  std::vector<int> edges{whole.y, whole.y + whole.h};
+  for (const SDL_Rect& c : covers) edges.insert(edges.end(), {c.y, c.y + c.h});
+  std::sort(edges.begin(), edges.end());
+  edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+  std::vector<SDL_Rect> gaps;
+  for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
+    const int top = edges[i], bottom = edges[i + 1];
+    if (top < whole.y || bottom > whole.y + whole.h) continue;
+    std::vector<std::pair<int, int>> spans;
+    for (const SDL_Rect& c : covers)
+      if (c.y <= top && c.y + c.h >= bottom) spans.emplace_back(c.x, c.x + c.w);
+    std::sort(spans.begin(), spans.end());
+    int x = whole.x;
+    for (const auto& [from, to] : spans) {
+      if (from > x) gaps.push_back({x, top, from - x, bottom - top});
+      x = std::max(x, to);
+    }
+    if (x < whole.x + whole.w) gaps.push_back({x, top, whole.x + whole.w - x, bottom - top});
+  }
+  return gaps;
+}
+
 // What is drawn at no more than 0.01 opacity (all its groups' opacities multiplied) is meant
 // to look hidden while it still takes touches: the touch areas of the first race controls, the
 // cameras of the pause panel that are not chosen. Filling the screen's width with them would be
@@ -74,6 +100,33 @@ void SdlCanvas::beginFrame() {
   if (SDL_GetRendererOutputSize(renderer_, &targetW_, &targetH_) != 0) targetW_ = targetH_ = 0;
 }
 
+void SdlCanvas::clearFrame() {
+  settleClear();
+  if (!triangles_ || plain_ || SDL_GetRenderTarget(renderer_) || targetW_ <= 0 || targetH_ <= 0) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    return;
+  }
+  clearPending_ = true;
+  covered_.clear();
+}
+
+void SdlCanvas::settleClear() {
+  if (!clearPending_) return;
+  clearPending_ = false;
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  Uint8 r = 0, g = 0, b = 0, a = 0;
+  SDL_GetRenderDrawBlendMode(renderer_, &mode);
+  SDL_GetRenderDrawColor(renderer_, &r, &g, &b, &a);
+  // Filled without blending, opaque black is the clearing's own pixel.
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  for (const SDL_Rect& gap : uncovered({0, 0, targetW_, targetH_}, covered_))
+    SDL_RenderFillRect(renderer_, &gap);
+  SDL_SetRenderDrawBlendMode(renderer_, mode);
+  SDL_SetRenderDrawColor(renderer_, r, g, b, a);
+}
+
 bool SdlCanvas::outsideTarget(const Point* p, int n) const {
   if (plain_ || targetW_ <= 0 || targetH_ <= 0) return false;
   float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
@@ -83,6 +136,25 @@ bool SdlCanvas::outsideTarget(const Point* p, int n) const {
   }
   return x1 < 0 || y1 < 0 || x0 > static_cast<float>(targetW_) || y0 > static_cast<float>(targetH_);
 }
+
+namespace {
+
+// The texture's own pixels (the picture in the texture's format), for drawing it turned here.
+std::shared_ptr<TexelBlocks> keptPixels(SDL_Surface* picture, SDL_Texture* texture) {
+  Uint32 format = 0;
+  if (!texture || SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) != 0) return nullptr;
+  SDL_Surface* same = SDL_ConvertSurfaceFormat(picture, format, 0);
+  if (!same) return nullptr;
+  std::shared_ptr<TexelBlocks> kept;
+  if (same->format->BytesPerPixel == 4 && SDL_LockSurface(same) == 0) {
+    kept = std::make_shared<TexelBlocks>(same);
+    SDL_UnlockSurface(same);
+  }
+  SDL_FreeSurface(same);
+  return kept;
+}
+
+}  // namespace
 
 SdlCanvas::Loaded& SdlCanvas::image(const std::string& file) {
   auto it = images_.find(file);
@@ -101,6 +173,7 @@ SdlCanvas::Loaded& SdlCanvas::image(const std::string& file) {
     l.texture = SDL_CreateTextureFromSurface(renderer_, s);
     l.w = s->w, l.h = s->h;
     l.opaque = fullyOpaque(s);
+    if (triangles_ && !l.opaque) l.pixels = keptPixels(s, l.texture);
     SDL_FreeSurface(s);
     if (l.texture) SDL_SetTextureBlendMode(l.texture, SDL_BLENDMODE_BLEND);
   }
@@ -130,6 +203,8 @@ void SdlCanvas::quad(Loaded* tex, float u0, float v0, float u1, float v1, float 
   }
   if (uprightCopy(tex, u0, v0, u1, v1, p, col)) return;
   const float uv[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+  settleClear();
+  if (tex && turnedCopy(tex, uv, p, col)) return;
   SDL_Vertex v[4];
   for (int i = 0; i < 4; ++i) v[i] = {{p[i].x, p[i].y}, col, {uv[i][0], uv[i][1]}};
   const int idx[6] = {0, 1, 2, 0, 2, 3};
@@ -145,6 +220,7 @@ bool SdlCanvas::uprightCopy(Loaded* tex, float u0, float v0, float u1, float v1,
   if (p[1].x <= p[0].x || p[3].y <= p[0].y) return false;
   const SDL_FRect to{p[0].x, p[0].y, p[1].x - p[0].x, p[3].y - p[0].y};
   if (!tex) {
+    settleClear();
     SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
     SDL_RenderFillRectF(renderer_, &to);
     return true;
@@ -172,6 +248,17 @@ bool SdlCanvas::uprightCopy(Loaded* tex, float u0, float v0, float u1, float v1,
       place.w = static_cast<float>(w), place.h = static_cast<float>(h);
     }
   }
+  // A copy without blending at its own size (the renderer truncates the place to whole pixels)
+  // sets every pixel it covers whatever lay below: the clearing may leave those out.
+  const SDL_Rect covers{static_cast<int>(place.x), static_cast<int>(place.y), static_cast<int>(place.w),
+                        static_cast<int>(place.h)};
+  if (clearPending_ && !tex->blending && (!part || (part->w == covers.w && part->h == covers.h))) {
+    SDL_Rect onTarget;
+    const SDL_Rect target{0, 0, targetW_, targetH_};
+    if (SDL_IntersectRect(&covers, &target, &onTarget)) covered_.push_back(onTarget);
+  } else {
+    settleClear();
+  }
   SDL_SetTextureColorMod(texture, col.r, col.g, col.b);
   SDL_SetTextureAlphaMod(texture, col.a);
   SDL_RenderCopyF(renderer_, texture, part, &place);
@@ -183,6 +270,57 @@ bool SdlCanvas::uprightCopy(Loaded* tex, float u0, float v0, float u1, float v1,
   // the copy took the tint with it; triangles of the same picture take theirs from vertices
   SDL_SetTextureColorMod(tex->texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(tex->texture, 255);
+  return true;
+}
+
+namespace {
+
+// Whether SDL's software renderer draws the quad of triangles (0, 1, 2) and (0, 2, 3) as a
+// rectangle copy: its own test, on the same corners.
+bool rendererCopiesQuad(const Point* p) {
+  const int current[3] = {0, 2, 3}, previous[3] = {0, 1, 2};
+  const auto corner = [&](bool topLeft) {
+    const Point &a = p[current[0]], &b = p[current[1]], &c = p[current[2]];
+    const auto before = [&](const Point& u, const Point& v) {
+      return topLeft ? (u.x <= v.x && u.y <= v.y) : (u.x >= v.x && u.y >= v.y);
+    };
+    if (before(a, b)) return before(a, c) ? current[0] : current[2];
+    return before(b, c) ? current[1] : current[2];
+  };
+  const int A = corner(true), B = corner(false);
+  const auto other = [&](const int* three) {
+    for (int i = 0; i < 2; ++i)
+      if (three[i] != A && three[i] != B) return three[i];
+    return three[2];
+  };
+  const auto rectangle = [&](int C) {
+    return (p[A].x == p[C].x && p[B].y == p[C].y) || (p[A].y == p[C].y && p[B].x == p[C].x);
+  };
+  return rectangle(other(current)) && rectangle(other(previous));
+}
+
+}  // namespace
+
+// A turned picture on a window's software renderer: its two triangles drawn here into the
+// window's pixels, once what the renderer has queued is drawn, as the renderer would draw them.
+bool SdlCanvas::turnedCopy(Loaded* tex, const float (*uv)[2], const Point* p, const SDL_Color& col) {
+  if (!triangles_ || !tex->pixels || plain_ || SDL_GetRenderTarget(renderer_) || rendererCopiesQuad(p))
+    return false;
+  SDL_Window* window = SDL_RenderGetWindow(renderer_);
+  if (!window || (SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED))) return false;
+  // What the renderer queued goes first, into the same pixels (and brings its surface up to date).
+  SDL_RenderFlush(renderer_);
+  SDL_Surface* target = SDL_GetWindowSurface(window);
+  if (!drawsSoftwareTriangles(tex->pixels->format(), target)) return false;
+  SoftwareCorner corners[4];
+  for (int i = 0; i < 4; ++i) {
+    // as the renderer queues a corner: truncated to the pixel, then one bit of fixed point
+    corners[i].target = {static_cast<int>(p[i].x) * 2, static_cast<int>(p[i].y) * 2};
+    corners[i].texel = {static_cast<int>(uv[i][0] * static_cast<float>(tex->w)),
+                        static_cast<int>(uv[i][1] * static_cast<float>(tex->h))};
+  }
+  blitSoftwareTriangle(*tex->pixels, corners[0], corners[1], corners[2], target, col, tex->blending);
+  blitSoftwareTriangle(*tex->pixels, corners[0], corners[2], corners[3], target, col, tex->blending);
   return true;
 }
 
@@ -225,6 +363,7 @@ void SdlCanvas::fillRoundedRect(float x0, float y0, float x1, float y1, float ra
                                {x0 + radius, y0 + radius, 180}};
   const Point box[4] = {t.apply({x0, y0}), t.apply({x1, y0}), t.apply({x1, y1}), t.apply({x0, y1})};
   if (outsideTarget(box, 4)) return;
+  settleClear();
   std::vector<SDL_Vertex> v;
   v.reserve(2 + 4 * (kSteps + 1));
   const Point centre = t.apply({cx, cy});

@@ -7,8 +7,10 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "platform/display/canvas.hpp"
+#include "platform/render/software_triangles.hpp"
 #include "platform/render/stretched_copies.hpp"
 #include "platform/render/ttf_text.hpp"
 
@@ -45,10 +47,21 @@ class SdlCanvas : public Canvas {
   // Called before each frame: the size of the target in pixels, for leaving out what lies
   // wholly outside it.
   void beginFrame();
+  // Clears the target to opaque black for a frame, after beginFrame. On a window's software
+  // renderer (drawSoftwareTriangles) the clearing waits for the first drawing that is not an
+  // opaque copy, and leaves out the pixels the opaque copies before it cover anyway (the
+  // track's tiles cover the whole window): the same pixels, without clearing the window first.
+  void clearFrame();
+  // Called once the frame is drawn: what still waits to be cleared is cleared.
+  void finishFrame() { settleClear(); }
   // Keep pictures that are drawn stretched at the same size frame after frame ready at that
   // size (StretchedCopies): for a window on the software renderer, whose stretching is most of
   // its frame. Off by default, so that a screenshot is drawn the same way every time.
   void keepStretchedCopies(bool keep);
+  // Draw turned pictures (the cars) straight into the target of a window's software renderer
+  // (software_triangles.hpp), with the pixels the renderer would give; off by default. Pictures
+  // loaded while it is off are left to the renderer.
+  void drawSoftwareTriangles(bool draw) { triangles_ = draw; }
   // Plain drawing draws every object with blending, wherever it lies: the reference the
   // cheaper path must match pixel for pixel (a test compares the two).
   void setPlainDrawing(bool plain) { plain_ = plain; }
@@ -57,15 +70,18 @@ class SdlCanvas : public Canvas {
   struct Loaded {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
-    float density = 1;     // texture pixels per picture pixel
-    bool opaque = false;   // every pixel fully covers what lies below
-    bool blending = true;  // the blend mode the texture is set to now
+    float density = 1;                    // texture pixels per picture pixel
+    bool opaque = false;                  // every pixel fully covers what lies below
+    bool blending = true;                 // the blend mode the texture is set to now
+    std::shared_ptr<TexelBlocks> pixels;  // the texture's pixels, kept for drawing it turned ourselves
   };
   Loaded& image(const std::string& file);
   void quad(Loaded* tex, float u0, float v0, float u1, float v1, float x0, float y0, float x1, float y1,
             const Affine& t, Color c);
   bool uprightCopy(Loaded* tex, float u0, float v0, float u1, float v1, const Point* p, const SDL_Color& col);
   bool outsideTarget(const Point* points, int count) const;
+  bool turnedCopy(Loaded* tex, const float (*uv)[2], const Point* p, const SDL_Color& col);
+  void settleClear();
 
   SDL_Renderer* renderer_;
   std::filesystem::path assetDir_;
@@ -76,6 +92,9 @@ class SdlCanvas : public Canvas {
   std::unique_ptr<StretchedCopies> stretched_;
   int targetW_ = 0, targetH_ = 0;
   bool plain_ = false;
+  bool triangles_ = false;
+  bool clearPending_ = false;
+  std::vector<SDL_Rect> covered_;  // by opaque copies while the clearing waits, in target pixels
 };
 
 }  // namespace dh

@@ -251,12 +251,12 @@ struct WindowBackend::Impl {
   // The stage on a cleared target, letterboxed, without presenting: drawing, screenshots and
   // the benchmark's read-back all go through it. Returns the content-to-screen transform.
   Affine paint(float blend) {
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
     canvas->beginFrame();
+    canvas->clearFrame();
     canvas->blend = blend;
     const Affine contentToScreen = Affine::scaleTranslate(scale, offsetX, offsetY);
     drawStage(platform.stage, *canvas, contentToScreen);
+    canvas->finishFrame();
     canvas->blend = 1;
     return contentToScreen;
   }
@@ -346,8 +346,10 @@ bool WindowBackend::open(int width, int height) {
   log::info("window", "renderer ", SDL_GetRendererInfo(m.renderer, &info) == 0 ? info.name : "?",
             m.vsync ? " with vsync" : " without vsync", choice.note.empty() ? "" : ": ", choice.note);
   m.canvas = std::make_unique<SdlCanvas>(m.renderer, m.platform.stage.assetDir(), m.platform.fonts);
-  m.canvas->keepStretchedCopies(!m.vsync && SDL_GetRendererInfo(m.renderer, &info) == 0 &&
-                                std::string_view(info.name) == "software");
+  const bool software =
+      !m.vsync && SDL_GetRendererInfo(m.renderer, &info) == 0 && std::string_view(info.name) == "software";
+  m.canvas->keepStretchedCopies(software);
+  m.canvas->drawSoftwareTriangles(software);
   m.layout();
   m.pads.start(m.platform.files.folder(Folder::Documents));
   m.platform.device.setUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
@@ -386,6 +388,10 @@ std::string WindowBackend::rendererName() const {
 
 void WindowBackend::setPlainDrawing(bool plain) {
   impl_->canvas->setPlainDrawing(plain);
+}
+
+void WindowBackend::setDrawingByTheGame(bool byTheGame) {
+  impl_->canvas->drawSoftwareTriangles(byTheGame);
 }
 
 std::vector<unsigned char> WindowBackend::lastFramePixels() {

@@ -4,7 +4,9 @@
 
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <chrono>
 #include <regex>
+#include <thread>
 
 #include "server/limits/limit_kinds.hpp"
 #include "tests/server/support/genuine_race.hpp"
@@ -63,7 +65,14 @@ TEST(MetricsTest, TheMetricsAddressCountsWhatTheServiceDid) {
   boost::asio::ip::tcp::socket held(io);
   held.connect({boost::asio::ip::make_address("127.0.0.1"), server.port()});
 
-  const auto scraped = HttpClient(server.metricsPort()).get("/metrics");
+  // The handshake ends in the kernel before the service has taken the connection in: under a
+  // loaded machine it may count it a moment later, so the page is read again until it does.
+  const HttpClient metrics(server.metricsPort());
+  auto scraped = metrics.get("/metrics");
+  for (int tries = 0; tries < 100 && sample(scraped.body, "durnholt_open_connections") < 1; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    scraped = metrics.get("/metrics");
+  }
   ASSERT_EQ(scraped.status, 200);
   const std::string& page = scraped.body;
   struct Expected {
