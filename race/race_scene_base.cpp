@@ -62,13 +62,6 @@ void RaceSceneBase::buildRace(Group& view, const RaceSettings& settings, const R
   ctx.globals.backFunc = [this] { togglePause(); };
 
   hud_->startCountdown([this] { return race_->started(); });
-  after(kGreenLightMs, [this] {
-    if (race_->paused()) {
-      greenLightDue_ = true;  // the countdown waits for the player too
-      return;
-    }
-    giveGreenLight();
-  });
   interruptId_ = ctx.platform.device.addInterruptListener([this] { interrupted(); });
   if (soundOn_)
     ctx.platform.audio.play(ctx.sounds.handle(SharedSound::EngineSound),
@@ -100,6 +93,9 @@ bool RaceSceneBase::setAutopilot(bool on) {
 
 // --- the frame -----------------------------------------------------------------------------
 void RaceSceneBase::onFrame() {
+  // the countdown counts the race's own steps, so a pause in it (the back key cannot pause it,
+  // an interruption can) holds the green light back by exactly the pause
+  if (!race_->started() && race_->steps() == kGreenLightSteps) giveGreenLight();
   race_->frameLogic();
   if (race_->clockRunning() && !race_->player().lap.raceOver) hud_->setTotalTime(race_->totalClock().text());
   if (race_->newBestLap()) ctx.globals.NewBestLap = true;
@@ -236,7 +232,6 @@ void RaceSceneBase::playerFinished() {
 }
 
 void RaceSceneBase::giveGreenLight() {
-  greenLightDue_ = false;
   race_->greenLight();
   log::info("race", "green light");  // what a window test times its keys by
 }
@@ -282,7 +277,6 @@ void RaceSceneBase::resume() {
     ctx.platform.audio.setPitch(kEngineChannel, static_cast<float>(race_->player().drive.pitch));
   }
   HideAds(ctx);
-  if (greenLightDue_) giveGreenLight();
 }
 
 void RaceSceneBase::flipSound() {

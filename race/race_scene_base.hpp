@@ -39,7 +39,7 @@ class RaceSceneBase : public Scene, public RaceEvents {
   bool setAutopilot(bool on) override;
 
  protected:
-  static constexpr double kGreenLightMs = 5000;
+  static constexpr long kGreenLightSteps = 150;  // 5000 ms of the running race
   static constexpr double kRaceEndMs = 3000;
 
   // Builds the race of `setup` into `view`, installs the handlers and starts the countdown.
@@ -115,8 +115,7 @@ class RaceSceneBase : public Scene, public RaceEvents {
   bool soundOn_ = true, vibeOn_ = true;
   int camera_ = 2;
   bool skid_ = false, crash_ = false, ended_ = false;
-  bool frameRan_ = false;       // the per-frame handler ran this frame
-  bool greenLightDue_ = false;  // its time came while paused
+  bool frameRan_ = false;  // the per-frame handler ran this frame
   long interruptId_ = 0;
   std::vector<bool> faded_;
   int pilotHeld_ = 0;

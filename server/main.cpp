@@ -21,6 +21,7 @@
 #include "server/operator/operator_commands.hpp"
 #include "server/options.hpp"
 #include "server/service/default_names.hpp"
+#include "server/service/name_upgrades.hpp"
 #include "server/service/race_service.hpp"
 #include "server/site/site_routes.hpp"
 #include "server/store/store_factory.hpp"
@@ -66,8 +67,8 @@ int main(int argc, char** argv) {
   // The old default names told anyone the identity: their players get new ones before anyone
   // is answered.
   const auto retired = retireExposedNames(*stores->races);
-  if (!retired) {
-    dh::log::error(kArea, "the database failed while giving exposed names new default names");
+  if (!retired || !renewSkeletons(*stores->races)) {
+    dh::log::error(kArea, "the database failed while upgrading the stored names");
     return 1;
   }
   if (*retired > 0)

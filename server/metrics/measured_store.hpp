@@ -41,6 +41,12 @@ class MeasuredStore final : public RaceStore {
   std::optional<std::vector<UserId>> exposedNames() override {
     return timed(StoreOperation::ExposedNames, [&] { return store_.exposedNames(); });
   }
+  std::optional<std::vector<std::pair<UserId, std::string>>> skeletonsToRenew() override {
+    return store_.skeletonsToRenew();  // once, at start-up
+  }
+  std::optional<bool> renewSkeleton(UserId id, std::string_view nameSkeleton) override {
+    return store_.renewSkeleton(id, nameSkeleton);
+  }
   std::optional<RaceId> putRace(const RaceUpload& race) override {
     return timed(StoreOperation::PutRace, [&] { return store_.putRace(race); });
   }

@@ -29,6 +29,12 @@ class CachedListsStore final : public RaceStore {
   RenameResult setDefaultName(UserId id, std::string_view name, std::string_view nameKey,
                               std::string_view nameSkeleton, std::string_view replacing) override;
   std::optional<std::vector<UserId>> exposedNames() override { return store_->exposedNames(); }
+  std::optional<std::vector<std::pair<UserId, std::string>>> skeletonsToRenew() override {
+    return store_->skeletonsToRenew();
+  }
+  std::optional<bool> renewSkeleton(UserId id, std::string_view nameSkeleton) override {
+    return store_->renewSkeleton(id, nameSkeleton);  // the lists do not show skeletons
+  }
   std::optional<RaceId> putRace(const RaceUpload& race) override;
   PutRaceResult putRaceUnlessCopy(const RaceUpload& race, std::int64_t tolerance,
                                   const CopyOf& copyOf) override;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace dh::server {
@@ -112,6 +113,13 @@ class RaceStore {
   // The players whose name, when the store was upgraded, was still the old default name made
   // from their identity (which told anyone their identity); setDefaultName takes them off.
   virtual std::optional<std::vector<UserId>> exposedNames() = 0;
+
+  // The players whose skeletons were made before names were compared in their compatibility
+  // form (names not all ASCII, when the store was upgraded), with their names.
+  virtual std::optional<std::vector<std::pair<UserId, std::string>>> skeletonsToRenew() = 0;
+  // Stores the player's skeleton made anew and takes them off that list: true, or false when
+  // another player's name already has that skeleton (the two names stay as they were).
+  virtual std::optional<bool> renewSkeleton(UserId id, std::string_view nameSkeleton) = 0;
 
   // Stores the race, replacing the player's earlier race on the same track, and returns its
   // new id. Returns only after the race is durable.

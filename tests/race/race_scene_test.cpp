@@ -377,25 +377,34 @@ TEST(RaceScene, AControlLetGoWhilePausedIsLetGo) {
 }
 
 TEST(RaceScene, APauseOfASecondAnywhereInTheRaceChangesNothing) {
-  // seed 1, track 1, 3 laps, the autopilot at the wheel, the back key twice a second apart at
-  // a moment of game time: the order and the best lap are those of the race without a pause
-  const auto race = [](int pauseAtMs) {
+  // seed 1, track 1, 3 laps, the autopilot at the wheel, paused for a second at a moment of
+  // game time by the back key twice, or in the countdown by the window losing its focus (the
+  // race waits under the pause panel until Continue, the green light too): the order and the
+  // best lap are those of the race without a pause. (The runner's interrupt acts at once,
+  // between frames, ahead of the touches the autopilot queued in the frame before, which the
+  // paused controls then refuse; so the moments of the running race take the back key, which
+  // comes in order with those touches.)
+  enum class Way { None, BackKey, LostFocus };
+  const auto race = [](Way way, int pauseAtMs) {
     HeadlessGame game({.seed = 1, .ads = AdFill::None});
     singleRace(game, 1, 3);
     game.run("open game");
     game.run("autopilot on");
-    if (pauseAtMs > 0) {
+    if (way != Way::None) {
       game.wait(pauseAtMs - static_cast<int>(numberOf(game.run("time"))));
-      game.run("key back");
+      game.run(way == Way::BackKey ? "key back" : "interrupt");
       game.wait(1000);
-      game.run("key back");
+      game.run(way == Way::BackKey ? "key back" : tap(layout::kContinueButton));
     }
     EXPECT_TRUE(raceUntilLeft(game, 200));
     return game.run("get singleresult") + " " + game.run("get BestLap1");
   };
-  const std::string straight = race(0);
+  const std::string straight = race(Way::None, 0);
   ASSERT_EQ(carIndexes(straight).size(), 4u) << straight;
   for (const int at : {14914, 11000, 13333, 16021, 19517, 24003}) {
-    EXPECT_EQ(race(at), straight) << "paused at " << at << " ms";
+    EXPECT_EQ(race(Way::BackKey, at), straight) << "paused at " << at << " ms";
+  }
+  for (const int at : {2000, 4990, 5100}) {
+    EXPECT_EQ(race(Way::LostFocus, at), straight) << "focus lost at " << at << " ms";
   }
 }

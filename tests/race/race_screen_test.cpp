@@ -173,7 +173,10 @@ TEST(RaceInterruption, InTheCountdownTheGreenLightWaitsToo) {
   EXPECT_EQ(game.run("cars"), cars);
   game.run(tap(layout::kContinueButton));
   EXPECT_FALSE(pausePanelShown(game));
-  game.wait(3000);  // the green light came: layout 1's throttle is always on
+  // the countdown goes on where it stopped: its last three seconds still to come
+  game.wait(2500);
+  EXPECT_EQ(game.run("cars"), cars);
+  game.wait(1500);  // the green light came: layout 1's throttle is always on
   EXPECT_NE(game.run("cars"), cars);
 }
 

@@ -125,6 +125,13 @@ ALTER TABLE recordings ADD COLUMN inputs BYTEA;
 ALTER TABLE recordings ADD COLUMN engine INTEGER NOT NULL DEFAULT 0;
 DELETE FROM best_laps;
 )sql"},
+    // Skeletons are made of the names' compatibility form now (full-width letters are plain
+    // ones); the players whose names are not all ASCII get theirs made anew when the service
+    // starts (server/service/name_upgrades.hpp).
+    {9, "skeletons of compatibility forms", R"sql(
+CREATE TABLE skeletons_to_renew(user_id BIGINT PRIMARY KEY);
+INSERT INTO skeletons_to_renew(user_id) SELECT id FROM users WHERE octet_length(name) <> char_length(name);
+)sql"},
 };
 
 }  // namespace dh::server

@@ -19,6 +19,10 @@ constexpr const char* kSetDefaultName =
     "UPDATE users SET name = $2, name_key = $3, name_skeleton = $4, default_name = $2 WHERE id = $1 AND ($5 "
     "= '' OR name = $5)";
 constexpr const char* kUnexpose = "DELETE FROM exposed_names WHERE user_id = $1";
+constexpr const char* kSkeletonsToRenew =
+    "SELECT u.id, u.name FROM skeletons_to_renew s JOIN users u ON u.id = s.user_id ORDER BY u.id";
+constexpr const char* kRenewSkeleton = "UPDATE users SET name_skeleton = $2 WHERE id = $1";
+constexpr const char* kSkeletonRenewed = "DELETE FROM skeletons_to_renew WHERE user_id = $1";
 constexpr const char* kExposedNames = "SELECT user_id FROM exposed_names ORDER BY user_id";
 constexpr const char* kRenameUser =
     "UPDATE users SET name = $2, name_key = $3, name_skeleton = $4 WHERE id = $1";
@@ -203,6 +207,24 @@ RenameResult PostgresStore::setDefaultName(UserId id, std::string_view name, std
   const bool renamed = updated.affected() == 1;
   if (!db->run(kUnexpose, PgParams().add(id)).ok() || !transaction.commit()) return RenameResult::Failed;
   return renamed ? RenameResult::Accepted : RenameResult::UnknownUser;
+}
+
+std::optional<std::vector<std::pair<UserId, std::string>>> PostgresStore::skeletonsToRenew() {
+  Lease db(*pool_);
+  const auto found = db->run(kSkeletonsToRenew);
+  if (!found.ok()) return std::nullopt;
+  std::vector<std::pair<UserId, std::string>> players;
+  for (int row = 0; row < found.rows(); ++row)
+    players.emplace_back(found.integer(row, 0), found.text(row, 1));
+  return players;
+}
+
+std::optional<bool> PostgresStore::renewSkeleton(UserId id, std::string_view nameSkeleton) {
+  Lease db(*pool_);
+  const auto renewed = db->run(kRenewSkeleton, PgParams().add(id).add(nameSkeleton));
+  if (!renewed.ok() && !renewed.uniqueViolation()) return std::nullopt;
+  if (!db->run(kSkeletonRenewed, PgParams().add(id)).ok()) return std::nullopt;
+  return renewed.ok();
 }
 
 std::optional<std::vector<UserId>> PostgresStore::exposedNames() {

@@ -31,6 +31,8 @@ class PostgresStore final : public RaceStore {
   std::optional<DefaultName> defaultName(UserId id) override;
   RenameResult setDefaultName(UserId id, std::string_view name, std::string_view nameKey,
                               std::string_view nameSkeleton, std::string_view replacing) override;
+  std::optional<std::vector<std::pair<UserId, std::string>>> skeletonsToRenew() override;
+  std::optional<bool> renewSkeleton(UserId id, std::string_view nameSkeleton) override;
   std::optional<std::vector<UserId>> exposedNames() override;
   std::optional<RaceId> putRace(const RaceUpload& race) override;
   PutRaceResult putRaceUnlessCopy(const RaceUpload& race, std::int64_t tolerance,

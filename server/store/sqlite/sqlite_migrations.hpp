@@ -108,6 +108,13 @@ ALTER TABLE recordings ADD COLUMN inputs BLOB;
 ALTER TABLE recordings ADD COLUMN engine INTEGER NOT NULL DEFAULT 0;
 DELETE FROM best_laps;
 )sql"},
+    // Skeletons are made of the names' compatibility form now (full-width letters are plain
+    // ones); the players whose names are not all ASCII get theirs made anew when the service
+    // starts (server/service/name_upgrades.hpp).
+    {9, "skeletons of compatibility forms", R"sql(
+CREATE TABLE skeletons_to_renew(user_id INTEGER PRIMARY KEY);
+INSERT INTO skeletons_to_renew(user_id) SELECT id FROM users WHERE length(CAST(name AS BLOB)) <> length(name);
+)sql"},
 };
 
 }  // namespace dh::server

@@ -19,6 +19,10 @@ constexpr const char* kSetDefaultName =
     "UPDATE users SET name = ?2, name_key = ?3, name_skeleton = ?4, default_name = ?2 WHERE id = ?1 AND (?5 "
     "= '' OR name = ?5)";
 constexpr const char* kUnexpose = "DELETE FROM exposed_names WHERE user_id = ?1";
+constexpr const char* kSkeletonsToRenew =
+    "SELECT u.id, u.name FROM skeletons_to_renew s JOIN users u ON u.id = s.user_id ORDER BY u.id";
+constexpr const char* kRenewSkeleton = "UPDATE users SET name_skeleton = ?2 WHERE id = ?1";
+constexpr const char* kSkeletonRenewed = "DELETE FROM skeletons_to_renew WHERE user_id = ?1";
 constexpr const char* kExposedNames = "SELECT user_id FROM exposed_names ORDER BY user_id";
 constexpr const char* kRenameUser =
     "UPDATE users SET name = ?2, name_key = ?3, name_skeleton = ?4 WHERE id = ?1";
@@ -137,6 +141,25 @@ RenameResult SqliteStore::setDefaultName(UserId id, std::string_view name, std::
   if (db->prepare(kUnexpose).bind(1, id).step() != SQLITE_DONE || !transaction.commit())
     return RenameResult::Failed;
   return renamed ? RenameResult::Accepted : RenameResult::UnknownUser;
+}
+
+std::optional<std::vector<std::pair<UserId, std::string>>> SqliteStore::skeletonsToRenew() {
+  Lease db(*this);
+  auto select = db->prepare(kSkeletonsToRenew);
+  std::vector<std::pair<UserId, std::string>> players;
+  int rc;
+  while ((rc = select.step()) == SQLITE_ROW) players.emplace_back(select.integer(0), select.text(1));
+  if (rc != SQLITE_DONE) return std::nullopt;
+  return players;
+}
+
+std::optional<bool> SqliteStore::renewSkeleton(UserId id, std::string_view nameSkeleton) {
+  WriterTurn turn(*this);
+  Lease db(*this);
+  const int rc = db->prepare(kRenewSkeleton).bind(1, id).bind(2, nameSkeleton).step();
+  if (rc != SQLITE_DONE && rc != SQLITE_CONSTRAINT) return std::nullopt;
+  if (db->prepare(kSkeletonRenewed).bind(1, id).step() != SQLITE_DONE) return std::nullopt;
+  return rc == SQLITE_DONE;
 }
 
 std::optional<std::vector<UserId>> SqliteStore::exposedNames() {

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "formats/race_list.hpp"
+#include "server/service/names.hpp"
 #include "tests/server/support/http_client.hpp"
 #include "tests/server/support/server_process.hpp"
 
@@ -53,11 +54,17 @@ TEST(SchemaTest, ANewerSchemaIsRefusedAndAnOlderOneIsKept) {
   EXPECT_NE(server.log().find("newer than this server"), std::string::npos) << server.log();
 }
 
-// A store from before the default names were kept: players whose name was still the old default
-// made from their identity ("Player" and 100 + the identity) get a new default name when the
-// service upgrades it, on the lists, in the search and on the boards alike; other names stay.
-// Takes a database back to before the service drove races again (schema change 8).
+// Takes a database back to before stored names were compared in their compatibility form
+// (schema change 9).
+void undoSkeletonsRenewed(const TestDatabase& db) {
+  for (const char* undo : {"DROP TABLE skeletons_to_renew", "DELETE FROM schema_migrations WHERE version = 9"})
+    ASSERT_TRUE(db.exec(undo)) << undo;
+}
+
+// Takes a database back to before the service drove races again (schema change 8), and the
+// changes after it.
 void undoRacesDrivenAgain(const TestDatabase& db) {
+  undoSkeletonsRenewed(db);
   for (const char* undo :
        {"ALTER TABLE races DROP COLUMN driven", "ALTER TABLE recordings DROP COLUMN inputs",
         "ALTER TABLE recordings DROP COLUMN engine", "DELETE FROM schema_migrations WHERE version = 8"})
@@ -92,6 +99,9 @@ TEST(SchemaTest, TheUpgradeKeepsOldRacesNotDrivenAgainAndTakesTheLapsSentAloneOf
   EXPECT_EQ(client.send(protocol::kBoard, {{"track", "3"}}).body, "0,0,0");
 }
 
+// A store from before the default names were kept: players whose name was still the old default
+// made from their identity ("Player" and 100 + the identity) get a new default name when the
+// service upgrades it, on the lists, in the search and on the boards alike; other names stay.
 TEST(SchemaTest, TheUpgradeGivesTheExposedOldDefaultNamesNewOnes) {
   ServerProcess server;
   ASSERT_TRUE(server.start()) << server.log();
@@ -138,6 +148,34 @@ TEST(SchemaTest, TheUpgradeGivesTheExposedOldDefaultNamesNewOnes) {
   ASSERT_EQ(server.terminate(), 0);
   ASSERT_TRUE(server.start()) << server.log();
   EXPECT_NE(changeName(HttpClient(server.port()), signUp(HttpClient(server.port())).id, row), "0");
+}
+
+// A store from before names were compared in their compatibility form: the upgrade makes the
+// skeletons of the names that are not all ASCII anew, so a plain look-alike of a stored
+// full-width name is taken; a pair that already stood side by side keeps both names.
+TEST(SchemaTest, TheUpgradeComparesStoredNamesInTheirCompatibilityForm) {
+  ServerProcess server;
+  ASSERT_TRUE(server.start()) << server.log();
+  ASSERT_EQ(server.terminate(), 0);
+  const TestDatabase& db = *server.ownDatabase();
+  undoSkeletonsRenewed(db);
+  const std::string finn = server::nameSkeleton("finn");
+  ASSERT_TRUE(
+      db.exec("INSERT INTO users(id, name, name_key, created_at, name_skeleton) VALUES"
+              "(4294967301, '\xef\xbc\xa2\xef\xbd\x8f\xef\xbd\x82Z', "
+              "'\xef\xbc\xa2\xef\xbd\x8f\xef\xbd\x82z', 0, 'made the old way 1'),"
+              "(4294967302, '\xef\xac\x81nn', '\xef\xac\x81nn', 0, 'made the old way 2'),"
+              "(4294967303, 'finn', 'finn', 0, '" +
+              finn + "')"));
+  ASSERT_TRUE(server.start()) << server.log();
+  const HttpClient client(server.port());
+  const auto newcomer = signUp(client);
+  EXPECT_NE(changeName(client, newcomer.id, "BobZ"), "0");   // the full-width one's now
+  EXPECT_EQ(changeName(client, "4294967303", "finn"), "0");  // the pair stands, each keeps theirs
+  EXPECT_EQ(changeName(client, newcomer.id, "Fresh"), "0");
+  ASSERT_EQ(server.terminate(), 0);
+  ASSERT_TRUE(server.start()) << server.log();
+  EXPECT_NE(changeName(HttpClient(server.port()), newcomer.id, "bobz"), "0");
 }
 
 // Files made before the schema had versions: the first service that counted them had the

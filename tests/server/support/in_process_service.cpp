@@ -5,6 +5,7 @@
 #include <boost/beast/core/string.hpp>
 
 #include "server/service/default_names.hpp"
+#include "server/service/name_upgrades.hpp"
 
 namespace dh::test {
 
@@ -42,7 +43,7 @@ bool InProcessService::start() {
   }
   stores_ = server::openStores(database_->address(), 4, error_);
   if (!stores_) return false;
-  if (!server::retireExposedNames(*stores_->races)) {
+  if (!server::retireExposedNames(*stores_->races) || !server::renewSkeletons(*stores_->races)) {
     error_ = "the store failed to retire the exposed names";
     return false;
   }
