@@ -13,6 +13,7 @@
 #include "shell/app_context.hpp"
 #include "shell/furniture.hpp"
 #include "shell/profile.hpp"
+#include "shell/profile_keys.hpp"
 
 namespace dh {
 namespace {

@@ -14,6 +14,7 @@
 #include "shell/app_context.hpp"
 #include "shell/furniture.hpp"
 #include "shell/profile.hpp"
+#include "shell/profile_keys.hpp"
 #include "shell/shared_functions.hpp"
 
 namespace dh {

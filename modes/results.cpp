@@ -11,6 +11,7 @@
 #include "rules/race_rewards.hpp"
 #include "shell/app_context.hpp"
 #include "shell/furniture.hpp"
+#include "shell/profile_keys.hpp"
 #include "shell/shared_functions.hpp"
 #include "shell/unpaid_race.hpp"
 #include "shell/widgets/coin_countup.hpp"

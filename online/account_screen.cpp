@@ -5,6 +5,7 @@
 #include "platform/platform.hpp"
 #include "platform/store/key_value_store.hpp"
 #include "shell/profile.hpp"
+#include "shell/profile_keys.hpp"
 
 namespace dh::online {
 

@@ -8,6 +8,7 @@
 #include "race/data/game_counts.hpp"
 #include "shell/furniture.hpp"
 #include "shell/profile.hpp"
+#include "shell/profile_keys.hpp"
 
 namespace dh::online {
 namespace {

@@ -12,6 +12,7 @@
 #include "shell/app_context.hpp"
 #include "shell/furniture.hpp"
 #include "shell/profile.hpp"
+#include "shell/profile_keys.hpp"
 #include "shell/shared_functions.hpp"
 #include "shell/unpaid_race.hpp"
 #include "shell/widgets/coin_countup.hpp"
@@ -63,7 +64,7 @@ class MultiResults : public Scene {
     payout_ = std::make_unique<widgets::RewardLine>(
         ctx, view, rules::placeWord(place) + " Place Payout:", payout, Point{kRewardPanel.x, kFirstLabelY});
     lap_ = std::make_unique<widgets::RewardLine>(ctx, view, "New Fastest Lap Bonus:", bonus,
-                                               Point{kRewardPanel.x, kFirstLabelY + kLineSpacing});
+                                                 Point{kRewardPanel.x, kFirstLabelY + kLineSpacing});
 
     buildOrder(view, order);
 

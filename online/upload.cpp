@@ -11,6 +11,7 @@
 #include "platform/store/key_value_store.hpp"
 #include "shell/furniture.hpp"
 #include "shell/profile.hpp"
+#include "shell/profile_keys.hpp"
 #include "shell/unpaid_race.hpp"
 
 namespace dh::online {

@@ -11,6 +11,7 @@
 #include "platform/platform.hpp"
 #include "race/race_scene_base.hpp"
 #include "race/race_view.hpp"
+#include "shell/profile_keys.hpp"
 #include "shell/app_context.hpp"
 #include "shell/unpaid_race.hpp"
 

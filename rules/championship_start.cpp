@@ -6,6 +6,7 @@
 #include "platform/store/key_value_store.hpp"
 #include "shell/app_context.hpp"
 #include "shell/profile.hpp"
+#include "shell/profile_keys.hpp"
 
 namespace dh::rules {
 

@@ -7,6 +7,7 @@
 #include "platform/store/key_value_store.hpp"
 #include "shell/app_context.hpp"
 #include "shell/profile.hpp"
+#include "shell/profile_keys.hpp"
 #include "shell/shared_functions.hpp"
 
 namespace dh::furniture {

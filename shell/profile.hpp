@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/store/key_value_store.hpp"
-#include "shell/profile_keys.hpp"
+#include "shell/profile_key_types.hpp"
 
 namespace dh {
 

@@ -1,4 +1,4 @@
-#include "shell/profile_keys.hpp"
+#include "shell/profile_key_types.hpp"
 
 #include <algorithm>
 #include <cmath>

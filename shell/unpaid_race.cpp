@@ -1,6 +1,7 @@
 #include "shell/unpaid_race.hpp"
 
 #include "shell/globals.hpp"
+#include "shell/profile_keys.hpp"
 
 namespace dh {
 

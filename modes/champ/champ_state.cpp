@@ -1,8 +1,9 @@
 #include "modes/champ/champ_state.hpp"
 
-#include "rules/championship_start.hpp"
 #include "log/log.hpp"
+#include "rules/championship_start.hpp"
 #include "shell/app_context.hpp"
+#include "shell/profile_keys.hpp"
 
 namespace dh::champ {
 

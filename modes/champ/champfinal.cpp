@@ -12,6 +12,7 @@
 #include "rules/place_words.hpp"
 #include "shell/app_context.hpp"
 #include "shell/furniture.hpp"
+#include "shell/profile_keys.hpp"
 #include "shell/widgets/coin_countup.hpp"
 #include "shell/widgets/text_box.hpp"
 
@@ -57,13 +58,13 @@ class ChampFinal : public Scene {
       countUp_->start();
     } else {
       widgets::textBox(stage, view,
-                     "The championship is complete! you placed " + rules::placeWord(rank) + ". " +
-                         champ::finalMessage(rank, championship.classCode),
-                     {.centre = kFinalPanel,
-                      .width = kClosingTextWidth,
-                      .height = kClosingTextHeight,
-                      .size = 14,
-                      .lineHeight = kClosingLineHeight});
+                       "The championship is complete! you placed " + rules::placeWord(rank) + ". " +
+                           champ::finalMessage(rank, championship.classCode),
+                       {.centre = kFinalPanel,
+                        .width = kClosingTextWidth,
+                        .height = kClosingTextHeight,
+                        .size = 14,
+                        .lineHeight = kClosingLineHeight});
     }
 
     furniture::button(ctx, view, "butstandings", furniture::kForwardPosition,

@@ -14,6 +14,7 @@
 #include "rules/race_rewards.hpp"
 #include "shell/app_context.hpp"
 #include "shell/furniture.hpp"
+#include "shell/profile_keys.hpp"
 #include "shell/shared_functions.hpp"
 #include "shell/unpaid_race.hpp"
 #include "shell/widgets/coin_countup.hpp"
@@ -64,7 +65,8 @@ class ChampResults : public Scene {
 
     ctx.playSound(SharedSound::MenuMusic, 2);
     countUp_ = std::make_unique<widgets::CoinCountUp>(
-        ctx, *coins_, coinsBefore, std::vector<widgets::RewardLine*>{payout_.get(), lap_.get(), bonus_.get()});
+        ctx, *coins_, coinsBefore,
+        std::vector<widgets::RewardLine*>{payout_.get(), lap_.get(), bonus_.get()});
     countUp_->start();
   }
 
@@ -77,7 +79,7 @@ class ChampResults : public Scene {
     payout_ = std::make_unique<widgets::RewardLine>(
         ctx, view, rules::placeWord(reward.place) + " Place Payout:", reward.placePayout, at(0), inside);
     lap_ = std::make_unique<widgets::RewardLine>(ctx, view, "New Fastest Lap Bonus:", reward.fastestLapBonus,
-                                               at(1), inside);
+                                                 at(1), inside);
     bonus_ = std::make_unique<widgets::RewardLine>(
         ctx, view, "Difficulty: (" + rules::difficultyName(difficulty) + ") Bonus:", reward.difficultyBonus,
         at(2), inside);

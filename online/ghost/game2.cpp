@@ -19,6 +19,7 @@
 #include "race/race_view.hpp"
 #include "shell/app_context.hpp"
 #include "shell/profile.hpp"
+#include "shell/profile_keys.hpp"
 #include "shell/unpaid_race.hpp"
 
 namespace dh::ghost {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "modes/champ/champ_layout.hpp"
+#include "shell/profile_keys.hpp"
 #include "shell/shared_functions.hpp"
 #include "tests/support/garage_game.hpp"
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/profile_keys.hpp"
 #include "shell/shared_functions.hpp"
 #include "tests/support/child_game.hpp"
 #include "tests/support/garage_game.hpp"
