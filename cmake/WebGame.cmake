@@ -17,7 +17,14 @@ add_custom_target(web_asset_parts ALL
   VERBATIM)
 add_dependencies(durnholt web_asset_parts)
 set_target_properties(durnholt PROPERTIES SUFFIX ".html")
+# The fonts the game reads from Debian's folder, cut to the scripts of most players' names
+# (scripts/web/subset-fonts) and loaded at that same path.
 set(web_font_dir /usr/share/fonts/truetype/dejavu)
+set(web_fonts ${CMAKE_BINARY_DIR}/fonts)
+if(NOT EXISTS ${web_fonts}/DejaVuSans-Bold.ttf)
+  execute_process(COMMAND ${CMAKE_SOURCE_DIR}/scripts/web/subset-fonts ${web_font_dir} ${web_fonts}
+                  COMMAND_ERROR_IS_FATAL ANY)
+endif()
 target_link_options(durnholt PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=67108864
@@ -27,8 +34,10 @@ target_link_options(durnholt PRIVATE
   "SHELL:--shell-file ${web_page_dir}/shell.html"
   "SHELL:--pre-js ${web_page_dir}/pre.js"
   "SHELL:--pre-js ${web_page_dir}/page.js"
+  "SHELL:--js-library ${web_page_dir}/pixel_budget.js"
   "SHELL:--preload-file ${web_asset_parts}/first@/assets"
-  "SHELL:--preload-file ${web_font_dir}/DejaVuSans.ttf@${web_font_dir}/DejaVuSans.ttf"
-  "SHELL:--preload-file ${web_font_dir}/DejaVuSans-Bold.ttf@${web_font_dir}/DejaVuSans-Bold.ttf")
+  "SHELL:--preload-file ${web_fonts}/DejaVuSans.ttf@${web_font_dir}/DejaVuSans.ttf"
+  "SHELL:--preload-file ${web_fonts}/DejaVuSans-Bold.ttf@${web_font_dir}/DejaVuSans-Bold.ttf")
 set_property(TARGET durnholt APPEND PROPERTY LINK_DEPENDS
-  ${web_page_dir}/shell.html ${web_page_dir}/pre.js ${web_page_dir}/page.js ${web_asset_parts}/first.stamp)
+  ${web_page_dir}/shell.html ${web_page_dir}/pre.js ${web_page_dir}/page.js ${web_page_dir}/pixel_budget.js
+  ${web_asset_parts}/first.stamp ${web_fonts}/DejaVuSans.ttf ${web_fonts}/DejaVuSans-Bold.ttf)

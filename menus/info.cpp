@@ -1,7 +1,10 @@
-// The info screen "info": how to play, and links to the game's store page (only when no
-// adverts are shown), the maker's social-media page and the more-games screen.
+// The info screen "info": how to play, where the player's progress is kept, and links to the
+// game's store page (only when no adverts are shown), the maker's social-media page and the
+// more-games screen.
 #include "build_settings.hpp"
 #include "platform/device/device.hpp"
+#include "platform/display/stage.hpp"
+#include "platform/native/widgets.hpp"
 #include "platform/platform.hpp"
 #include "platform/store/key_value_store.hpp"
 #include "shell/app_context.hpp"
@@ -18,6 +21,8 @@ constexpr Point kSocial{380, 218};
 constexpr Point kMore{444, 218};
 constexpr float kOffScreen = 1000;
 constexpr double kLinksReadyMs = 200;  // the link buttons answer only after this
+constexpr Point kPlace{356, 283};      // where the progress is kept: words beside Back
+constexpr float kPlaceWidth = 220, kPlaceSize = 8.5f, kPlaceLine = 10.5f;
 
 class Info : public Scene {
  public:
@@ -44,6 +49,21 @@ class Info : public Scene {
     });
 
     furniture::backButton(ctx, view, [this] { ctx.gotoScene("menu"); });
+    showProgressPlace(view);
+  }
+
+ private:
+  // Where the progress lives, beside the Back button.
+  void showProgressPlace(Group& view) {
+    Stage& stage = ctx.platform.stage;
+    const auto lines =
+        widgets::wrap(stage.textMeasure(), ctx.platform.device.progressPlace(), kPlaceSize, kPlaceWidth);
+    const float top = kPlace.y - kPlaceLine * static_cast<float>(lines.size() - 1) / 2;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      stage
+          .newText(view, lines[i], kPlace.x, top + kPlaceLine * static_cast<float>(i), kPlaceSize,
+                   Anchor::Centre, {1, 0.96f, 0.86f, 1})
+          ->name = "progressplace";
   }
 };
 

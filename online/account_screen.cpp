@@ -1,6 +1,7 @@
 #include "online/account_screen.hpp"
 
 #include "online/protocol/names.hpp"
+#include "platform/native/widgets.hpp"
 #include "platform/platform.hpp"
 #include "platform/store/key_value_store.hpp"
 #include "shell/profile.hpp"
@@ -19,6 +20,9 @@ void AccountScreen::buildScreen(Group& view) {
   enter_ = furniture::button(ctx, view, "butenter", kEnter, [this] { enter(); });
   showEnter(false);
   stage.newImage(view, "images/updatetext.png", 400, 90, kExplanation.x, kExplanation.y);
+  widgets::button(stage, view, "RECOVERY CODE", kRecovery.x, kRecovery.y, 150, 32, widgets::kButtonSecondary,
+                  [this] { goBackTo("recovery"); })
+      ->name = "butrecovery";
 }
 
 void AccountScreen::createField(const std::string& name) {

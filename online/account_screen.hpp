@@ -1,6 +1,7 @@
 #pragma once
 // The two screens of the online account, sign-up ("signup") and change of name ("update"):
-// a name field, the Enter button that sends the typed name, and the explanation picture.
+// a name field, the Enter button that sends the typed name, the explanation picture and the
+// way to the account's recovery code ("recovery").
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,7 +17,15 @@ inline constexpr Point kField{140, 137};
 inline constexpr float kFieldWidth = 200, kFieldHeight = 45, kFieldTextSize = 17;
 inline constexpr Point kEnter{350, 137};
 inline constexpr Point kExplanation{240, 207};
+inline constexpr Point kRecovery{372, 282};  // the recovery screen: the code, or an account from elsewhere
 }  // namespace account_layout
+
+// The recovery screen ("recovery", online/recovery.cpp): the player's code (or the button that
+// shows it), then the code and the name of an account from another device.
+namespace recovery_layout {
+inline constexpr Point kCodeAt{240, 136};
+inline constexpr Point kCodeField{118, 226}, kNameField{293, 226}, kEnterAt{422, 226};
+}  // namespace recovery_layout
 
 class AccountScreen : public OnlineScene {
  public:

@@ -1,7 +1,11 @@
 // The race scene "game": a race of the player against three opponents on one of the ten
 // ovals. What every race does is in RaceSceneBase; this scene reads the single race's or the
 // championship's settings and grid, and hands the finishing order on when the race is over.
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "log/log.hpp"
 #include "platform/platform.hpp"
@@ -14,6 +18,23 @@
 namespace dh::race {
 namespace {
 
+// The championship's grid from its heats, when they hold one (else the race draws one).
+std::optional<Grid> heatsGrid(const RaceSettings& s, bool warn) {
+  if (!s.championship) return std::nullopt;
+  auto grid = championshipGrid(s.champHeats, s.playerCar);
+  if (!grid && warn)
+    log::warn("race", "ChampHeats \"", s.champHeats, "\" has no grid for car ", s.playerCar, "; drawing one");
+  return grid;
+}
+
+// The seed drawn before the loading screen, whose field's cars are the sheets it fetched; a new
+// one when the race was opened without it.
+std::uint64_t takeSeed(AppContext& ctx) {
+  const std::optional<std::uint64_t> drawn = ctx.globals.NextRaceSeed;
+  ctx.globals.NextRaceSeed.reset();
+  return drawn ? *drawn : ctx.random();
+}
+
 class RaceScene : public RaceSceneBase {
  public:
   using RaceSceneBase::RaceSceneBase;
@@ -24,15 +45,8 @@ class RaceScene : public RaceSceneBase {
     const RaceSettings s = readRaceSettings(profileReader(profile), gameType, ctx.globals.CarTyper);
 
     RaceSetup setup = setupFrom(s);
-    setup.seed = ctx.random();  // the race draws its field and its lines from its own seed
-    std::optional<Grid> grid;
-    if (s.championship) {
-      grid = championshipGrid(s.champHeats, s.playerCar);
-      if (!grid)
-        log::warn("race", "ChampHeats \"", s.champHeats, "\" has no grid for car ", s.playerCar,
-                  "; drawing one");
-    }
-    drawField(setup, s.playerCar, grid);
+    setup.seed = takeSeed(ctx);  // the race draws its field and its lines from its own seed
+    drawField(setup, s.playerCar, heatsGrid(s, true));
     buildRace(view, s, setup);
   }
 
@@ -56,13 +70,18 @@ class RaceScene : public RaceSceneBase {
   }
 };
 
-// The track's art and the sheets of the whole class: the opponents are drawn when the race opens.
+// The track's art and the sheets of the four cars of the race: its seed is drawn now, and with
+// it the field the race will draw.
 std::vector<std::string> raceParts(AppContext& ctx) {
   Profile profile = ctx.profile();
   const RaceSettings s =
       readRaceSettings(profileReader(profile), ctx.globals.GameType.value_or("Single"), ctx.globals.CarTyper);
-  std::vector<std::string> parts{trackArtPart(s.track)};
-  for (int car = 1; car <= kCarsPerClass; ++car) parts.push_back(carSheet(car, *s.carClass));
+  RaceSetup setup = setupFrom(s);
+  setup.seed = ctx.random();
+  ctx.globals.NextRaceSeed = setup.seed;
+  drawField(setup, s.playerCar, heatsGrid(s, false));
+  std::vector<std::string> parts{trackArtPart(s.track), carSheet(setup.grid.player.carIndex, *s.carClass)};
+  for (const GridEntry& op : setup.grid.opponents) parts.push_back(carSheet(op.carIndex, *s.carClass));
   return parts;
 }
 

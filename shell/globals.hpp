@@ -1,6 +1,7 @@
 #pragma once
 // The shared globals: what scenes hand to one another within a run, besides the profile.
 // Nothing of them is stored. Unset values are empty optionals.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -43,6 +44,10 @@ struct Globals {
     bool mayPassLater = true;  // sending the same race again may succeed
   };
   std::optional<Refusal> UploadRefusal;
+  // The next race's seed, drawn before its loading screen so that a build fetching the cars'
+  // sheets late fetches those of the four cars of the field it draws only. The race takes it
+  // (and draws its own when there is none).
+  std::optional<std::uint64_t> NextRaceSeed;
 };
 
 // The runner's view of the globals by name: "text \"Single\"", "number 1", "boolean true",

@@ -53,20 +53,35 @@ const raceBytes = await page.evaluate((names) => names.reduce((sum, n) => sum + 
 await sleep(6000);
 await game.command('autopilot on');
 // Drawn frames: requestAnimationFrame callbacks that changed the canvas are not visible from
-// outside, so the browser's own frame count stands in, beside the game clock's frames.
-const frames = await page.evaluate(() => new Promise((resolve) => {
-  let frames = 0;
-  const t0 = performance.now();
-  function tick() { frames++; if (performance.now() - t0 < 10000) requestAnimationFrame(tick); else resolve({ frames, ms: performance.now() - t0 }); }
-  requestAnimationFrame(tick);
-}));
+// outside, so the browser's own frame count stands in, beside the game clock's frames. The
+// race is measured at the pixel budget's densities (web/page.js): the screen's own (3, as
+// before the budget), the budget's 2, and 1.5; the budget's last.
+const racing = {};
+const settled = await page.evaluate(() => Module.durnholtPixels.cap);
+for (const cap of [3, 1.5, 2]) {
+  const measured = await page.evaluate((cap) => new Promise((resolve) => {
+    Module.durnholtPixels.adapting = false;
+    Module.durnholtPixels.cap = cap;
+    window.dispatchEvent(new Event('resize'));
+    setTimeout(() => {
+      let frames = 0;
+      const t0 = performance.now();
+      function tick() { frames++; if (performance.now() - t0 < 8000) requestAnimationFrame(tick); else resolve({ frames, ms: performance.now() - t0 }); }
+      requestAnimationFrame(tick);
+    }, 1000);
+  }), cap);
+  const canvasSize = await page.evaluate(() => `${document.getElementById('canvas').width} x ${document.getElementById('canvas').height}`);
+  racing[cap] = `${(measured.frames * 1000 / measured.ms).toFixed(1)} frames/s (${canvasSize} canvas)`;
+}
 const clock = await game.command('time');
-const canvas = await page.evaluate(() => `${document.getElementById('canvas').width} x ${document.getElementById('canvas').height}`);
 const mb = (n) => `${(n / 1e6).toFixed(2)} MB`;
 console.log(`first load: ${mb(beforeStart.bytes)} transferred before the game runs and answers taps, after ${firstLoadMs} ms (${beforeStart.files.join(', ')})`);
 console.log(`then, within 3 s, the late parts the menu asks for (sharper pictures, music): ${mb(afterMenuBytes - beforeStart.bytes)}`);
 console.log(`second load (service worker and cache): ${mb(reloadBytes)} transferred, menu after ${menuMs} ms`);
 console.log(`first race's parts (track art, the class's car sheets, ${raceParts.length} parts): ${mb(raceBytes)}`);
-console.log(`race in headless chromium (${canvas} canvas): ${(frames.frames * 1000 / frames.ms).toFixed(1)} browser frames/s over ${(frames.ms / 1000).toFixed(1)} s; game clock ${clock}`);
+console.log(`race in headless chromium, software WebGL, ${kPhone.width} x ${kPhone.height} at ${kPhone.deviceScaleFactor}x, browser frames/s over 8 s:`);
+console.log(`  the budget the page settled on during the race's first seconds: ${settled} device pixels a CSS pixel`);
+console.log(`  at the budget's first step (2 device pixels a CSS pixel): ${racing[2]}`);
+console.log(`  without it (the screen's 3): ${racing[3]}; at 1.5: ${racing[1.5]}; game clock ${clock}`);
 console.log(`total ${(Date.now() - started) / 1000} s`);
 await browser.close();

@@ -40,6 +40,10 @@ class Device {
   // knows when it is offline); without a check, the game takes it that it has one.
   void setConnectionCheck(std::function<bool()> check) { connectionCheck_ = std::move(check); }
   bool connected() const { return !connectionCheck_ || connectionCheck_(); }
+  // Where the player's progress is kept, in the words the info screen shows: the backend's
+  // own (a browser keeps it in the site's storage, which clearing the site's data erases).
+  void setProgressPlace(std::string words) { progressPlace_ = std::move(words); }
+  const std::string& progressPlace() const { return progressPlace_; }
   void quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 
@@ -47,6 +51,9 @@ class Device {
   std::function<bool(const std::string&)> opener_;
   std::function<bool()> connectionCheck_;
   std::vector<std::string> opened_;
+  std::string progressPlace_ =
+      "Your progress is kept on this computer, in the game's own data folder. Your online account "
+      "can go with you: its recovery code is on the driver name screen.";
   int vibrations_ = 0;
   bool keepAwake_ = false;
   bool statusBarHidden_ = false;

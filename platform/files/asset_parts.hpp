@@ -12,19 +12,33 @@ namespace dh {
 
 enum class PartState { Ready, Loading, Failed };
 
+// Bytes of late parts: those in so far of all there are to fetch.
+struct PartBytes {
+  double got = 0;
+  double all = 0;
+};
+
 class AssetParts {
  public:
   // The backend's fetcher: starts fetching the part when it is not there yet and tells how it
   // stands. A part that failed is fetched again when it is next needed.
   using Fetcher = std::function<PartState(const std::string& part)>;
   void setFetcher(Fetcher fetcher) { fetcher_ = std::move(fetcher); }
+  // The backend's count of the bytes of the parts it has fetched or is fetching.
+  using Counter = std::function<PartBytes(const std::vector<std::string>& parts)>;
+  void setCounter(Counter counter) { counter_ = std::move(counter); }
 
   PartState need(const std::string& part) const { return fetcher_ ? fetcher_(part) : PartState::Ready; }
   // All of them: Failed when one failed, else Loading while one is on its way, else Ready.
   PartState needAll(const std::vector<std::string>& parts) const;
+  // How far the fetch of those parts has come; nothing to fetch where they are all on disk.
+  PartBytes progress(const std::vector<std::string>& parts) const {
+    return counter_ ? counter_(parts) : PartBytes{};
+  }
 
  private:
   Fetcher fetcher_;
+  Counter counter_;
 };
 
 }  // namespace dh

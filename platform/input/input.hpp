@@ -35,6 +35,9 @@ class TextSink {
   virtual void appendText(const std::string& utf8) = 0;
   virtual void backspace() = 0;
   virtual void submit() = 0;
+  // What a phone's keyboard or an input method is composing, shown after the text until it
+  // is committed (through appendText) or dropped (an empty composition).
+  virtual void compose(const std::string& /*utf8*/) {}
 };
 
 class Input {

@@ -120,6 +120,8 @@ TextField::TextField(Stage& stage, Input& input, float width, float height, floa
   label_->setStyle(style_);
   caret_ = stage.newRect(*this, -width / 2 + kFieldInset, 0, 1.5f, style_.size * 1.2f, kInk);
   caret_->isVisible = false;
+  composedLine_ = stage.newRect(*this, 0, style_.size * 0.62f, 0, 1, kInk);
+  composedLine_->isVisible = false;
   onTap = [this](const TapEvent&) { focus(); };
   name = "textfield";
 }
@@ -147,6 +149,7 @@ void TextField::focus() {
 
 void TextField::blur() {
   input_.clearTextFocus(this);
+  composing_.clear();
   refresh();
 }
 
@@ -156,6 +159,7 @@ bool TextField::focused() const {
 
 void TextField::replaceText(const std::string& text) {
   text_ = text;
+  composing_.clear();
   refresh();
   if (onInput) onInput("editing", text_);
 }
@@ -169,20 +173,31 @@ void TextField::backspace() {
   replaceText(text_.substr(0, text_.size() - utf8LengthBefore(text_, text_.size())));
 }
 
+void TextField::compose(const std::string& utf8) {
+  composing_ = utf8;
+  refresh();
+}
+
 void TextField::submit() {
   if (onInput) onInput("submitted", text_);
 }
 
 void TextField::refresh() {
-  const bool showPlaceholder = text_.empty() && !placeholder_.empty();
-  const std::string& whole = showPlaceholder ? placeholder_ : text_;
+  const bool showPlaceholder = text_.empty() && composing_.empty() && !placeholder_.empty();
+  const std::string whole = showPlaceholder ? placeholder_ : text_ + composing_;
   const float room = width_ - 2 * kFieldInset - 4;
   TextMeasure& measure = stage_.textMeasure();
   label_->setText(focused() && !showPlaceholder ? fitTail(measure, whole, style_, room)
                                                 : fitText(measure, whole, style_, room));
   label_->setColor(showPlaceholder ? kHint : kInk);
   caret_->isVisible = focused();
-  caret_->x = -width_ / 2 + kFieldInset + (showPlaceholder ? 0 : label_->width()) + 1;
+  const float end = -width_ / 2 + kFieldInset + (showPlaceholder ? 0 : label_->width());
+  caret_->x = end + 1;
+  // The composed part is the end of what shows (the field keeps its end in view while typing).
+  const float composedWidth = std::min(measure.measure(composing_, style_).x, label_->width());
+  composedLine_->isVisible = !composing_.empty();
+  composedLine_->width = composedWidth;
+  composedLine_->x = end - composedWidth / 2;
 }
 
 }  // namespace dh

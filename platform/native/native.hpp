@@ -53,7 +53,8 @@ class Native {
 };
 
 // A one-line text field. The player taps it to type; the headless runner types into the
-// focused field. onInput gets the phases "began", "editing" and "submitted". Text wider than
+// focused field. onInput gets the phases "began", "editing" and "submitted". What a phone's
+// keyboard is composing shows after the text, underlined, before it is committed. Text wider than
 // the box never spills out: while typing the end stays in view, where the caret is; at rest
 // the text reads from its start, cut with "...".
 class TextField : public Group, public TextSink {
@@ -74,6 +75,7 @@ class TextField : public Group, public TextSink {
   void appendText(const std::string& utf8) override;
   void backspace() override;
   void submit() override;
+  void compose(const std::string& utf8) override;
   const char* kind() const override { return "textfield"; }
 
  private:
@@ -82,7 +84,8 @@ class TextField : public Group, public TextSink {
   Input& input_;
   Text* label_;
   Rect* caret_;
-  std::string text_, placeholder_;
+  Rect* composedLine_;  // under the part being composed
+  std::string text_, placeholder_, composing_;
   float width_;
   TextStyle style_;
 };

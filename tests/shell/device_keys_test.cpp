@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "platform/display/shapes.hpp"
 #include "platform/native/native.hpp"
 #include "shell/startup.hpp"
 #include "tests/support/headless_game.hpp"
@@ -85,16 +86,29 @@ TEST(NativeDialogs, AlertsAreModalAndQueue) {
   EXPECT_EQ(taps, 1);
 }
 
-TEST(NativeDialogs, TextFieldTakesTypedTextAndSubmit) {
-  HeadlessGame game({.ads = AdFill::None, .seedProfile = [](Profile& p) { p.setFlag("ShowAds", false); }});
-  std::vector<std::string> events;
+// A 200 x 30 field at (240, 120) on the screen, noting each phase of its input in `events`.
+TextField* nameField(HeadlessGame& game, std::vector<std::string>& events) {
   auto* field =
       game.ctx().scenes.view().add<TextField>(game.platform().stage, game.platform().input, 200, 30);
   field->x = 240, field->y = 120;
   field->setPlaceholder("Your name");
-  field->onInput = [&](const std::string& phase, const std::string& text) {
+  field->onInput = [&events](const std::string& phase, const std::string& text) {
     events.push_back(phase + ":" + text);
   };
+  return field;
+}
+
+// What the field shows.
+std::string shownIn(const TextField& field) {
+  for (const auto& child : field.children())
+    if (auto* t = dynamic_cast<Text*>(child.get())) return t->text();
+  return std::string();
+}
+
+TEST(NativeDialogs, TextFieldTakesTypedTextAndSubmit) {
+  HeadlessGame game({.ads = AdFill::None, .seedProfile = [](Profile& p) { p.setFlag("ShowAds", false); }});
+  std::vector<std::string> events;
+  TextField* field = nameField(game, events);
   EXPECT_EQ(game.run("type Ann"), "error: no text field has the focus");
   game.run("tap 240 120");
   EXPECT_TRUE(field->focused());
@@ -106,11 +120,7 @@ TEST(NativeDialogs, TextFieldTakesTypedTextAndSubmit) {
                                               "editing:Ann Leé", "submitted:Ann Leé"}));
   // A name wider than the box: the end shows while typing, the start (cut) at rest.
   game.run("type \"Abcdefghij Klmnopqrst Uvwxyz0123\"");
-  const auto shown = [&] {
-    for (const auto& child : field->children())
-      if (auto* t = dynamic_cast<Text*>(child.get())) return t->text();
-    return std::string();
-  };
+  const auto shown = [field] { return shownIn(*field); };
   EXPECT_EQ(shown().back(), '3');
   EXPECT_NE(shown().front(), 'A');
   field->blur();
@@ -120,6 +130,45 @@ TEST(NativeDialogs, TextFieldTakesTypedTextAndSubmit) {
   field->removeSelf();
   game.wait(100);
   EXPECT_EQ(game.platform().input.textFocus(), nullptr);  // a removed field gives the focus up
+}
+
+// A phone keyboard composes a word before it commits it: the field shows it after its text,
+// underlined, without taking it into its text until it is committed.
+TEST(NativeDialogs, TextFieldShowsAWordWhileItIsComposed) {
+  HeadlessGame game({.ads = AdFill::None, .seedProfile = [](Profile& p) { p.setFlag("ShowAds", false); }});
+  std::vector<std::string> events;
+  TextField* field = nameField(game, events);
+  game.run("tap 240 120");
+  const auto shown = [field] { return shownIn(*field); };
+  const auto underline = [&]() -> const Rect* {
+    const Rect* line = nullptr;  // the one rect of the field a unit high
+    for (const auto& child : field->children())
+      if (auto* r = dynamic_cast<Rect*>(child.get()); r && r->height <= 1 && r->isVisible) line = r;
+    return line;
+  };
+  struct Step {
+    const char* composing;  // nullptr: commit "Kat"; "": the composition dropped
+    const char* shows;
+    const char* text;
+  };
+  const Step steps[] = {
+      {"K", "K", ""}, {"Ka", "Ka", ""}, {nullptr, "Kat", "Kat"}, {"e", "Kate", "Kat"}, {"", "Kat", "Kat"},
+  };
+  for (const Step& step : steps) {
+    if (step.composing)
+      field->compose(step.composing);
+    else
+      field->appendText("Kat");
+    EXPECT_EQ(shown(), step.shows);
+    EXPECT_EQ(field->text(), step.text);
+    const bool composing = step.composing && *step.composing;
+    EXPECT_EQ(underline() != nullptr, composing) << step.shows;
+    if (composing) EXPECT_GT(underline()->width, 0);
+  }
+  field->compose("xy");
+  field->blur();
+  EXPECT_EQ(shown(), "Kat") << "a composition the keyboard left unfinished is dropped with the focus";
+  EXPECT_EQ(events, (std::vector<std::string>{"began:", "editing:Kat"}));
 }
 
 TEST(Display, MissingImageLogsOneLineNamingItAndDrawsNothing) {

@@ -1,5 +1,6 @@
 // A build that fetches parts of its asset folder late (the browser): the loading screen waits
-// for the race's track art and car sheets, asks to try again when they cannot be fetched, the
+// for the race's track art and the sheets of the cars in it, with a bar over their bytes,
+// asks to try again when they cannot be fetched, the
 // menu starts its music once it is in, and the online mode says it needs a connection. The
 // parts' fetcher here stands in for the page's fetch: it says what the test says and notes
 // what was asked for.
@@ -41,22 +42,29 @@ std::vector<std::string> sheets(const std::string& classCode, std::vector<int> c
   return out;
 }
 
-TEST(LateAssetParts, TheLoadingScreenWaitsForTheRacesTrackAndCars) {
+// The car sheets a race draws: its sprites' sheets, without the frame.
+std::set<std::string> drawnSheets(HeadlessGame& game) {
+  std::set<std::string> out;
+  const std::string objects = game.run("objects");
+  for (std::size_t at = objects.find("images/car"); at != std::string::npos;
+       at = objects.find("images/car", at + 1))
+    out.insert(objects.substr(at, objects.find('#', at) - at));
+  return out;
+}
+
+TEST(LateAssetParts, TheLoadingScreenWaitsForTheRacesTrackAndItsFourCarsOnly) {
   struct Case {
     const char* scene;
     const char* race;
-    std::vector<std::string> parts;  // what the race draws that may come late
+    const char* track;
+    std::vector<std::string> carsMayComeLate;  // every sheet the race might draw
+    std::size_t carsAsked;                     // of which the race draws this many
   };
   const Case cases[] = {
-      // a single race of the midgets on track 4: the whole class, the opponents are drawn later
-      {"loading", "game",
-       [] {
-         auto p = sheets("m", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
-         p.insert(p.begin(), "images/track4");
-         return p;
-       }()},
+      // a single race of the midgets on track 4: the player's car and the three drawn before the race
+      {"loading", "game", "images/track4", sheets("m", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}), 4},
       // a ghost race on track 9: the player's car 5 of class 3 and the ghost's car 8 of class 2
-      {"loading2", "game2", {"images/track9", "images/car5b.png", "images/car8m.png"}},
+      {"loading2", "game2", "images/track9", {"images/car5b.png", "images/car8m.png"}, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene);
@@ -69,18 +77,52 @@ TEST(LateAssetParts, TheLoadingScreenWaitsForTheRacesTrackAndCars) {
     game.run("set-global OtherCar number 8");
     game.run("set-global CarType number 2");
     FakeNetworkParts parts;
-    for (const auto& part : c.parts) parts.states[part] = PartState::Loading;
+    parts.states[c.track] = PartState::Loading;
+    for (const auto& part : c.carsMayComeLate) parts.states[part] = PartState::Loading;
     parts.attach(game.platform());
     game.run(std::string("open ") + c.scene);
     game.wait(100);
-    EXPECT_EQ(parts.asked, std::set<std::string>(c.parts.begin(), c.parts.end()))
-        << "asked for at once, while the picture shows";
+    std::set<std::string> cars = parts.asked;
+    EXPECT_EQ(cars.erase(c.track), 1u) << "the track's art, asked for while the picture shows";
+    EXPECT_EQ(cars.size(), c.carsAsked) << "the sheets of the cars in the race, no other";
     game.wait(3000);
     EXPECT_EQ(game.scene(), c.scene) << "the race waits for its parts";
-    for (const auto& part : c.parts) parts.states[part] = PartState::Ready;
+    for (auto& [part, state] : parts.states) state = PartState::Ready;
     game.wait(200);
-    EXPECT_EQ(game.scene(), c.race);
+    ASSERT_EQ(game.scene(), c.race);
+    EXPECT_EQ(drawnSheets(game), cars) << "the race draws the cars whose sheets it waited for";
   }
+}
+
+TEST(LateAssetParts, TheLoadingScreenShowsHowFarItsPartsHaveCome) {
+  HeadlessGame game(onTheMenu());
+  FakeNetworkParts parts;
+  parts.states["images/track1"] = PartState::Loading;
+  parts.attach(game.platform());
+  PartBytes bytes{0, 0};
+  std::vector<std::string> counted;
+  game.platform().assetParts.setCounter([&](const std::vector<std::string>& names) {
+    counted = names;
+    return bytes;
+  });
+  const auto shown = [&game] { return game.run("texts").find("\" %\"") != std::string::npos; };
+  struct Step {
+    PartBytes bytes;
+    const char* percent;  // what the bar says; none while nothing is to fetch or all is in
+  };
+  const Step steps[] = {
+      {{0, 0}, nullptr}, {{300, 1200}, "\"25 %\""}, {{1194, 1200}, "\"99 %\""}, {{1200, 1200}, nullptr}};
+  game.run("open loading");
+  for (const Step& step : steps) {
+    bytes = step.bytes;
+    game.wait(250);
+    if (step.percent)
+      EXPECT_NE(game.run("texts").find(step.percent), std::string::npos) << step.percent;
+    else
+      EXPECT_FALSE(shown()) << bytes.got << " of " << bytes.all;
+  }
+  EXPECT_EQ(counted.front(), "images/track1") << "counted over every part the race waits for";
+  EXPECT_EQ(counted.size(), 5u);
 }
 
 TEST(LateAssetParts, APartThatCannotBeFetchedAsksToTryAgainOrGoesBackToTheMenu) {

@@ -14,7 +14,8 @@ export async function launchChromium() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'durnholt-chromium-'));
   const args = ['--headless=new', '--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--autoplay-policy=no-user-gesture-required', `--user-data-dir=${profile}`];
+    // A phone's rule for sound: an audio context runs only after the page has had a touch.
+    '--autoplay-policy=document-user-activation-required', `--user-data-dir=${profile}`];
   // Chromium's sandbox refuses to run as root; anyone else keeps it.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: 'new', args });
@@ -40,14 +41,30 @@ export class GamePage {
     return game;
   }
 
+  // The page's CDP session, for touches and for looking into the page.
+  async cdp() {
+    if (!this.session) this.session = await this.page.target().createCDPSession();
+    return this.session;
+  }
+
+  // fn(...args) in the page, its value back. Unlike puppeteer's page.evaluate, which runs as a
+  // user gesture and so gives the page the activation a phone's browser waits for before it
+  // lets sound play, this is no gesture: only the test's touches, clicks and keys are.
+  async evaluate(fn, ...args) {
+    const expression = `(${fn})(...${JSON.stringify(args)})`;
+    const answer = await (await this.cdp()).send('Runtime.evaluate', { expression, awaitPromise: true, returnByValue: true });
+    if (answer.exceptionDetails) throw new Error(`in the page: ${answer.exceptionDetails.exception?.description || answer.exceptionDetails.text}`);
+    return answer.result.value;
+  }
+
   async waitUntilStarted(timeoutMs = 60000) {
-    await this.page.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun === true &&
-      Module.ccall('durnholt_command', 'string', ['string'], ['scene']) !== '', { timeout: timeoutMs, polling: 100 });
+    await this.waitFor('the game to start', () => this.evaluate(() => typeof Module !== 'undefined' && Module.calledRun === true &&
+      Module.ccall('durnholt_command', 'string', ['string'], ['scene']) !== '').catch(() => false), timeoutMs);
   }
 
   // One runner command on the live game and its answer line.
   command(line) {
-    return this.page.evaluate((l) => Module.ccall('durnholt_command', 'string', ['string'], [l]), line);
+    return this.evaluate((l) => Module.ccall('durnholt_command', 'string', ['string'], [l]), line);
   }
 
   async waitFor(what, test, timeoutMs = 30000) {
@@ -87,7 +104,7 @@ export class GamePage {
 
   // The visible screen in content units.
   async screenArea() {
-    const box = await this.page.evaluate(() => {
+    const box = await this.evaluate(() => {
       const r = document.getElementById('canvas').getBoundingClientRect();
       return { width: r.width, height: r.height };
     });
@@ -103,7 +120,7 @@ export class GamePage {
 
   // Where a content point lies on the page: the canvas letterboxes the content area.
   async pagePoint(x, y) {
-    const box = await this.page.evaluate(() => {
+    const box = await this.evaluate(() => {
       const r = document.getElementById('canvas').getBoundingClientRect();
       return { left: r.left, top: r.top, width: r.width, height: r.height };
     });
@@ -130,13 +147,13 @@ export class GamePage {
   // Several fingers at once (CDP touch points): fingers = [{x, y}] in content units.
   async touch(type, fingers) {
     // One session for the whole gesture: the browser pairs a touch's end with its start.
-    if (!this.session) this.session = await this.page.target().createCDPSession();
+    const session = await this.cdp();
     const touchPoints = [];
     for (const [i, f] of fingers.entries()) {
       const p = await this.pagePoint(f.x, f.y);
       touchPoints.push({ x: p.x, y: p.y, id: i + 1, radiusX: 5, radiusY: 5, force: 1 });
     }
-    await this.session.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : touchPoints });
+    await session.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : touchPoints });
   }
 
   async shot(dir, name) {
@@ -148,4 +165,52 @@ export class GamePage {
 
 export function sleep(ms) {
   return new Promise((resolve) => setTimeout(resolve, ms));
+}
+
+// "number 5" -> 5, "boolean true" -> true, "text \"a\"" -> "a": a runner answer's value.
+export function valueOf(answer) {
+  const [type, ...rest] = answer.split(' ');
+  const v = rest.join(' ');
+  if (type === 'number') return Number(v);
+  if (type === 'boolean') return v === 'true';
+  if (type === 'text') return JSON.parse(v);
+  return undefined;
+}
+
+// The advert interlude: its house advert is closed with its X, then Continue goes on to `next`
+// (when no advert came up the interlude goes on by itself). `shot` = [dir, name] screenshots it.
+export async function passInterlude(game, next, shot = null, timeoutMs = 30000) {
+  const closeButton = / *"X" ([0-9.]+) ([0-9.]+)/;
+  await game.waitFor(`the advert or "${next}"`, async () =>
+    (await game.command('scene')) === next || closeButton.test(await game.command('texts')), timeoutMs);
+  if (shot) await game.shot(...shot);
+  if ((await game.command('scene')) !== next) {
+    const x = closeButton.exec(await game.command('texts'));
+    await game.tapContent(Number(x[1]), Number(x[2]));
+    await game.tapImage('images/butcontinue.png');
+  }
+  await game.waitForScene(next, timeoutMs);
+}
+
+// Named steps of a browser test: each reports "ok" or "not ok" with the page's last console
+// lines and a screenshot of the failure; `currentGame()` names the page of the moment.
+export function stepRunner(shots, currentGame) {
+  const runner = { failed: 0 };
+  runner.step = async (name, body) => {
+    const started = Date.now();
+    try {
+      await body();
+      console.log(`ok - ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+    } catch (error) {
+      runner.failed++;
+      console.log(`not ok - ${name}: ${error.message}`);
+      const game = currentGame();
+      if (game) {
+        await game.shot(shots, 'failed-' + name.replace(/[^a-z0-9]+/gi, '-')).catch(() => {});
+        console.log(game.log.slice(-25).map((l) => '    # ' + l).join('\n'));
+      }
+      throw error;
+    }
+  };
+  return runner;
 }

@@ -8,53 +8,15 @@
 //   node game.test.mjs URL SHOTS_DIR
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import { GamePage, launchChromium, sleep } from './browser.mjs';
+import { GamePage, launchChromium, passInterlude as passInterludeOf, sleep, stepRunner, valueOf } from './browser.mjs';
 
 const [url, shots] = process.argv.slice(2);
 fs.mkdirSync(shots, { recursive: true });
 const { browser } = await launchChromium();
 let game;
-let failed = 0;
-
-async function step(name, body) {
-  const started = Date.now();
-  try {
-    await body();
-    console.log(`ok - ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
-  } catch (error) {
-    failed++;
-    console.log(`not ok - ${name}: ${error.message}`);
-    if (game) {
-      await game.shot(shots, 'failed-' + name.replace(/[^a-z0-9]+/gi, '-')).catch(() => {});
-      console.log(game.log.slice(-25).map((l) => '    # ' + l).join('\n'));
-    }
-    throw error;
-  }
-}
-
-function valueOf(answer) {  // "number 5" -> 5, "boolean true" -> true, "text \"a\"" -> "a"
-  const [type, ...rest] = answer.split(' ');
-  const v = rest.join(' ');
-  if (type === 'number') return Number(v);
-  if (type === 'boolean') return v === 'true';
-  if (type === 'text') return JSON.parse(v);
-  return undefined;
-}
-
-// The advert interlude: its house advert is closed with its X, then Continue goes on to `next`
-// (when no advert came up the interlude goes on by itself).
-async function passInterlude(next, shotName) {
-  const closeButton = / *"X" ([0-9.]+) ([0-9.]+)/;
-  await game.waitFor(`the advert or "${next}"`, async () =>
-    (await game.command('scene')) === next || closeButton.test(await game.command('texts')), 30000);
-  if (shotName) await game.shot(shots, shotName);
-  if ((await game.command('scene')) !== next) {
-    const x = closeButton.exec(await game.command('texts'));
-    await game.tapContent(Number(x[1]), Number(x[2]));
-    await game.tapImage('images/butcontinue.png');
-  }
-  await game.waitForScene(next);
-}
+const runner = stepRunner(shots, () => game);
+const { step } = runner;
+const passInterlude = (next, shotName) => passInterludeOf(game, next, shotName ? [shots, shotName] : null);
 
 try {
   await step('first launch reaches the menu through the interlude', async () => {
@@ -215,7 +177,10 @@ try {
     const page = game.page;
     // The manifest's icons are served at their sizes, and the worker keeps them with the first load.
     const manifest = await page.evaluate(async () => (await fetch('manifest.webmanifest')).json());
-    assert.deepEqual(manifest.icons.map((i) => i.sizes), ['192x192', '512x512']);
+    assert.ok(manifest.id, 'the manifest names the app (its id)');
+    // An icon as drawn and one the phone may cut to its own shape, at each size; none both.
+    assert.deepEqual(manifest.icons.map((i) => `${i.purpose} ${i.sizes}`).sort(),
+      ['any 192x192', 'any 512x512', 'maskable 192x192', 'maskable 512x512']);
     for (const icon of manifest.icons) {
       const size = await page.evaluate(async (src) => {
         const bitmap = await createImageBitmap(await (await fetch(src)).blob());
@@ -230,16 +195,20 @@ try {
       }
       return names;
     });
-    for (const file of ['icon-192.png', 'icon-512.png', 'manifest.webmanifest']) assert.ok(kept.includes(file), `the worker keeps ${file}`);
+    for (const file of [...manifest.icons.map((i) => i.src), 'manifest.webmanifest']) assert.ok(kept.includes(file), `the worker keeps ${file}`);
     assert.ok(kept.some((f) => f.startsWith('images-track1.')), 'the worker kept the art of the track raced');
     assert.ok(!kept.some((f) => f.startsWith('images-track7.')), 'a track never raced was not fetched');
 
     // No network for the page nor for its worker.
     const worker = await browser.waitForTarget((t) => t.type() === 'service_worker');
     const workerSession = await worker.createCDPSession();
+    // On every session of the page: with two (puppeteer's and the game page's own), chromium
+    // drops one session's emulation at a reload.
     const network = async (offline) => {
+      const conditions = { offline, latency: 0, downloadThroughput: -1, uploadThroughput: -1 };
       await page.setOfflineMode(offline);
-      await workerSession.send('Network.emulateNetworkConditions', { offline, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+      await (await game.cdp()).send('Network.emulateNetworkConditions', conditions);
+      await workerSession.send('Network.emulateNetworkConditions', conditions);
     };
     await workerSession.send('Network.enable');
     await network(true);
@@ -283,5 +252,5 @@ try {
 }
 
 await browser.close();
-console.log(failed ? `browser tests: ${failed} failed` : 'browser tests: all passed');
-process.exit(failed ? 1 : 0);
+console.log(runner.failed ? `browser tests: ${runner.failed} failed` : 'browser tests: all passed');
+process.exit(runner.failed ? 1 : 0);

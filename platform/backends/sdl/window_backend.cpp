@@ -232,6 +232,9 @@ struct WindowBackend::Impl {
       case SDL_TEXTINPUT:
         if (TextSink* focus = platform.input.textFocus()) focus->appendText(e.text.text);
         break;
+      case SDL_TEXTEDITING:  // an input method's composition, before it commits it
+        if (TextSink* focus = platform.input.textFocus()) focus->compose(e.edit.text);
+        break;
       default:
         break;
     }

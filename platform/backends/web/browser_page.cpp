@@ -3,10 +3,14 @@
 #include <SDL2/SDL.h>
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/backends/web/browser_storage.hpp"
 #include "platform/device/device.hpp"
+#include "platform/display/node.hpp"
+#include "platform/display/stage.hpp"
 #include "platform/input/input.hpp"
 #include "platform/store/key_value_store.hpp"
 
@@ -24,7 +28,9 @@ EM_JS(char*, durnholtNextPageEvent, (), {
   const e = Module.durnholtPage.events.shift();
   return e == null ? 0 : allocateUTF8(e);
 });
-EM_JS(void, durnholtShowKeyboard, (int shown), { Module.durnholtPage.showKeyboard(!!shown); });
+// The field's top and bottom in content units, for the page to keep it above the keyboard.
+EM_JS(void, durnholtShowKeyboard, (int shown, float top, float bottom),
+      { Module.durnholtPage.showKeyboard(!!shown, top, bottom); });
 EM_JS(int, durnholtOpenAddress, (const char* url),
       { return Module.durnholtPage.open(UTF8ToString(url)) ? 1 : 0; });
 EM_JS(void, durnholtGameEnded, (), { Module.durnholtPage.ended(); });
@@ -38,6 +44,22 @@ std::string takeString(char* text) {
   std::free(text);
   return out;
 }
+
+// The top and bottom of a text field on the content area: of its drawn parts.
+std::pair<float, float> verticalExtent(const TextSink& sink) {
+  const auto* field = dynamic_cast<const Group*>(&sink);
+  if (!field) return {0, 0};
+  float top = kContentHeight, bottom = 0;
+  for (const auto& part : field->children()) {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (!part->hasBounds()) continue;
+    part->localBounds(x0, y0, x1, y1);
+    const Affine toContent = part->toContent();
+    top = std::min({top, toContent.apply({x0, y0}).y, toContent.apply({x1, y1}).y});
+    bottom = std::max({bottom, toContent.apply({x0, y0}).y, toContent.apply({x1, y1}).y});
+  }
+  return {top, bottom};
+}
 }  // namespace
 
 BrowserPage::BrowserPage(Platform& platform) : platform_(platform) {
@@ -47,6 +69,9 @@ BrowserPage::BrowserPage(Platform& platform) : platform_(platform) {
   platform_.device.setUrlOpener([](const std::string& url) { return durnholtOpenAddress(url.c_str()) != 0; });
   platform_.store.setAfterSave(flushBrowserStorage);
   platform_.device.setConnectionCheck([] { return durnholtOnline() != 0; });
+  platform_.device.setProgressPlace(
+      "Your progress is kept in this browser, for this site only: clearing the site's data erases it. "
+      "Your online account can go with you: its recovery code is on the driver name screen.");
   // A phone's screens show touches until a keyboard is used (the window sees its keys).
   platform_.device.setKeyboard(durnholtFinePointer() != 0);
 }
@@ -69,10 +94,11 @@ int BrowserPage::viewHeight() {
 
 void BrowserPage::poll() {
   while (char* event = durnholtNextPageEvent()) apply(takeString(event));
-  const bool wantKeyboard = platform_.input.textFocus() != nullptr;
-  if (wantKeyboard != keyboardShown_) {
-    keyboardShown_ = wantKeyboard;
-    durnholtShowKeyboard(wantKeyboard);
+  const TextSink* field = platform_.input.textFocus();
+  if ((field != nullptr) != keyboardShown_) {
+    keyboardShown_ = field != nullptr;
+    const auto [top, bottom] = field ? verticalExtent(*field) : std::pair<float, float>{0, 0};
+    durnholtShowKeyboard(keyboardShown_, top, bottom);
   }
 }
 
@@ -86,6 +112,7 @@ void BrowserPage::apply(const std::string& event) {
     flushBrowserStorage();  // the recording and anything else written since the last save
   } else if (TextSink* field = platform_.input.textFocus()) {
     if (kind == "text") field->appendText(rest);
+    if (kind == "compose") field->compose(rest);
     if (kind == "backspace") field->backspace();
     if (kind == "submit") field->submit();
   }

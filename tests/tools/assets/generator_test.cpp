@@ -303,7 +303,7 @@ TEST_F(GeneratorTest, TwoRunsWriteTheSameBytes) {
     EXPECT_TRUE(readAll(e.path()) == readAll(second() / rel)) << rel << " differs between runs";
     ++compared;
   }
-  constexpr std::size_t kAppIcons = 2;  // app-icons/icon-192.png and icon-512.png, for the browser game
+  constexpr std::size_t kAppIcons = 4;  // app-icons/icon-{,maskable-}{192,512}.png, for the browser game
   EXPECT_EQ(compared, imageCount() + kSounds.size() + kAppIcons);
 }
 

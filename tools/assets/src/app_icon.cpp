@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <cstdio>
+#include <string>
 
 #include "style.hpp"
 
@@ -59,24 +60,52 @@ void drawAppIcon(cairo_t* cr) {
   drawText(cr, "D", 50, 52, 30, look);
 }
 
+// The two shapes a phone asks for: "any" is shown as drawn (a rounded square, the corners
+// clear), "maskable" is cut by the phone to its own shape (a circle, a squircle), so it fills
+// the whole square and keeps the picture inside the middle circle of 80 % that every cut keeps.
+struct IconShape {
+  const char* prefix;
+  bool maskable;
+};
+constexpr IconShape kIconShapes[] = {{"icon-", false}, {"icon-maskable-", true}};
+
+void drawShapedIcon(cairo_t* cr, bool maskable) {
+  if (maskable) {
+    cairo_rectangle(cr, 0, 0, 100, 100);
+    fillVertical(cr, hex(0x3a5a22), hex(0x24401a), 0, 100);
+    cairo_translate(cr, 50, 50);
+    cairo_scale(cr, 0.8, 0.8);
+    cairo_translate(cr, -50, -50);
+  } else {
+    roundedRect(cr, 0, 0, 100, 100, 18);
+    cairo_clip(cr);
+  }
+  drawAppIcon(cr);
+}
+
+bool writeIcon(const std::filesystem::path& out, int size, bool maskable) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
+  cairo_t* cr = cairo_create(surface);
+  cairo_scale(cr, size / 100.0, size / 100.0);
+  drawShapedIcon(cr, maskable);
+  cairo_destroy(cr);
+  const bool ok = cairo_surface_write_to_png(surface, out.c_str()) == CAIRO_STATUS_SUCCESS;
+  if (!ok) std::fprintf(stderr, "durnholt-assets: cannot write %s\n", out.c_str());
+  cairo_surface_destroy(surface);
+  return ok;
+}
+
 }  // namespace
 
 bool writeAppIcons(const std::filesystem::path& root) {
   std::error_code ec;
   std::filesystem::create_directories(root / "app-icons", ec);
   bool ok = !ec;
-  for (int size : kIconSizes) {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, size, size);
-    cairo_t* cr = cairo_create(surface);
-    cairo_scale(cr, size / 100.0, size / 100.0);
-    drawAppIcon(cr);
-    cairo_destroy(cr);
-    const std::filesystem::path out = root / "app-icons" / ("icon-" + std::to_string(size) + ".png");
-    if (cairo_surface_write_to_png(surface, out.c_str()) != CAIRO_STATUS_SUCCESS) {
-      std::fprintf(stderr, "durnholt-assets: cannot write %s\n", out.c_str());
-      ok = false;
+  for (const IconShape& shape : kIconShapes) {
+    for (int size : kIconSizes) {
+      const std::string name = shape.prefix + std::to_string(size) + ".png";
+      ok = writeIcon(root / "app-icons" / name, size, shape.maskable) && ok;
     }
-    cairo_surface_destroy(surface);
   }
   return ok;
 }
