@@ -11,13 +11,7 @@ RaceControls::RaceControls(Stage& stage, Group& layer, int layout, VisibleScreen
     : layout_(layout), screen_(screen) {
   const auto attach = [this, onTouch](Node* node, Control c) {
     nodes_[static_cast<int>(c)] = node;
-    node->onTouch = [this, onTouch, c](const TouchEvent& e) {
-      // a moving finger keeps its control pressed; only lifting it lets go. While paused a
-      // control takes no press, but a finger lifted under the pause panel still lets it go:
-      // the race must not run on with a control held that nobody holds
-      if (e.phase == TouchPhase::Ended || (active_ && e.phase == TouchPhase::Began))
-        onTouch(c, e.phase == TouchPhase::Began);
-    };
+    node->onTouch = [this, onTouch, c](const TouchEvent& e) { onFinger(c, e, onTouch); };
   };
   namespace L = layout;
   const auto button = [&](const char* file, Control c) {
@@ -41,6 +35,21 @@ RaceControls::RaceControls(Stage& stage, Group& layer, int layout, VisibleScreen
   button("images/butbrake.png", Control::Brake);
   layOut();
   screenId_ = screen_.addListener([this] { layOut(); });
+}
+
+// A moving finger keeps its control pressed; only lifting it lets go. While paused a control
+// takes no press, but a finger lifted under the pause panel still lets go of what it pressed:
+// the race must not run on with a control held that nobody holds. A finger whose press was
+// refused (one that tapped the panel above a control) lets go of nothing.
+void RaceControls::onFinger(Control c, const TouchEvent& e,
+                            const std::function<void(Control, bool)>& onTouch) {
+  std::set<int>& fingers = fingers_[static_cast<std::size_t>(c)];
+  if (e.phase == TouchPhase::Began && active_) {
+    const bool first = fingers.empty();
+    if (fingers.insert(e.id).second && first) onTouch(c, true);
+  } else if (e.phase == TouchPhase::Ended && fingers.erase(e.id) > 0 && fingers.empty()) {
+    onTouch(c, false);
+  }
 }
 
 RaceControls::~RaceControls() {

@@ -2,7 +2,9 @@
 // The race's touch controls in the three layouts of "ButConfig": touch areas or buttons for
 // steering left and right, throttle and brake. Each reacts to the phases "began" and "ended"
 // only; the race decides what a touch means.
+#include <array>
 #include <functional>
+#include <set>
 
 #include "platform/display/shapes.hpp"
 
@@ -30,7 +32,8 @@ class RaceControls {
   RaceControls(const RaceControls&) = delete;
   RaceControls& operator=(const RaceControls&) = delete;
 
-  // Paused: the controls take no presses; a finger lifted from one still lets it go.
+  // Paused: the controls take no presses; a finger lifted from one it pressed still lets it
+  // go. A finger lets go only of what it pressed itself, never of another finger's hold.
   void setActive(bool active) { active_ = active; }
   bool active() const { return active_; }
   int layout() const { return layout_; }
@@ -41,12 +44,15 @@ class RaceControls {
 
  private:
   void layOut();
+  void onFinger(Control c, const TouchEvent& e, const std::function<void(Control, bool)>& onTouch);
 
   int layout_;
   VisibleScreen& screen_;
   long screenId_ = 0;
   bool active_ = true;
   Node* nodes_[4] = {};
+  // The fingers pressing each control: it is held while any of them is down.
+  std::array<std::set<int>, 4> fingers_;
   ControlPlace places_[4];
 };
 

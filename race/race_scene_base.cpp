@@ -249,8 +249,13 @@ void RaceSceneBase::togglePause() {
 
 // The app was interrupted (hidden, out of focus, the phone upright): the race, the countdown
 // too, waits under the pause panel until the player goes on.
+// The presses made before the interruption (the autopilot's of the last frame among them)
+// are taken first, as the next frame would have taken them: refused by the paused controls,
+// they would leave the race with a control other than the one its finger holds.
 void RaceSceneBase::interrupted() {
   if (race_->player().lap.raceOver || ended_ || race_->paused()) return;
+  ctx.platform.dispatchInputNow();
+  if (race_->paused() || ended_) return;  // one of those presses paused or left the race
   pause();
 }
 

@@ -78,7 +78,7 @@ const mb = (n) => `${(n / 1e6).toFixed(2)} MB`;
 console.log(`first load: ${mb(beforeStart.bytes)} transferred before the game runs and answers taps, after ${firstLoadMs} ms (${beforeStart.files.join(', ')})`);
 console.log(`then, within 3 s, the late parts the menu asks for (sharper pictures, music): ${mb(afterMenuBytes - beforeStart.bytes)}`);
 console.log(`second load (service worker and cache): ${mb(reloadBytes)} transferred, menu after ${menuMs} ms`);
-console.log(`first race's parts (track art, the class's car sheets, ${raceParts.length} parts): ${mb(raceBytes)}`);
+console.log(`parts in by the race's opening (its track and four cars, then what the queue sent meanwhile: ${raceParts.length} parts): ${mb(raceBytes)}`);
 console.log(`race in headless chromium, software WebGL, ${kPhone.width} x ${kPhone.height} at ${kPhone.deviceScaleFactor}x, browser frames/s over 8 s:`);
 console.log(`  the budget the page settled on during the race's first seconds: ${settled} device pixels a CSS pixel`);
 console.log(`  at the budget's first step (2 device pixels a CSS pixel): ${racing[2]}`);

@@ -380,10 +380,8 @@ TEST(RaceScene, APauseOfASecondAnywhereInTheRaceChangesNothing) {
   // seed 1, track 1, 3 laps, the autopilot at the wheel, paused for a second at a moment of
   // game time by the back key twice, or in the countdown by the window losing its focus (the
   // race waits under the pause panel until Continue, the green light too): the order and the
-  // best lap are those of the race without a pause. (The runner's interrupt acts at once,
-  // between frames, ahead of the touches the autopilot queued in the frame before, which the
-  // paused controls then refuse; so the moments of the running race take the back key, which
-  // comes in order with those touches.)
+  // best lap are those of the race without a pause. (An interruption of the running race is
+  // the test below.)
   enum class Way { None, BackKey, LostFocus };
   const auto race = [](Way way, int pauseAtMs) {
     HeadlessGame game({.seed = 1, .ads = AdFill::None});
@@ -406,5 +404,68 @@ TEST(RaceScene, APauseOfASecondAnywhereInTheRaceChangesNothing) {
   }
   for (const int at : {2000, 4990, 5100}) {
     EXPECT_EQ(race(Way::LostFocus, at), straight) << "focus lost at " << at << " ms";
+  }
+}
+
+TEST(RaceScene, AnInterruptionAnywhereInTheRaceChangesNothing) {
+  // seed 1, track 1, 3 laps, the autopilot at the wheel, the app interrupted at a moment of the
+  // running race (the window out of focus) and Continue tapped a second later: the order, the
+  // best lap and every step's controls of the race are those of the race without it, even
+  // when the autopilot had just pressed or let go of a control as the interruption came
+  const auto race = [](int interruptAtMs) {
+    HeadlessGame game({.seed = 1, .ads = AdFill::None});
+    singleRace(game, 1, 3);
+    game.run("open game");
+    game.run("autopilot on");
+    if (interruptAtMs > 0) {
+      game.wait(interruptAtMs - static_cast<int>(numberOf(game.run("time"))));
+      game.run("interrupt");
+      game.wait(1000);
+      game.run(tap(layout::kContinueButton));
+    }
+    EXPECT_TRUE(raceUntilLeft(game, 200));
+    return game.run("get singleresult") + " " + game.run("get BestLap1") + " " + game.run("get BestLapRace1");
+  };
+  const std::string straight = race(0);
+  ASSERT_EQ(carIndexes(straight).size(), 4u) << straight;
+  for (const int at : {14914, 11000, 13333, 16021, 19517, 24003}) {
+    EXPECT_EQ(race(at), straight) << "interrupted at " << at << " ms";
+  }
+}
+
+TEST(RaceScene, AFingerLiftedFromThePausePanelLetsNoOtherFingersControlGo) {
+  // finger 1 holds a steering control; finger 2 taps the pause button and then Continue (its
+  // touches land where they land, on a control beneath the panel too): when it is lifted the
+  // car still turns exactly as it does when the taps come without touches
+  struct Case {
+    int layout;
+    layout::Place steer;
+  };
+  const Case cases[] = {{1, {layout::kSteerLeftPress.x, layout::kSteerLeftPress.y}},
+                        {3, buttonOf(3, Control::Left)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("layout " + std::to_string(c.layout));
+    const auto drive = [&c](bool secondFinger, bool liftFirst) {
+      HeadlessGame game({.seed = 16, .ads = AdFill::None});
+      singleRace(game, 1, 3);
+      game.run("set ButConfig number " + std::to_string(c.layout));
+      game.run("open game");
+      if (c.layout != 1) game.run(touch("began", buttonOf(c.layout, Control::Throttle), 5));
+      game.wait(9000);  // past the green light and the line
+      game.run(touch("began", c.steer, 1));
+      game.run("frames 10");
+      for (const layout::Place at : {kPauseButtonAt, layout::kContinueButton}) {
+        if (secondFinger) game.run(touch("began", at, 2));
+        if (secondFinger) game.run(touch("ended", at, 2));
+        game.run(tap(at));
+        game.wait(500);
+      }
+      if (liftFirst) game.run(touch("ended", c.steer, 1));
+      game.wait(1000);
+      return carLines(game);
+    };
+    const std::string held = drive(false, false);
+    EXPECT_EQ(drive(true, false), held);
+    EXPECT_NE(drive(false, true), held) << "a held control keeps turning the car";
   }
 }
