@@ -45,7 +45,7 @@ std::string_view answeredAs(const http::request<http::string_body>& request) {
 
 }  // namespace
 
-Session::Session(tcp::socket socket, SessionShared& shared, std::unique_ptr<ConnectionLimits::Slot> slot,
+Session::Session(IoSocket socket, SessionShared& shared, std::unique_ptr<ConnectionLimits::Slot> slot,
                  ClientAddress client, bool viaTrustedProxy)
     : stream_(std::move(socket)),
       buffer_(shared.limits.headerBytes + 4096),  // a whole header must fit; bodies pass through
@@ -372,7 +372,7 @@ void Session::onWrite(beast::error_code ec, bool closeAfter) {
 // a second at most.
 void Session::lingerThenClose() {
   beast::error_code ignored;
-  stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+  stream_.socket().shutdown(IoSocket::shutdown_send, ignored);
   parser_.reset();
   buffer_.clear();
   buffer_.shrink_to_fit();
@@ -399,7 +399,7 @@ void Session::close() {
   bodyTicket_.reset();
   bodyLease_.reset();
   beast::error_code ignored;
-  stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+  stream_.socket().shutdown(IoSocket::shutdown_send, ignored);
   stream_.close();
 }
 
