@@ -2,8 +2,8 @@
 // Pages of the race lists and searches kept ready, so that the pages every player asks for (a
 // track's first pages, a popular name) cost a lookup instead of a query. They stay right this
 // way: a write through this process forgets them all at once, and every `checkEvery` the
-// database's change mark (a value that differs whenever anything was committed, by any process)
-// is read; when it moved, they are forgotten too. So what another instance stored shows here
+// database's change mark (a value that moves whenever a change the lists show was committed,
+// by any process) is read; when it moved, they are forgotten too. So what another instance stored shows here
 // within `checkEvery` and the time the look takes. A page read from the database while either
 // happened is not kept (each read carries the generation it began in).
 #include <array>
