@@ -47,7 +47,7 @@ trap cleanup EXIT
 free_port() {
   local port
   while true; do
-    port=$((20000 + RANDOM % 40000))
+    port=$((20000 + RANDOM % 12000))  # below the ephemeral ports of outgoing connections
     (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null || { echo "$port"; return; }
   done
 }
@@ -70,7 +70,7 @@ database="$store_dir/races.db"
 if [ "$store" = postgres ]; then
   command -v psql >/dev/null || { echo "bench/server: psql is not installed"; exit 1; }
   keep_pg=""; [ "$store_dir" = "$kept" ] && keep_pg="$kept/pg"
-  PG_KEEP="$keep_pg" PG_FAST=0 PG_CONF="-c shared_buffers=${PG_SHARED_BUFFERS:-2GB} -c max_connections=400 -c checkpoint_timeout=30min -c max_wal_size=8GB" \
+  PG_KEEP="$keep_pg" PG_FAST=0 PG_CONF="-c shared_buffers=${PG_SHARED_BUFFERS:-2GB} -c max_connections=400 -c checkpoint_timeout=30min" \
     "$root/scripts/pg-cluster" start "$work/pg"
   admin=$(cat "$work/pg/url")
   database="${admin%/postgres}/bench"
@@ -174,10 +174,10 @@ better() { awk -v a="${1%% *}" -v b="${2%% *}" 'BEGIN {exit !(a + 0 >= b + 0)}' 
 download="0"; static="0"
 for round in $(seq "${ROUNDS:-3}"); do
   one=$(measure "http://127.0.0.1:$server_port/marlok2/download.php?RaceID=$race_id")
-  report "download of the 30 KB recording (service), round $round" "$one"
+  report "download of the ${recording_bytes}-byte recording (service), round $round" "$one"
   download=$(better "$one" "$download")
   one=$(measure "http://127.0.0.1:$nginx_port/race.txt")
-  report "the same 30 KB as a static file (nginx), round $round" "$one"
+  report "the same bytes as a static file (nginx), round $round" "$one"
   static=$(better "$one" "$static")
 done
 
