@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "formats/form.hpp"
+#include "race/data/game_counts.hpp"
 #include "tests/server/support/race_maker.hpp"
 
 int main(int argc, char** argv) {
@@ -14,9 +15,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::ofstream out(argv[1]);
-  for (int track = 1; track <= 10; ++track) {
+  for (int track = 1; track <= dh::kTracks; ++track) {
     const auto race = dh::test::makeRace({track, 1, 300});
-    const long long player = (1LL << 32) + (track - 1) * 7919LL;  // the seeder's players 0 to 9
+    const long long player = (1LL << 32) + (track - 1) * 7919LL;  // the seeder's first players, one per track
     out << dh::format::formEncode(
                dh::test::uploadForm(std::to_string(player), track, race.recording, race.timer))
         << '\n';
