@@ -14,9 +14,10 @@ namespace dh::keys {
 using dh::kCarsPerClass;
 using dh::kClasses;
 inline constexpr int kCarsOwnedAtStart = 2;  // car indexes 1 and 2 of every class
-// The class codes as the profile holds them, in class index order.
+// The class codes as the profile holds them, in class index order (one per row of the class
+// table, which race/rules/car_classes.cpp checks against kClasses).
 inline constexpr auto kClassCodes = [] {
-  std::array<std::string_view, kClasses> codes{};
+  std::array<std::string_view, race::kCarClasses.size()> codes{};
   for (std::size_t i = 0; i < codes.size(); ++i) codes[i] = race::kCarClasses[i].code;
   return codes;
 }();
