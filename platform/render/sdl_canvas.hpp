@@ -90,7 +90,8 @@ class SdlCanvas : public Canvas {
   SDL_Surface* windowPixels();
   bool fillIntoWindow(const SDL_FRect& to, const SDL_Color& col);
   bool copyIntoWindow(SDL_Texture* texture, const SDL_FRect& place);
-  bool keptSize(const Loaded& tex, const SDL_Rect& from, const SDL_FRect& to, int& w, int& h) const;
+  enum class KeptSize { None, Stretched, Shrunk };
+  KeptSize keptSize(const Loaded& tex, const SDL_Rect& from, const SDL_FRect& to, int& w, int& h) const;
   void settleClear();
 
   SDL_Renderer* renderer_;
