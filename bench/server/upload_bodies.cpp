@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "formats/form.hpp"
+#include "race/data/game_counts.hpp"
 #include "tests/server/support/genuine_race.hpp"
 
 int main(int argc, char** argv) {
@@ -15,14 +16,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::ofstream out(argv[1]);
-  for (int track = 1; track <= 10; ++track) {
+  for (int track = 1; track <= dh::kTracks; ++track) {
     const dh::test::GenuineDriving driving{.track = track};
     const auto race = dh::test::driveGhostRace(driving, 1);
     if (!race.finished) {
       std::fprintf(stderr, "server_bench_uploads: the ghost race on track %d did not finish\n", track);
       return 1;
     }
-    const long long player = (1LL << 32) + (track - 1) * 7919LL;  // the seeder's players 0 to 9
+    const long long player = (1LL << 32) + (track - 1) * 7919LL;  // the seeder's first players, one per track
     out << dh::format::formEncode(dh::test::genuineUpload(std::to_string(player), driving, 1, race)) << '\n';
   }
   return out ? 0 : 1;
