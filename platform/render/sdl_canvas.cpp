@@ -265,7 +265,7 @@ bool SdlCanvas::uprightCopy(Loaded* tex, float u0, float v0, float u1, float v1,
   } else {
     settleClear();
   }
-  if (texture != tex->texture && !tex->blending && untinted && copyIntoWindow(texture, place)) return true;
+  if (texture != tex->texture && untinted && copyIntoWindow(texture, place, tex->blending)) return true;
   SDL_SetTextureColorMod(texture, col.r, col.g, col.b);
   SDL_SetTextureAlphaMod(texture, col.a);
   SDL_RenderCopyF(renderer_, texture, part, &place);
@@ -318,19 +318,25 @@ bool SdlCanvas::fillIntoWindow(const SDL_FRect& to, const SDL_Color& col) {
   return true;
 }
 
-// A kept copy drawn at its own size without blending or tint: its rows copied.
-bool SdlCanvas::copyIntoWindow(SDL_Texture* texture, const SDL_FRect& place) {
+// A kept copy drawn at its own size without tint: its rows copied, or blended.
+bool SdlCanvas::copyIntoWindow(SDL_Texture* texture, const SDL_FRect& place, bool blend) {
   Uint32 format = 0;
   int w = 0, h = 0;
   if (SDL_QueryTexture(texture, &format, nullptr, &w, &h) != 0 || w != static_cast<int>(place.w) ||
       h != static_cast<int>(place.h))
     return false;
   SDL_Surface* target = windowPixels();
-  if (!blendsSoftwareFills(target) || target->format->format != format) return false;
+  if (blend ? !blendsSoftwareRows(format, target)
+            : !blendsSoftwareFills(target) || target->format->format != format)
+    return false;
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
-  copyRowsSoftware(pixels, pitch, w, h, target, {static_cast<int>(place.x), static_cast<int>(place.y)});
+  const SDL_Point at{static_cast<int>(place.x), static_cast<int>(place.y)};
+  if (blend)
+    blendRowsSoftware(pixels, pitch, w, h, target, at);
+  else
+    copyRowsSoftware(pixels, pitch, w, h, target, at);
   SDL_UnlockTexture(texture);
   return true;
 }
