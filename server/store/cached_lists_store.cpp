@@ -23,8 +23,9 @@ std::optional<RacePage> CachedListsStore::kept(long offset, int count, KeyOf key
   if (auto page = pages_.find(keyOf(offset), ticket)) return page;
   // The block's pages are the pages players ask for: those at whole pages from the start. Any
   // other offset is read alone, as asked (the store answers what it makes of it).
-  const bool inBlocks = count > 0 && offset >= 0 && offset % count == 0;
-  const int pagesPerRead = inBlocks ? std::max(1, kRacesPerRead / count) : 1;
+  const bool inBlocks =
+      count > 0 && offset >= 0 && offset % count == 0 && kRacesPerRead / count >= kLeastPagesPerRead;
+  const int pagesPerRead = inBlocks ? kRacesPerRead / count : 1;
   const long first = inBlocks ? offset - offset % (static_cast<long>(count) * pagesPerRead) : offset;
   const auto block = read(first, count * pagesPerRead);
   if (!block) return std::nullopt;

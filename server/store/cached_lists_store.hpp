@@ -16,8 +16,11 @@ class CachedListsStore final : public RaceStore {
   static constexpr std::size_t kMostPages = 32768;
   // A page asked for the first time is read with the pages beside it, a block of about this
   // many races: the database steps over the races before the block once for all its pages, so
-  // the deep pages of a track or a search cost one read a block instead of one a page.
+  // the deep pages of a track or a search cost one read a block instead of one a page. Only
+  // where a block holds many pages (the game's pages of five): the rows of a block of the web
+  // site's longer pages cost about what they spare (measured on a million races).
   static constexpr int kRacesPerRead = 100;
+  static constexpr int kLeastPagesPerRead = 10;
 
   CachedListsStore(std::unique_ptr<RaceStore> store, ListPages::ChangeMark mark)
       : store_(std::move(store)), pages_(std::move(mark), kCheckEvery, kMostPages) {}
