@@ -18,7 +18,7 @@
 #include "platform/store/key_value_store.hpp"
 #include "shell/furniture.hpp"
 #include "shell/profile.hpp"
-#include "shell/profile_keys.hpp"
+#include "shell/profile_keys_online.hpp"
 
 namespace dh::online {
 namespace {
