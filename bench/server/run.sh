@@ -85,6 +85,7 @@ else
   race_id=$(SEED_RECORDING_FILE="$store_dir/races.db.recording" "$build/server_bench_seed" "$database" "$races" "$recording_bytes")
   printf 'seeded in %s s\n' "$(awk -v a="$seed_start" -v b="$(date +%s.%N)" 'BEGIN {printf "%.1f", b - a}')"
   echo "$race_id" >"$store_dir/seeded"
+  [ "$store_dir" = "$kept" ] && echo "kept in $kept: the next run with the same STORE, RACES and RECORDING_BYTES uses it"
 fi
 if [ "$store" = postgres ]; then
   size=$(psql -At "$database" -c "SELECT pg_size_pretty(pg_database_size('bench'))")
