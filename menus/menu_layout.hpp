@@ -56,8 +56,7 @@ inline constexpr float kCameraX = 300, kCameraY = 215;
 inline constexpr float kPanelBackX = 120, kPanelBackY = 280;
 inline constexpr float kControlsX = 300, kControlsY = 280;
 
-// Leaderboard scores: a track never lapped sends a fixed score instead of its lap.
-inline constexpr double kNoLapRecord = 10000;
+// Leaderboard scores: a track never lapped (race::kNoLapRecorded) sends a fixed score instead of its lap.
 inline constexpr double kNoLapScoreOnEntry = 60001;
 inline constexpr double kNoLapScoreFromButton = 600001;
 inline constexpr int kTrackCount = kTracks;

@@ -12,6 +12,7 @@
 #include "race/engine/race_counts.hpp"
 #include "race/engine/race_world.hpp"
 #include "race/rules/car_classes.hpp"
+#include "race/rules/lap_records.hpp"
 
 namespace dh::race {
 
@@ -35,7 +36,7 @@ struct RaceSettings {
   bool soundOn = true;
   bool vibeOn = true;
   bool showAds = true;
-  double storedBestLap = 10000;  // "BestLap" + track
+  double storedBestLap = kNoLapRecorded;  // "BestLap" + track
   std::string champHeats;
 };
 

@@ -10,6 +10,7 @@
 
 #include "race/data/game_counts.hpp"
 #include "race/rules/car_classes.hpp"
+#include "race/rules/lap_records.hpp"
 #include "shell/profile_key_types.hpp"
 
 namespace dh::keys {
@@ -56,9 +57,12 @@ inline constexpr TextKey kUserName{.name = "UserName", .fallback = ""};
 inline constexpr FlagKey kChampPayout{.name = "ChampPayout", .fallback = false};
 inline constexpr DecimalKey kTotalTime{
     .name = "TotalTime", .fallback = 400, .lo = 0, .hi = 400, .family = {1, kTracks}};
-// 10000: no lap recorded on that track.
-inline constexpr DecimalKey kBestLap{
-    .name = "BestLap", .fallback = 10000, .lo = 0, .hi = 10000, .family = {1, kTracks}};
+// race::kNoLapRecorded (10000): no lap recorded on that track.
+inline constexpr DecimalKey kBestLap{.name = "BestLap",
+                                     .fallback = race::kNoLapRecorded,
+                                     .lo = 0,
+                                     .hi = race::kNoLapRecorded,
+                                     .family = {1, kTracks}};
 inline constexpr FlagKey kShowAds{.name = "ShowAds", .fallback = true};
 
 // --- the keys that scenes write before they are read ---------------------------------------

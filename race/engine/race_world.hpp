@@ -22,6 +22,7 @@
 #include "race/engine/step_controls.hpp"
 #include "race/rules/car_classes.hpp"
 #include "race/rules/driving_model.hpp"
+#include "race/rules/lap_records.hpp"
 
 namespace dh::race {
 
@@ -98,7 +99,7 @@ struct RaceSetup {
   std::array<int, kOpponentCount> opponentTyreUpgrades{};
   int difficulty = 2;
   int butConfig = 1;
-  double storedBestLap = 10000;
+  double storedBestLap = kNoLapRecorded;  // "BestLap" + track
   std::optional<GhostSetup> ghost;
   // the race's draws while it runs (the opponents' lines); drawField draws the field from it too
   std::uint64_t seed = 1;
@@ -172,7 +173,7 @@ class RaceWorld {
 
   const RaceClock& totalClock() const { return total_; }
   const RaceClock& lapClock() const { return lapClock_; }
-  double bestLap() const { return bestLap_; }  // of this race, 1000 until a lap is done
+  double bestLap() const { return bestLap_; }  // of this race, kNoLapThisRace until a lap is done
   bool newBestLap() const { return newBestLap_; }
   int laps() const { return setup_.laps; }
   const RaceSetup& setup() const { return setup_; }
@@ -225,7 +226,7 @@ class RaceWorld {
   bool paused_ = false;
   RaceClock total_;
   RaceClock lapClock_;
-  double bestLap_ = 1000;
+  double bestLap_ = kNoLapThisRace;
   bool newBestLap_ = false;
   std::vector<int> finishOrder_;
   std::vector<int> finishCars_;

@@ -33,7 +33,7 @@ struct RedriveResult {
                                       // the recording's frame 1)
   std::vector<double> lapTimes;       // each counted lap's time (RaceClock::value, 12.06 for 12.06 s)
   std::vector<std::string> lapTexts;  // the same as the race shows them ("12.06 s")
-  double bestLap = 1000;              // 1000 when no lap was completed
+  double bestLap = kNoLapThisRace;    // kNoLapThisRace when no lap was completed
   bool finished = false;              // the player crossed the line after the last lap
   long finishStep = -1;               // the step of the finishing crossing
   double finishTime = 0;              // the race clock at the finish (RaceClock::value)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <set>
 
 #include "tests/race/race_runner.hpp"
@@ -27,6 +28,21 @@ RaceSetup setupFor(int track, int laps) {
   s.grid.player = {1, 2};
   s.grid.opponents = {{{5, 1}, {8, 4}, {11, 3}}};
   return s;
+}
+
+// One frame of the race with the autopilot steering the player; the light turns green at frame 150.
+void autopilotFrame(RaceWorld& race, Autopilot& pilot, int frame) {
+  if (frame == 150) race.greenLight();
+  const PlayerCar& p = race.player();
+  const auto at = race.position(p);
+  const auto v = race.velocity(p);
+  const int want = pilot.steer(
+      {at.x, at.y, race.heading(p), v.x, v.y, p.drive.steering, p.drive.rightRate, p.drive.leftRate});
+  if (want != p.drive.steering) {
+    if (p.drive.steering) race.steerEnded(p.drive.steering);
+    if (want) race.steerBegan(want);
+  }
+  race.frame();
 }
 
 }  // namespace
@@ -77,19 +93,8 @@ TEST(RaceWorld, LapTextsAndFinishThroughTheEvents) {
   RaceSetup setup = setupFor(1, 3);
   RaceWorld race(setup, &rec);
   Autopilot pilot(1);
-  for (int frame = 0; frame < 30 * 120 && !race.player().lap.raceOver; ++frame) {
-    if (frame == 150) race.greenLight();
-    const PlayerCar& p = race.player();
-    const auto at = race.position(p);
-    const auto v = race.velocity(p);
-    const int want = pilot.steer(
-        {at.x, at.y, race.heading(p), v.x, v.y, p.drive.steering, p.drive.rightRate, p.drive.leftRate});
-    if (want != p.drive.steering) {
-      if (p.drive.steering) race.steerEnded(p.drive.steering);
-      if (want) race.steerBegan(want);
-    }
-    race.frame();
-  }
+  for (int frame = 0; frame < 30 * 120 && !race.player().lap.raceOver; ++frame)
+    autopilotFrame(race, pilot, frame);
   ASSERT_TRUE(race.player().lap.raceOver);
   EXPECT_TRUE(rec.clock);
   EXPECT_EQ(rec.lapTexts, (std::vector<int>{1, 2, 3}));
@@ -99,6 +104,30 @@ TEST(RaceWorld, LapTextsAndFinishThroughTheEvents) {
   EXPECT_EQ(cars, (std::set<int>{1, 5, 8, 11}));
   // steering after the finish is ignored
   EXPECT_FALSE(race.steerBegan(1));
+}
+
+// "No lap yet" is two numbers: the race's own best lap before a completed lap (1000 s) and a
+// track's stored record when none was set (10000 s, as profiles hold it). The race compares them
+// at every counted crossing, the one that starts lap 1 included, so a race on a track never lapped
+// sets a new best lap before it completes one, and a real record is not beaten by no lap at all.
+TEST(RaceWorld, TheRacesNoLapYetBeatsOnlyATrackWithNoLapRecorded) {
+  struct Case {
+    std::optional<double> stored;  // none: the setup's own default
+    bool newBestLapAtTheStart;
+  };
+  for (const Case c :
+       {Case{std::nullopt, true}, Case{10000, true}, Case{1000.5, true}, Case{999.99, false}}) {
+    Recorder rec;
+    RaceSetup setup = setupFor(1, 3);
+    if (c.stored) setup.storedBestLap = *c.stored;
+    EXPECT_EQ(setup.storedBestLap, c.stored.value_or(10000));
+    RaceWorld race(setup, &rec);
+    Autopilot pilot(1);
+    for (int frame = 0; frame < 30 * 60 && rec.lapTexts.empty(); ++frame) autopilotFrame(race, pilot, frame);
+    ASSERT_EQ(rec.lapTexts, std::vector<int>{1}) << "the player crossed the line into lap 1";
+    EXPECT_EQ(race.bestLap(), 1000) << "no lap completed yet";
+    EXPECT_EQ(race.newBestLap(), c.newBestLapAtTheStart) << setup.storedBestLap;
+  }
 }
 
 TEST(RaceWorld, PauseRestoresVelocitiesExactlyAndNothingMovesMeanwhile) {

@@ -190,7 +190,9 @@ struct WindowBackend::Impl {
         running = false;
         break;
       case SDL_WINDOWEVENT:
-        windowEvent(e.window);
+        // A window closed just before this one opened may still have its last events queued
+        // (hidden, focus lost): they are not this window's.
+        if (e.window.windowID == SDL_GetWindowID(window)) windowEvent(e.window);
         break;
       case SDL_RENDER_TARGETS_RESET:
       case SDL_RENDER_DEVICE_RESET:

@@ -63,6 +63,37 @@ TEST_F(WindowEvents, TurningAwayFromTheWindowInterruptsTheGame) {
   }
 }
 
+// A window closed before the game's opened leaves its last events queued (hidden, focus lost):
+// they are heard by the new window's loop and must not stop the game.
+TEST_F(WindowEvents, AnotherWindowsEventsLeaveTheGameRunning) {
+  HeadlessGame game;
+  {
+    WindowBackend before(game.platform());
+    ASSERT_TRUE(before.open(640, 400)) << SDL_GetError();
+    before.runOnce();
+  }
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_Window* other = SDL_CreateWindow("other", 0, 0, 320, 200, SDL_WINDOW_HIDDEN);
+  ASSERT_NE(other, nullptr) << SDL_GetError();
+  WindowBackend window(game.platform());
+  ASSERT_TRUE(window.open(960, 640)) << SDL_GetError();
+  int heard = 0;
+  game.platform().device.addInterruptListener([&heard] { ++heard; });
+  for (const Uint8 event : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_MINIMIZED}) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(other);
+    e.window.event = event;
+    SDL_PushEvent(&e);
+  }
+  window.runOnce();
+  EXPECT_EQ(heard, 0);
+  push(SDL_WINDOWEVENT_FOCUS_LOST);  // the game's own window still stops it
+  window.runOnce();
+  EXPECT_EQ(heard, 1);
+  SDL_DestroyWindow(other);
+}
+
 TEST_F(WindowEvents, AKeptWindowLargerThanTheDisplayOpensWithinIt) {
   HeadlessGame game;
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
