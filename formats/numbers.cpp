@@ -1,10 +1,15 @@
 #include "formats/numbers.hpp"
 
+#include <fast_float/fast_float.h>
+#include <fmt/format.h>
+
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
+// Both builds read and write numbers with the same two header-only libraries, fast_float
+// (correctly rounded reading) and {fmt} (shortest round-trip writing), because the browser
+// build's C++ library has no floating-point from_chars or to_chars: the texts are the same to
+// the byte in the game, the browser and the service.
 namespace dh::format {
 namespace {
 
@@ -12,51 +17,13 @@ bool isDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-// Checks the plain decimal shape; reports where the fraction starts (npos when there is none).
-bool hasDecimalShape(std::string_view text, bool allowFraction) {
-  std::size_t i = 0;
-  if (i < text.size() && text[i] == '-') ++i;
-  const std::size_t intStart = i;
-  while (i < text.size() && isDigit(text[i])) ++i;
-  if (i == intStart) return false;
-  if (i == text.size()) return true;
-  if (!allowFraction || text[i] != '.') return false;
-  ++i;
-  const std::size_t fracStart = i;
-  while (i < text.size() && isDigit(text[i])) ++i;
-  return i > fracStart && i == text.size();
+// The ends of a plain decimal: a digit first (after an optional "-") and a digit last. The
+// reader takes the rest of the shape (digits, at most one ".") and would otherwise also take
+// ".5", "5.", "inf" and "nan".
+bool hasPlainEnds(std::string_view text) {
+  const std::size_t first = !text.empty() && text[0] == '-' ? 1 : 0;
+  return first < text.size() && isDigit(text[first]) && isDigit(text.back());
 }
-
-// A plain decimal of at most 15 digits, read without strtod: its digits make a whole number
-// below 2^53 and its fraction at most 15 places, both exact doubles, so one division by a power
-// of ten (exact up to 10^22) is correctly rounded, the very value strtod gives. nullopt for any
-// other text (a longer one, or not a plain decimal), which the caller reads the slow way.
-std::optional<double> quickDecimal(std::string_view text) {
-  static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  constexpr int kMostDigits = 15;
-  std::size_t i = 0;
-  const bool negative = i < text.size() && text[i] == '-';
-  if (negative) ++i;
-  std::uint64_t whole = 0;
-  int digits = 0, places = 0;
-  const std::size_t intStart = i;
-  for (; i < text.size() && isDigit(text[i]); ++i, ++digits) whole = whole * 10 + (text[i] - '0');
-  if (i == intStart) return std::nullopt;
-  if (i < text.size()) {
-    if (text[i] != '.') return std::nullopt;
-    const std::size_t fracStart = ++i;
-    for (; i < text.size() && isDigit(text[i]); ++i, ++digits, ++places) whole = whole * 10 + (text[i] - '0');
-    if (i == fracStart || i != text.size()) return std::nullopt;
-  }
-  if (digits > kMostDigits) return std::nullopt;
-  const double magnitude = static_cast<double>(whole) / kPowersOfTen[places];
-  return negative ? -magnitude : magnitude;
-}
-
-// The decimal conversions are written on the C library's correctly rounded printf and strtod
-// rather than the floating-point std::to_chars and std::from_chars, which the browser build's
-// C++ library lacks: both builds must write and read exactly the same texts.
 
 // A decimal significand and exponent: the value is 0.d1d2d3... times ten to the `point`,
 // digits without leading or trailing zeros.
@@ -66,37 +33,31 @@ struct Decimal {
   int point = 0;
 };
 
-double readBack(bool negative, std::uint64_t significand, int exponent) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%s%llue%d", negative ? "-" : "",
-                static_cast<unsigned long long>(significand), exponent);
-  return std::strtod(text, nullptr);
-}
-
-// The fewest significant digits that read back as `value`; among those, the nearest to it.
-// printf's correctly rounded %.*e gives the nearest candidate of each length; at a power of two
-// the gaps above and below differ, so its neighbours in the last place are tried too.
+// The fewest significant digits that read back as `value` and, among those, the nearest to it:
+// {fmt}'s shortest form ("83.45", "1e-07", "1.2345e+21"), taken apart into digits and point.
 Decimal shortestDecimal(double value) {
+  char text[40];
+  const auto end = fmt::format_to_n(text, sizeof text, "{}", std::fabs(value)).out;
   Decimal d;
   d.negative = std::signbit(value);
-  for (int precision = 1; precision <= 17; ++precision) {
-    char text[48];
-    std::snprintf(text, sizeof text, "%.*e", precision - 1, std::fabs(value));
-    std::uint64_t significand = 0;
-    const char* c = text;
-    for (; *c != 'e'; ++c)
-      if (*c != '.') significand = significand * 10 + static_cast<std::uint64_t>(*c - '0');
-    const int exponent = std::atoi(c + 1) - (precision - 1);
-    const std::uint64_t candidates[] = {significand, significand - 1, significand + 1};
-    for (const std::uint64_t candidate : candidates) {
-      if (candidate == 0 || readBack(d.negative, candidate, exponent) != value) continue;
-      d.digits = std::to_string(candidate);
-      d.point = exponent + static_cast<int>(d.digits.size());
-      while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
-      return d;
+  const char* c = text;
+  int wholeDigits = 0;
+  for (bool afterPoint = false; c != end && *c != 'e'; ++c) {
+    if (*c == '.') {
+      afterPoint = true;
+    } else {
+      d.digits += *c;
+      wholeDigits += afterPoint ? 0 : 1;
     }
   }
-  return d;  // not reached: 17 digits always read back
+  int exponent = 0;
+  if (c != end) std::from_chars(c + (c[1] == '+' ? 2 : 1), end, exponent);  // "e+21" or "e-07"
+  d.point = wholeDigits + exponent;
+  const std::size_t leadingZeros = d.digits.find_first_not_of('0');
+  d.digits.erase(0, leadingZeros);  // "0.000123" gives "000123"
+  d.point -= static_cast<int>(leadingZeros);
+  d.digits.erase(d.digits.find_last_not_of('0') + 1);
+  return d;
 }
 
 // 0.d1d2... times ten to the `point`, written out in plain decimal. When the shortest digits
@@ -104,12 +65,7 @@ Decimal shortestDecimal(double value) {
 // "1152921504606846976", not "1152921504606847000"), as the standard conversions do.
 std::string plainText(const Decimal& d, double value) {
   const int n = static_cast<int>(d.digits.size());
-  if (d.point >= n) {
-    std::string text(static_cast<std::size_t>(d.point) + 2, '\0');
-    const int written = std::snprintf(text.data(), text.size(), "%.0f", value);
-    text.resize(static_cast<std::size_t>(written));
-    return text;
-  }
+  if (d.point >= n) return fmt::format("{:.0f}", value);
   std::string text = d.negative ? "-" : "";
   if (d.point <= 0) {
     text += "0.";
@@ -132,24 +88,21 @@ std::string formatNumber(double value) {
 }
 
 std::optional<double> parseDecimal(std::string_view text) {
-  if (text.size() > 64) return std::nullopt;
-  if (const auto quick = quickDecimal(text)) return quick;
-  if (!hasDecimalShape(text, true)) return std::nullopt;
-  // The shape check leaves strtod nothing of its own to read (no spaces, signs, exponents,
-  // hexadecimal or words), so it reads the plain decimal, correctly rounded.
-  char copy[72];
-  text.copy(copy, text.size());
-  copy[text.size()] = '\0';
-  const double value = std::strtod(copy, nullptr);
-  if (!std::isfinite(value)) return std::nullopt;
+  if (text.size() > 64 || !hasPlainEnds(text)) return std::nullopt;
+  // Plain decimals only: no exponent, so at most 64 characters stay far inside the range.
+  double value = 0;
+  const char* end = text.data() + text.size();
+  const auto read = fast_float::from_chars(text.data(), end, value, fast_float::chars_format::fixed);
+  if (read.ec != std::errc() || read.ptr != end) return std::nullopt;
   return value;
 }
 
 std::optional<std::int64_t> parseWhole(std::string_view text) {
-  if (!hasDecimalShape(text, false)) return std::nullopt;
+  // std::from_chars takes an optional "-" and digits only: no "+", spaces or other bases.
   std::int64_t value = 0;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
+  const char* end = text.data() + text.size();
+  const auto read = std::from_chars(text.data(), end, value);
+  if (read.ec != std::errc() || read.ptr != end) return std::nullopt;
   return value;
 }
 
@@ -157,13 +110,7 @@ std::string formatHundredths(std::int64_t hundredths) {
   const bool negative = hundredths < 0;
   const std::uint64_t magnitude =
       negative ? 0 - static_cast<std::uint64_t>(hundredths) : static_cast<std::uint64_t>(hundredths);
-  std::string text = negative ? "-" : "";
-  text += std::to_string(magnitude / 100);
-  text += '.';
-  const auto cents = magnitude % 100;
-  text += static_cast<char>('0' + cents / 10);
-  text += static_cast<char>('0' + cents % 10);
-  return text;
+  return fmt::format("{}{}.{:02}", negative ? "-" : "", magnitude / 100, magnitude % 100);
 }
 
 }  // namespace dh::format

@@ -1,6 +1,6 @@
 // Recordings and their Base64 as an upload carries them: the parsers never fail badly, a
 // recording that parses writes back to text that parses to the same samples, and a number reads
-// as the very double strtod reads from it.
+// as the very double strtod reads from it and writes to a text that reads back as it.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -31,6 +31,9 @@ void checkNumber(std::string_view text) {
   if (!value) return;
   const std::string copy(text);
   if (*value != std::strtod(copy.c_str(), nullptr) || std::signbit(*value) != (copy[0] == '-')) std::abort();
+  // and the number written again reads back as itself
+  const std::string written = dh::format::formatNumber(*value);
+  if (written.size() <= 64 && dh::format::parseDecimal(written) != *value) std::abort();
 }
 
 }  // namespace

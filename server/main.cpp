@@ -14,6 +14,7 @@
 #include "log/log.hpp"
 #include "server/http/http_server.hpp"
 #include "server/http/reply_head.hpp"
+#include "server/http/thread_counts.hpp"
 #include "server/leaderboards/leaderboard_routes.hpp"
 #include "server/limits/file_limit.hpp"
 #include "server/metrics/measured_store.hpp"
@@ -50,11 +51,10 @@ int main(int argc, char** argv) {
   // (listen() sizes the connection cap to what was granted).
   raiseFileLimit(options->maxConnections + 512);
 
-  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  const int workers = options->workerThreads > 0 ? options->workerThreads : std::clamp(cores, 2, 16);
-  // Half the cores at most, so a flood of searches or pages always leaves cores to the connections.
-  const int readers = getenv("R") ? atoi(getenv("R")) : std::clamp(cores / 2, 2, 8);
-  const int ioThreads = std::clamp(cores, 2, 16);
+  const ThreadCounts threads = threadCounts(usableCores(), options->ioThreads, options->workerThreads);
+  const int ioThreads = threads.io;
+  const int workers = threads.workers;
+  const int readers = threads.readers;
 
   // A connection for every thread that may read or write at once, so none of them waits for one.
   const int storeConnections = ioThreads + workers + readers;

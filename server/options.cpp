@@ -44,6 +44,8 @@ std::vector<std::pair<std::string, std::string>> optionRows() {
        "instances share)"},
       {"`--threads N`",
        "worker threads for uploads, sign-ups and name changes (default: one per core, 2 to 16)"},
+      {"`--io-threads N`",
+       "threads that hold the connections and answer the quick reads (default: half the cores, 2 to 16)"},
       {"`--port-file FILE`",
        "write the bound port to FILE once listening (tests and scripts use it with port 0)"},
       {"`--timeout MS`",
@@ -141,6 +143,13 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
       }
       options.workerThreads = static_cast<int>(*threads);
+    } else if (flag == "--io-threads") {
+      const auto threads = format::parseWhole(value);
+      if (!threads || *threads < 1 || *threads > 256) {
+        error = "--io-threads wants a number from 1 to 256";
+        return std::nullopt;
+      }
+      options.ioThreads = static_cast<int>(*threads);
     } else if (flag == "--timeout") {
       const auto timeout = format::parseWhole(value);
       if (!timeout || *timeout < 10 || *timeout > 3'600'000) {

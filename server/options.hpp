@@ -23,6 +23,7 @@ struct Options {
   std::string database;
   std::string portFile;   // when set, the bound port is written there once the server listens
   int workerThreads = 0;  // 0: chosen from the machine
+  int ioThreads = 0;      // 0: chosen from the machine
   int timeoutMs = 15000;  // read and write time-out of a request
   std::size_t maxConnections = 4096;
   std::size_t connectionsPerAddress = 64;

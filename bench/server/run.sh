@@ -7,10 +7,13 @@
 # One store at a time: STORE=sqlite (a file in /tmp) or STORE=postgres (a throw-away cluster of
 # scripts/pg-cluster with fsync on, as a server runs it); e.g. a million races on PostgreSQL:
 #   STORE=postgres RACES=1000000 SCALE=0 bench/server/run.sh build
+# A seeded store can be kept and used again (KEEP_STORE=1, see below): the lead's runs then
+# measure without seeding, e.g.
+#   KEEP_STORE=1 STORE=postgres RACES=1000000 RECORDING_BYTES=17000 SCALE=0 bench/server/run.sh build
 # Settings: STORE (sqlite), RACES (100000), RECORDING_BYTES (30720), SECONDS_PER_RUN (5),
 # CONNECTIONS (64), WRK_THREADS (4), FLOOD_CONNECTIONS (64), ROUNDS (3: turns of the download
 # and nginx), SERVER_ARGS (extra options of durnholt-server), PG_SHARED_BUFFERS (2GB), SCALE (1:
-# scale.sh after this).
+# scale.sh after this), KEEP_STORE (0), STORES (/var/tmp/durnholt-bench).
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -44,30 +47,51 @@ trap cleanup EXIT
 free_port() {
   local port
   while true; do
-    port=$((20000 + RANDOM % 40000))
+    port=$((20000 + RANDOM % 12000))  # below the ephemeral ports of outgoing connections
     (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null || { echo "$port"; return; }
   done
 }
 wait_port() { for _ in $(seq 200); do (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null && return 0; sleep 0.05; done; return 1; }
 
-database="$work/races.db"
+# A seeded store kept between runs (KEEP_STORE=1 keeps the one this run seeds; a kept one that
+# matches is used whenever it is there): one folder per store, races, recording size and seed
+# version, under STORES (/var/tmp/durnholt-bench). Seeding a million races takes many minutes.
+stores=${STORES:-/var/tmp/durnholt-bench}
+kept="$stores/$store-${races}races-${recording_bytes}bytes-seed$("$build/server_bench_seed" --version)"
+if [ -f "$kept/seeded" ] || [ "${KEEP_STORE:-0}" = 1 ]; then
+  mkdir -p "$kept"
+  chmod 755 "$stores" "$kept"
+  store_dir=$kept
+  [ -f "$kept/seeded" ] && echo "using the seeded store $kept (delete it to seed again)"
+else
+  store_dir=$work
+fi
+database="$store_dir/races.db"
 if [ "$store" = postgres ]; then
   command -v psql >/dev/null || { echo "bench/server: psql is not installed"; exit 1; }
-  PG_FAST=0 PG_CONF="-c shared_buffers=${PG_SHARED_BUFFERS:-2GB} -c max_connections=400 -c checkpoint_timeout=30min -c max_wal_size=8GB" \
+  keep_pg=""; [ "$store_dir" = "$kept" ] && keep_pg="$kept/pg"
+  PG_KEEP="$keep_pg" PG_FAST=0 PG_CONF="-c shared_buffers=${PG_SHARED_BUFFERS:-2GB} -c max_connections=400 -c checkpoint_timeout=30min" \
     "$root/scripts/pg-cluster" start "$work/pg"
   admin=$(cat "$work/pg/url")
   database="${admin%/postgres}/bench"
-  psql -q "$admin" -c "CREATE DATABASE bench"
 fi
-echo "seeding $races races with ${recording_bytes}-byte recordings ($store)..."
-seed_start=$(date +%s.%N)
-race_id=$(SEED_RECORDING_FILE="$work/races.db.recording" "$build/server_bench_seed" "$database" "$races" "$recording_bytes")
+if [ -f "$store_dir/seeded" ]; then
+  race_id=$(cat "$store_dir/seeded")
+else
+  rm -f "$store_dir/races.db"*
+  [ "$store" = postgres ] && psql -q "$admin" -c "DROP DATABASE IF EXISTS bench" -c "CREATE DATABASE bench"
+  echo "seeding $races races with ${recording_bytes}-byte recordings ($store)..."
+  seed_start=$(date +%s.%N)
+  race_id=$(SEED_RECORDING_FILE="$store_dir/races.db.recording" "$build/server_bench_seed" "$database" "$races" "$recording_bytes")
+  printf 'seeded in %s s\n' "$(awk -v a="$seed_start" -v b="$(date +%s.%N)" 'BEGIN {printf "%.1f", b - a}')"
+  echo "$race_id" >"$store_dir/seeded"
+fi
 if [ "$store" = postgres ]; then
   size=$(psql -At "$database" -c "SELECT pg_size_pretty(pg_database_size('bench'))")
 else
-  size=$(du -h "$work/races.db" | cut -f1)
+  size=$(du -h "$store_dir/races.db" | cut -f1)
 fi
-printf 'seeded in %s s (database %s)\n' "$(awk -v a="$seed_start" -v b="$(date +%s.%N)" 'BEGIN {printf "%.1f", b - a}')" "$size"
+echo "database $size"
 
 # wrk comes from one address: the per-address connection cap would turn most of it away.
 # shellcheck disable=SC2086
@@ -78,7 +102,7 @@ for _ in $(seq 200); do [ -s "$work/port" ] && break; sleep 0.05; done
 server_port=$(cat "$work/port")
 
 mkdir -p "$work/www" "$work/nginx"
-cp "$work/races.db.recording" "$work/www/race.txt"
+cp "$store_dir/races.db.recording" "$work/www/race.txt"
 chmod 755 "$work" "$work/www"; chmod 644 "$work/www/race.txt"
 nginx_port=$(free_port)
 cat > "$work/nginx/nginx.conf" <<CONF
@@ -150,10 +174,10 @@ better() { awk -v a="${1%% *}" -v b="${2%% *}" 'BEGIN {exit !(a + 0 >= b + 0)}' 
 download="0"; static="0"
 for round in $(seq "${ROUNDS:-3}"); do
   one=$(measure "http://127.0.0.1:$server_port/marlok2/download.php?RaceID=$race_id")
-  report "download of the 30 KB recording (service), round $round" "$one"
+  report "download of the ${recording_bytes}-byte recording (service), round $round" "$one"
   download=$(better "$one" "$download")
   one=$(measure "http://127.0.0.1:$nginx_port/race.txt")
-  report "the same 30 KB as a static file (nginx), round $round" "$one"
+  report "the same bytes as a static file (nginx), round $round" "$one"
   static=$(better "$one" "$static")
 done
 

@@ -2,6 +2,7 @@
 // transaction, each with a recording of about the size a 230-second race writes, and (on
 // SQLite) a best lap of each race's driver on the track's leaderboard.
 //   server_bench_seed FILE|postgresql://... RACES RECORDING_BYTES
+//   server_bench_seed --version     (the version of the seeded rows)
 // On PostgreSQL the rows are made by the server itself (generate_series) from a few dozen
 // recordings sent once, which fills a million races in minutes.
 // Prints the id of one race whose recording is exactly RECORDING_BYTES long, and writes that
@@ -112,7 +113,15 @@ long seedPostgres(const std::string& address, long races, const std::vector<std:
 
 }  // namespace
 
+// Moves whenever the seeded rows change, so that a benchmark keeping a seeded store between
+// runs (bench/server/run.sh) seeds again instead of measuring other rows.
+constexpr int kSeedVersion = 2;
+
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "--version") {
+    std::printf("%d\n", kSeedVersion);
+    return 0;
+  }
   if (argc != 4) {
     std::fprintf(stderr, "usage: server_bench_seed FILE RACES RECORDING_BYTES\n");
     return 2;

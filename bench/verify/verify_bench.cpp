@@ -9,9 +9,16 @@
 //   drivers, driven again from its controls: races a core drives per second.
 // - UploadPathChecked: an older game's upload of a made race of about 900 samples, judged by its
 //   path alone (as `--older-games path-check` keeps it).
+// - UploadRecordingRead: the reading alone of a genuine upload's recording, as the upload check
+//   reads it (every value a decimal text): bytes_per_second and the samples read.
+// - NumbersWritten: the same race's values written as the game writes numbers into its forms
+//   and lists (the shortest text that reads back): numbers written per second.
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "formats/form.hpp"
+#include "formats/numbers.hpp"
 #include "formats/race_inputs.hpp"
 #include "formats/recording.hpp"
 #include "server/leaderboards/lap_race_check.hpp"
@@ -84,6 +91,49 @@ void UploadPathChecked(benchmark::State& state) {
   state.counters["samples"] = static_cast<double>(race.samples);
 }
 BENCHMARK(UploadPathChecked)->DenseRange(1, 10)->Unit(benchmark::kMicrosecond);
+
+void UploadRecordingRead(benchmark::State& state) {
+  const dh::test::GenuineDriving driving{.track = static_cast<int>(state.range(0)), .car = 7};
+  const auto recording = dh::test::driveGhostRace(driving, 1).recording;
+  std::size_t samples = 0;
+  for (auto _ : state) {
+    auto parsed = dh::format::parseRecording(recording, dh::server::kMaxSamples);
+    if (!parsed.ok()) state.SkipWithError(std::string(dh::format::describe(parsed.error)).c_str());
+    samples = parsed.samples.size();
+    benchmark::DoNotOptimize(parsed);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * recording.size()));
+  state.counters["samples"] = static_cast<double>(samples);
+}
+BENCHMARK(UploadRecordingRead)->DenseRange(1, 10)->Unit(benchmark::kMicrosecond);
+
+// The positions the race passes through (not the recording's differences, which are hundredths)
+// and its headings: values with all their digits, as the forms and lists carry times and sums.
+std::vector<double> racePositions(int track) {
+  const dh::test::GenuineDriving driving{.track = track, .car = 7};
+  const auto parsed = dh::format::parseRecording(dh::test::driveGhostRace(driving, 1).recording, 1'000'000);
+  std::vector<double> values;
+  double x = 0, y = 0;
+  for (const auto& sample : parsed.samples) {
+    x -= sample.dx / 3;
+    y -= sample.dy / 7;
+    values.insert(values.end(), {x, y, sample.rotation, sample.dx});
+  }
+  return values;
+}
+
+void NumbersWritten(benchmark::State& state) {
+  const auto values = racePositions(static_cast<int>(state.range(0)));
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    bytes = 0;
+    for (const double v : values) bytes += dh::format::formatNumber(v).size();
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * values.size()));
+  state.counters["bytes_per_number"] = static_cast<double>(bytes) / static_cast<double>(values.size());
+}
+BENCHMARK(NumbersWritten)->Arg(1)->Arg(5)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -19,6 +19,8 @@ using tcp = asio::ip::tcp;
 namespace {
 
 constexpr std::string_view kArea = "server";
+// The read buffer an idle connection keeps: room for a usual request's header.
+constexpr std::size_t kKeptBufferBytes = 2048;
 
 std::string millisecondsSince(std::chrono::steady_clock::time_point start) {
   char text[32];
@@ -57,6 +59,7 @@ Session::Session(tcp::socket socket, SessionShared& shared, std::unique_ptr<Conn
 Session::~Session() = default;
 
 void Session::start() {
+  slot_->attach(weak_from_this());
   asio::dispatch(stream_.get_executor(),
                  beast::bind_front_handler(&Session::waitForRequest, shared_from_this()));
 }
@@ -68,17 +71,18 @@ void Session::reclaim() {
   });
 }
 
-// Between requests a connection holds no request state and a shrunk buffer, and it may be
-// reclaimed while it waits for its next request: until the whole header is in, closing it
-// costs the client nothing it has been told about (and a client that sends its header slowly
-// is the first to go).
+// Between requests a connection holds no request state and at most a small buffer (one a
+// request's header fits in is kept, so a keep-alive client costs no allocation per request),
+// and it may be reclaimed while it waits for its next request: until the whole header is in,
+// closing it costs the client nothing it has been told about (and a client that sends its
+// header slowly is the first to go).
 void Session::waitForRequest() {
   parser_.reset();
   response_.reset();
   if (reclaimed_) return close();
-  if (buffer_.size() == 0) buffer_.shrink_to_fit();
+  if (buffer_.size() == 0 && buffer_.capacity() > kKeptBufferBytes) buffer_.shrink_to_fit();
   idle_ = true;
-  slot_->markIdle(weak_from_this());
+  slot_->markIdle();
   readHeader();
 }
 

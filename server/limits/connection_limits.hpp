@@ -3,8 +3,14 @@
 // one client address, and room made for a new connection by closing the longest-idle
 // keep-alive connection when all are taken (an idle connection costs the client nothing to
 // reopen; a waiting new one would otherwise be refused).
+//
+// A connection turns idle and busy once per request, on its own I/O thread, so that is one
+// atomic store each: no lock, no allocation. Only admitting, leaving and making room take the
+// lock; looking for the longest-idle connection walks the open ones, which happens only when
+// every slot is taken.
+#include <atomic>
 #include <cstddef>
-#include <list>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -40,19 +46,27 @@ class ConnectionLimits {
     Slot(const Slot&) = delete;
     Slot& operator=(const Slot&) = delete;
 
+    // The connection to ask when its slot is wanted; set once, before its first markIdle.
+    void attach(std::weak_ptr<Reclaimable> connection);
     // While idle (waiting for the first byte of a request) the connection may be reclaimed.
-    void markIdle(std::weak_ptr<Reclaimable> connection);
-    void markBusy();
+    void markIdle();
+    void markBusy() { idleSince_.store(kBusy, std::memory_order_relaxed); }
 
    private:
     friend class ConnectionLimits;
+    static constexpr std::int64_t kBusy = 0;
+
     ConnectionLimits& limits_;
     ClientAddress address_;
     bool counted_;  // counted against the per-address cap (a trusted front is not)
-    bool idle_ = false;
+    // When the connection turned idle (steady clock ticks, never 0), or kBusy. Taking the
+    // slot back swaps it to kBusy, so a connection that wakes meanwhile is never both.
+    std::atomic<std::int64_t> idleSince_{kBusy};
+    // The rest is the limits' lock's.
     bool reclaimed_ = false;
     std::weak_ptr<Reclaimable> connection_;
-    std::list<Slot*>::iterator idleAt_;
+    Slot* previous_ = nullptr;  // the open slots, in no order
+    Slot* next_ = nullptr;
   };
 
   // Admits a new connection from `address` (`exempt`: not held to the per-address cap). When
@@ -65,6 +79,11 @@ class ConnectionLimits {
   void setTotal(std::size_t total);
 
  private:
+  // Takes the longest-idle slot (nullptr: none is idle); the lock is held.
+  Slot* takeLongestIdle();
+  void link(Slot& slot);
+  void unlink(Slot& slot);
+
   Settings settings_;
   mutable std::mutex mutex_;
   std::size_t open_ = 0;
@@ -73,7 +92,7 @@ class ConnectionLimits {
   std::size_t closing_ = 0;
   static constexpr std::size_t kMaxClosing = 16;
   std::unordered_map<ClientAddress, std::size_t, ClientAddressHash> perAddress_;
-  std::list<Slot*> idle_;  // longest idle first
+  Slot* slots_ = nullptr;
 };
 
 }  // namespace dh::server

@@ -5,11 +5,12 @@ namespace dh::server {
 std::optional<RacePage> ListPages::find(const std::string& key, Ticket& ticket) {
   ticket = verified();
   if (!ticket.keep) return std::nullopt;
+  ticket.began = reads_.fetch_add(1) + 1;
   Shard& shard = shardOf(key);
   std::lock_guard lock(shard.mutex);
   const auto found = shard.pages.find(key);
   if (found == shard.pages.end()) return std::nullopt;
-  return found->second;
+  return found->second.page;
 }
 
 void ListPages::keep(const std::string& key, const RacePage& page, Ticket ticket) {
@@ -21,7 +22,9 @@ void ListPages::keep(const std::string& key, const RacePage& page, Ticket ticket
   if (ticket.generation != generation_.load()) return;
   // Keys come from players (page numbers, names searched): a full shard starts again.
   if (shard.pages.size() >= mostPerShard_) shard.pages.clear();
-  shard.pages.insert_or_assign(key, page);
+  Kept& kept = shard.pages[key];
+  if (kept.began > ticket.began) return;
+  kept = {ticket.began, page};
 }
 
 void ListPages::forget() {
@@ -37,9 +40,11 @@ ListPages::Ticket ListPages::verified() {
     return now - Clock::time_point(Clock::duration(checkedAt_.load())) >= checkEvery_;
   };
   if (!due(Clock::now())) return {true, generation_.load()};
-  // One thread looks; the others read the database meanwhile and keep nothing.
+  // One thread looks; the others go on with the pages as of the last look meanwhile (kept at
+  // most a look ago, so still within the promise), and what they read is kept only when the
+  // look finds no change (a change moves the generation).
   std::unique_lock lock(checking_, std::try_to_lock);
-  if (!lock.owns_lock()) return {};
+  if (!lock.owns_lock()) return {true, generation_.load()};
   const auto started = Clock::now();
   if (!due(started)) return {true, generation_.load()};
   auto mark = mark_();

@@ -2,10 +2,11 @@
 // Pages of the race lists and searches kept ready, so that the pages every player asks for (a
 // track's first pages, a popular name) cost a lookup instead of a query. They stay right this
 // way: a write through this process forgets them all at once, and every `checkEvery` the
-// database's change mark (a value that differs whenever anything was committed, by any process)
-// is read; when it moved, they are forgotten too. So what another instance stored shows here
+// database's change mark (a value that moves whenever a change the lists show was committed,
+// by any process) is read; when it moved, they are forgotten too. So what another instance stored shows here
 // within `checkEvery` and the time the look takes. A page read from the database while either
 // happened is not kept (each read carries the generation it began in).
+// A page read while the mark could not be read is not kept either.
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -33,6 +34,7 @@ class ListPages {
   struct Ticket {
     bool keep = false;
     std::uint64_t generation = 0;
+    std::uint64_t began = 0;  // the order in which the reads began
   };
 
   // The kept page of `key`, or nullopt with `ticket` saying what to do with the page read instead.
@@ -43,9 +45,16 @@ class ListPages {
 
  private:
   static constexpr std::size_t kShards = 16;  // so the connections' threads rarely wait for each other
+  // Two players asking for a page at once both read it, and a change may be committed between
+  // the two reads: the page of the read that began last is the one kept, so that a page never
+  // goes back to what it showed before.
+  struct Kept {
+    std::uint64_t began = 0;
+    RacePage page;
+  };
   struct Shard {
     std::mutex mutex;
-    std::unordered_map<std::string, RacePage> pages;
+    std::unordered_map<std::string, Kept> pages;
   };
   Shard& shardOf(const std::string& key) { return shards_[std::hash<std::string>{}(key) % kShards]; }
   // Looks at the change mark when it is due; the ticket of a read that begins now.
@@ -55,6 +64,7 @@ class ListPages {
   const Clock::duration checkEvery_;
   const std::size_t mostPerShard_;
   std::atomic<std::uint64_t> generation_{1};
+  std::atomic<std::uint64_t> reads_{0};
   // When the last look began; long enough ago at the start that the first read looks.
   std::atomic<Clock::rep> checkedAt_{(Clock::now() - std::chrono::hours(1)).time_since_epoch().count()};
   std::mutex checking_;

@@ -132,6 +132,24 @@ DELETE FROM best_laps;
 CREATE TABLE skeletons_to_renew(user_id BIGINT PRIMARY KEY);
 INSERT INTO skeletons_to_renew(user_id) SELECT id FROM users WHERE octet_length(name) <> char_length(name);
 )sql"},
+    // The lists' change mark: each instance keeps pages of the race lists ready and forgets them
+    // when this number moves. Only what the lists show moves it (races stored or removed, names
+    // changed), so sign-ups, laps and the server's own upkeep leave the kept pages alone. A
+    // sequence, so that concurrent uploads never wait for each other on one row: the writer
+    // moves it again once its transaction is committed (PostgresStore), which is the move the
+    // other instances rely on; the triggers move it for writers that do not.
+    {10, "the lists' change mark", R"sql(
+CREATE SEQUENCE list_changes;
+CREATE FUNCTION mark_lists_changed() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  PERFORM nextval('list_changes');
+  RETURN NULL;
+END $$;
+CREATE TRIGGER races_change_lists AFTER INSERT OR DELETE ON races
+  FOR EACH STATEMENT EXECUTE FUNCTION mark_lists_changed();
+CREATE TRIGGER names_change_lists AFTER UPDATE OF name ON users
+  FOR EACH STATEMENT EXECUTE FUNCTION mark_lists_changed();
+)sql"},
 };
 
 }  // namespace dh::server

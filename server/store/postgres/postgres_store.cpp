@@ -41,7 +41,10 @@ constexpr const char* kInsertRecording =
 // The lists' statements are planned once for all values (kOnePlanForAllValues): PostgreSQL
 // would plan each page anew for its values, which costs more than reading the page. Their
 // texts are written so that the one plan is the right one for every value.
-constexpr const char* kOnePlanForAllValues = "SET plan_cache_mode = force_generic_plan";
+// No parallel workers either: starting them costs more than any page, and a plan made for
+// them (a sort of the whole track) wins on paper at some table sizes and not in time.
+constexpr const char* kOnePlanForAllValues =
+    "SET plan_cache_mode = force_generic_plan; SET max_parallel_workers_per_gather = 0";
 // The page's ids from the index alone, then the rows of just those (one by one: the plan for
 // any page size would otherwise join whole tables), each with the track's count (a page past
 // the end has no rows, and then the count is not needed).
@@ -77,7 +80,8 @@ constexpr const char* kDeleteRace = "DELETE FROM races WHERE id = $1";
 constexpr const char* kDeleteUserLaps = "DELETE FROM best_laps WHERE user_id = $1";
 constexpr const char* kDeleteUserRaces = "DELETE FROM races WHERE user_id = $1 RETURNING id";
 constexpr const char* kDeleteUser = "DELETE FROM users WHERE id = $1";
-constexpr const char* kSnapshot = "SELECT pg_current_snapshot()::text";
+constexpr const char* kListsChanged = "SELECT nextval('list_changes')";
+constexpr const char* kListChanges = "SELECT last_value FROM list_changes";
 
 // The smallest UTF-8 text above every text that begins with `key`: the key with its last
 // character raised by one (dropping trailing U+10FFFF, which cannot be raised, and stepping
@@ -144,6 +148,13 @@ std::optional<RacePage> readPage(const PgResult& rows, int totalColumn) {
   return page;
 }
 
+// Moves the lists' change mark once the change is committed, so that no instance that sees
+// the new mark can still read the lists from before it. A failure leaves the mark to the
+// triggers' move (made before the commit), which is all an older writer gives.
+void markListsChanged(PgConnection& db) {
+  db.run(kListsChanged);
+}
+
 }  // namespace
 
 PostgresStore::PostgresStore(std::shared_ptr<PgPool> pool, const std::string& address, int connections,
@@ -185,7 +196,9 @@ RenameResult PostgresStore::renameUser(UserId id, std::string_view name, std::st
   Lease db(*pool_);
   const auto updated = db->run(kRenameUser, PgParams().add(id).add(name).add(nameKey).add(nameSkeleton));
   if (!updated.ok()) return updated.uniqueViolation() ? RenameResult::Taken : RenameResult::Failed;
-  return updated.affected() == 1 ? RenameResult::Accepted : RenameResult::UnknownUser;
+  if (updated.affected() != 1) return RenameResult::UnknownUser;
+  markListsChanged(*db);
+  return RenameResult::Accepted;
 }
 
 std::optional<DefaultName> PostgresStore::defaultName(UserId id) {
@@ -206,6 +219,7 @@ RenameResult PostgresStore::setDefaultName(UserId id, std::string_view name, std
   if (!updated.ok()) return updated.uniqueViolation() ? RenameResult::Taken : RenameResult::Failed;
   const bool renamed = updated.affected() == 1;
   if (!db->run(kUnexpose, PgParams().add(id)).ok() || !transaction.commit()) return RenameResult::Failed;
+  if (renamed) markListsChanged(*db);
   return renamed ? RenameResult::Accepted : RenameResult::UnknownUser;
 }
 
@@ -313,6 +327,7 @@ std::optional<RaceId> PostgresStore::putRace(const RaceUpload& race) {
   const auto inserted = insertRace(*db, race);
   // synchronous_commit (on by default) makes COMMIT return only once the commit is on disk.
   if (!inserted || !transaction.commit()) return std::nullopt;
+  markListsChanged(*db);
   for (const RaceId old : inserted->replaced) recordings_.erase(old);
   return inserted->id;
 }
@@ -327,6 +342,7 @@ PutRaceResult PostgresStore::putRaceUnlessCopy(const RaceUpload& race, std::int6
   if (const auto copied = copyOf(*prints)) return {PutRaceResult::Outcome::Copy, *copied};
   const auto inserted = insertRace(*db, race);
   if (!inserted || !transaction.commit()) return {};
+  markListsChanged(*db);
   for (const RaceId old : inserted->replaced) recordings_.erase(old);
   return {PutRaceResult::Outcome::Stored, inserted->id};
 }
@@ -367,7 +383,9 @@ std::optional<bool> PostgresStore::removeRace(RaceId id) {
   const auto removed = db->run(kDeleteRace, PgParams().add(id));
   if (!removed.ok()) return std::nullopt;
   recordings_.erase(id);
-  return removed.affected() > 0;
+  if (removed.affected() == 0) return false;
+  markListsChanged(*db);
+  return true;
 }
 
 std::optional<bool> PostgresStore::removeUser(UserId id) {
@@ -378,15 +396,16 @@ std::optional<bool> PostgresStore::removeUser(UserId id) {
   const auto races = laps.ok() ? db->run(kDeleteUserRaces, PgParams().add(id)) : PgResult();
   const auto user = races.ok() ? db->run(kDeleteUser, PgParams().add(id)) : PgResult();
   if (!user.ok() || !transaction.commit()) return std::nullopt;
+  markListsChanged(*db);
   for (int i = 0; i < races.rows(); ++i) recordings_.erase(races.integer(i, 0));
   return user.affected() > 0;
 }
 
 std::optional<std::string> PostgresStore::changeMark() {
   Lease db(*pool_);
-  const auto snapshot = db->run(kSnapshot);
-  if (!snapshot.ok() || snapshot.rows() != 1) return std::nullopt;
-  return snapshot.text(0, 0);
+  const auto mark = db->run(kListChanges);
+  if (!mark.ok() || mark.rows() != 1) return std::nullopt;
+  return mark.text(0, 0);
 }
 
 bool PostgresStore::healthy() {

@@ -46,10 +46,8 @@ class PostgresStore final : public RaceStore {
   std::optional<bool> removeUser(UserId id) override;
   bool healthy() override;
 
-  // A value that differs whenever a transaction that wrote anything (on any connection, in
-  // any database of the server) ended since it was last read: the server's current snapshot
-  // (the oldest transaction still running, one past the newest that ended, and those running
-  // between). Nullopt when it cannot be read.
+  // The lists' change mark: a number every instance moves once a change the race lists show
+  // (a race stored or removed, a name changed) is committed. Nullopt when it cannot be read.
   std::optional<std::string> changeMark();
 
  private:

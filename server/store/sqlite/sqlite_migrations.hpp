@@ -115,6 +115,23 @@ DELETE FROM best_laps;
 CREATE TABLE skeletons_to_renew(user_id INTEGER PRIMARY KEY);
 INSERT INTO skeletons_to_renew(user_id) SELECT id FROM users WHERE length(CAST(name AS BLOB)) <> length(name);
 )sql"},
+    // The lists' change mark: each instance keeps pages of the race lists ready and forgets them
+    // when this number moves. Only what the lists show moves it (races stored or removed, names
+    // changed), in the same transaction as the change, so sign-ups and laps leave the kept pages
+    // alone. SQLite writes one transaction at a time anyway: one row costs no waiting.
+    {10, "the lists' change mark", R"sql(
+CREATE TABLE list_changes(id INTEGER PRIMARY KEY CHECK(id = 1), mark INTEGER NOT NULL);
+INSERT INTO list_changes(id, mark) VALUES(1, 0);
+CREATE TRIGGER races_added_change_lists AFTER INSERT ON races BEGIN
+  UPDATE list_changes SET mark = mark + 1;
+END;
+CREATE TRIGGER races_removed_change_lists AFTER DELETE ON races BEGIN
+  UPDATE list_changes SET mark = mark + 1;
+END;
+CREATE TRIGGER names_change_lists AFTER UPDATE OF name ON users BEGIN
+  UPDATE list_changes SET mark = mark + 1;
+END;
+)sql"},
 };
 
 }  // namespace dh::server

@@ -361,7 +361,7 @@ std::optional<bool> SqliteStore::removeUser(UserId id) {
 std::optional<std::string> SqliteStore::changeMark() {
   std::lock_guard lock(markReading_);
   if (!markReader_) markReader_ = std::make_unique<SqliteConnection>(path_);
-  auto version = markReader_->prepare("PRAGMA data_version");
+  auto version = markReader_->prepare("SELECT mark FROM list_changes");
   if (version.step() != SQLITE_ROW) {
     markReader_.reset();
     return std::nullopt;

@@ -44,9 +44,8 @@ class SqliteStore final : public RaceStore {
   std::optional<bool> removeUser(UserId id) override;
   bool healthy() override;
 
-  // A value that differs whenever any connection (of this process or another) committed a
-  // change to the file since it was last read: SQLite's data version, on a connection of its
-  // own. Nullopt when it cannot be read.
+  // The lists' change mark (moved in the same transaction as every change the race lists
+  // show, by any process), read on a connection of its own. Nullopt when it cannot be read.
   std::optional<std::string> changeMark();
 
  private:

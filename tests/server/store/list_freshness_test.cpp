@@ -128,5 +128,25 @@ TEST_F(ListFreshnessTest, SearchesFollowRenamesAndUploadsToo) {
   EXPECT_TRUE(eventually([&] { return shows(search(reader, "ann")); }));
 }
 
+// The kept pages are forgotten for what the lists show, not for every write: sign-ups beside
+// them leave them kept. A change made behind the service's back (a race's time edited in the
+// database, which no list change mark follows) shows which page is the kept one.
+TEST_F(ListFreshnessTest, KeptPagesOutliveWritesTheListsDoNotShow) {
+  askOften();
+  const std::string keptTime = list(reader, 5).entries.at(0).text;
+  ASSERT_TRUE(owner.ownDatabase()->exec("UPDATE races SET timer_cs = timer_cs + 100"));
+  for (int i = 0; i < 3; ++i) ASSERT_FALSE(signUp(HttpClient(writer.port())).id.empty());
+  // Long past the time the reader takes to look at the change mark, asked all along.
+  const auto until = Clock::now() + 2 * kListsCatchUpWithin;
+  while (Clock::now() < until) ASSERT_EQ(list(reader, 5).entries.at(0).text, keptTime);
+  // A change the lists show forgets them, and the edit shows with it.
+  const auto bob = signUp(HttpClient(writer.port()));
+  ASSERT_EQ(store(bob.id, 5, 250).status, 200);
+  EXPECT_TRUE(eventually([&] {
+    const auto page = list(reader, 5);
+    return page.entries.size() == 2 && page.entries[0].text != keptTime;
+  }));
+}
+
 }  // namespace
 }  // namespace dh::test

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <vector>
 
 #include "formats/race_list.hpp"
 #include "server/service/names.hpp"
@@ -54,10 +55,24 @@ TEST(SchemaTest, ANewerSchemaIsRefusedAndAnOlderOneIsKept) {
   EXPECT_NE(server.log().find("newer than this server"), std::string::npos) << server.log();
 }
 
+// Takes a database back to before the lists had a change mark of their own (schema change 10).
+void undoListChangeMark(const TestDatabase& db) {
+  const std::vector<const char*> sqlite = {"DROP TRIGGER races_added_change_lists",
+                                           "DROP TRIGGER races_removed_change_lists",
+                                           "DROP TRIGGER names_change_lists", "DROP TABLE list_changes"};
+  const std::vector<const char*> postgres = {
+      "DROP TRIGGER races_change_lists ON races", "DROP TRIGGER names_change_lists ON users",
+      "DROP FUNCTION mark_lists_changed", "DROP SEQUENCE list_changes"};
+  for (const char* undo : testingPostgres() ? postgres : sqlite) ASSERT_TRUE(db.exec(undo)) << undo;
+  ASSERT_TRUE(db.exec("DELETE FROM schema_migrations WHERE version = 10"));
+}
+
 // Takes a database back to before stored names were compared in their compatibility form
-// (schema change 9).
+// (schema change 9), and the changes after it.
 void undoSkeletonsRenewed(const TestDatabase& db) {
-  for (const char* undo : {"DROP TABLE skeletons_to_renew", "DELETE FROM schema_migrations WHERE version = 9"})
+  undoListChangeMark(db);
+  for (const char* undo :
+       {"DROP TABLE skeletons_to_renew", "DELETE FROM schema_migrations WHERE version = 9"})
     ASSERT_TRUE(db.exec(undo)) << undo;
 }
 
