@@ -131,6 +131,17 @@ int main(int argc, char** argv) {
     }
     dh::log::info(kArea, "metrics on ", options->metrics->host, ':', metricsEndpoint.boundPort());
   }
+  // Signals wait on their own small context so that stopping never races the server's threads.
+  // They are taken before anyone is told the port: a script that stops the service the moment
+  // the port file is there gets a clean stop, not the signal's default death.
+  boost::asio::io_context signals;
+  boost::asio::signal_set stopSignals(signals, SIGTERM, SIGINT);
+  stopSignals.async_wait([&](const boost::system::error_code& ec, int signal) {
+    if (ec) return;
+    dh::log::info(kArea, "signal ", signal, ", shutting down");
+    server.stop();
+  });
+  std::thread signalThread([&] { signals.run(); });
   if (!options->portFile.empty()) {
     // Written whole under another name and renamed, so a reader never sees half a number. The
     // metrics port, when there is one, is the second line.
@@ -146,15 +157,6 @@ int main(int argc, char** argv) {
                 " readers, at most ", server.connectionCap(), " connections, database ",
                 describeDatabase(options->database));
 
-  // Signals wait on their own small context so that stopping never races the server's threads.
-  boost::asio::io_context signals;
-  boost::asio::signal_set stopSignals(signals, SIGTERM, SIGINT);
-  stopSignals.async_wait([&](const boost::system::error_code& ec, int signal) {
-    if (ec) return;
-    dh::log::info(kArea, "signal ", signal, ", shutting down");
-    server.stop();
-  });
-  std::thread signalThread([&] { signals.run(); });
   server.run();
   metricsEndpoint.stop();
   signals.stop();

@@ -1,6 +1,12 @@
 // What the real server adds to the protocol: one log line per request that names neither the
 // player nor the race, and a clean stop on SIGTERM with a client still connected.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -47,6 +53,40 @@ TEST_F(ProtocolTest, SigtermStopsCleanlyWithAClientStillConnected) {
   idle.join();
   EXPECT_EQ(answered.rfind("HTTP/1.1 200", 0), 0u) << answered;
   EXPECT_NE(server.log().find("stopped"), std::string::npos);
+}
+
+// Scripts and tests wait for the port file and may stop the service at once: a SIGTERM the
+// moment the file is there must still be a clean stop, never the signal's default death.
+TEST(ServiceStart, ASigtermTheMomentThePortFileIsThereStopsCleanly) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "durnholt-stop-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const std::filesystem::path folder = pattern;
+  for (int round = 0; round < 10; ++round) {
+    const auto portFile = folder / ("port" + std::to_string(round));
+    std::vector<std::string> args{DURNHOLT_SERVER_BINARY,         "--listen",    "127.0.0.1:0",    "--db",
+                                  (folder / "races.db").string(), "--port-file", portFile.string()};
+    const pid_t pid = fork();
+    if (pid == 0) {
+      std::vector<char*> argv;
+      for (auto& arg : args) argv.push_back(arg.data());
+      argv.push_back(nullptr);
+      std::freopen("/dev/null", "w", stderr);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    // As soon as it shows (no sleep between looks: the earliest a script could act).
+    int status = 0;
+    bool exited = false;
+    while (!std::filesystem::exists(portFile) && !exited) exited = waitpid(pid, &status, WNOHANG) == pid;
+    ASSERT_FALSE(exited) << "the service ended before it listened";
+    ::kill(pid, SIGTERM);
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "round " << round << ": " << (WIFSIGNALED(status) ? "killed by signal " : "exit ")
+        << (WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
+  }
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
