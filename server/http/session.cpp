@@ -283,15 +283,23 @@ void Session::answer(Request request, ServiceReply reply) {
 }
 
 // A reply kept ready to send, head and body in one block: one write, nothing made or copied.
+// A quick read is answered on the connection's own thread, so the path needs no copy.
 void Session::sendReady(const Request& request, ServiceReply reply) {
-  asio::dispatch(stream_.get_executor(), [self = shared_from_this(), block = std::move(reply.sharedBody),
-                                          path = std::string(pathOf(view(request.target())))]() mutable {
-    self->noteAnswer(200, "GET", path, {});
-    self->ready_ = std::move(block);
-    self->stream_.expires_after(self->shared_.limits.writeTimeout);
-    asio::async_write(self->stream_, asio::buffer(*self->ready_),
-                      [self](beast::error_code ec, std::size_t) { self->onWrite(ec, false); });
+  if (stream_.get_executor().running_in_this_thread())
+    return writeReady(pathOf(view(request.target())), std::move(reply.sharedBody));
+  asio::post(stream_.get_executor(), [self = shared_from_this(), block = std::move(reply.sharedBody),
+                                      path = std::string(pathOf(view(request.target())))]() mutable {
+    self->writeReady(path, std::move(block));
   });
+}
+
+void Session::writeReady(std::string_view path, std::shared_ptr<const std::string> block) {
+  noteAnswer(200, "GET", path, {});
+  ready_ = std::move(block);
+  stream_.expires_after(shared_.limits.writeTimeout);
+  asio::async_write(
+      stream_, asio::buffer(*ready_),
+      [self = shared_from_this()](beast::error_code ec, std::size_t) { self->onWrite(ec, false); });
 }
 
 void Session::serveFile(const Request& request, const StaticReply& file) {

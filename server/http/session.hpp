@@ -67,6 +67,7 @@ class Session : public std::enable_shared_from_this<Session>, public Reclaimable
   void serve(Request request, BodyBudget::Lease lease);
   void answer(Request request, ServiceReply reply);
   void sendReady(const Request& request, ServiceReply reply);
+  void writeReady(std::string_view path, std::shared_ptr<const std::string> block);
   void serveFile(const Request& request, const StaticReply& file);
   void refuse(boost::beast::http::status status, std::string_view reason);
   void write(Response response, bool closeAfter, std::string_view method, std::string_view path,
