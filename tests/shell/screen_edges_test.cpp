@@ -159,6 +159,15 @@ std::vector<std::string> picturesUnder(HeadlessGame& game, const Box& banner) {
   return out;
 }
 
+// The banner asked for over a scene once it is open: its box, when it is drawn.
+std::optional<Box> bannerOver(HeadlessGame& game, const std::string& scene) {
+  game.run("open " + scene);
+  game.wait(1500);
+  showAd(game.ctx(), "banner");
+  game.wait(100);
+  return bannerBox(game);
+}
+
 // A phone's banner is 320 x 50 of the screen's own pixels on every screen and shape from 4:3
 // to 21:9 (on a window of the content's own 480 x 320 it is 320 x 50 units). The results of a
 // single race keep their trophy, their title and their panels clear of it at every shape.
@@ -166,11 +175,7 @@ TEST(ScreenEdges, TheBannerHasAPhonesSizeAndLeavesTheResultsPicturesFree) {
   for (const WindowSize& w : kWindows) {
     for (const std::string& name : registeredScenes()) {
       HeadlessGame game(inWindow(w, AdFill::Fill));
-      game.run("open " + name);
-      game.wait(1500);
-      showAd(game.ctx(), "banner");
-      game.wait(100);
-      const std::optional<Box> banner = bannerBox(game);
+      const std::optional<Box> banner = bannerOver(game, name);
       ASSERT_TRUE(banner) << name << " at " << named(w);
       const float scale = game.platform().screen.fit().scale;
       EXPECT_NEAR((banner->x1 - banner->x0) * scale, 320, 0.5) << name << " at " << named(w);
@@ -179,11 +184,7 @@ TEST(ScreenEdges, TheBannerHasAPhonesSizeAndLeavesTheResultsPicturesFree) {
     }
   }
   HeadlessGame game(inWindow({480, 320}, AdFill::Fill));
-  game.run("open menu");
-  game.wait(1500);
-  showAd(game.ctx(), "banner");
-  game.wait(100);
-  const std::optional<Box> banner = bannerBox(game);
+  const std::optional<Box> banner = bannerOver(game, "menu");
   ASSERT_TRUE(banner);
   EXPECT_NEAR(banner->x1 - banner->x0, 320, 0.5);
   EXPECT_NEAR(banner->y1 - banner->y0, 50, 0.5);
