@@ -142,11 +142,15 @@ void blendRowsSoftware(const void* pixels, int pitch, int w, int h, SDL_Surface*
 #ifdef __SSE2__
     for (; x + 4 <= rect.w; x += 4) {
       const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 4 * x));
-      // four pixels of no alpha (most of a text's box) leave the target as it is
-      if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(four, 24), _mm_setzero_si128())) == 0xFFFF)
-        continue;
+      // four pixels of no alpha (most of a text's box) leave the target as it is, four of full
+      // alpha (most of a picture) replace it
+      const __m128i alpha = _mm_srli_epi32(four, 24);
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xFFFF) continue;
       auto* out = reinterpret_cast<__m128i*>(to + 4 * x);
-      _mm_storeu_si128(out, blendFour(four, _mm_loadu_si128(out)));
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_set1_epi32(255))) == 0xFFFF)
+        _mm_storeu_si128(out, four);
+      else
+        _mm_storeu_si128(out, blendFour(four, _mm_loadu_si128(out)));
     }
 #endif
     for (; x < rect.w; ++x) {

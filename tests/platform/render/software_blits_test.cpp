@@ -113,6 +113,26 @@ TEST(SoftwareBlits, BlendedPicturesAreTheRenderersBlends) {
     SDL_FreeSurface(byTheRenderer);
     SDL_FreeSurface(ours);
   }
+  // runs of pixels of no alpha, of full alpha and between, four and more at a time
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const int run = (x / 8 + y / 3) % 3;
+      const std::uint32_t alpha = run == 0 ? 0 : run == 1 ? 255 : static_cast<std::uint32_t>(x * 5 + y) & 255;
+      static_cast<std::uint32_t*>(picture->pixels)[y * (picture->pitch / 4) + x] =
+          alpha << 24 | static_cast<std::uint32_t>((x * 3) & 255) << 16 | static_cast<std::uint32_t>(y) << 8 |
+          77;
+    }
+  for (const SDL_Point& at : places) {
+    SCOPED_TRACE("runs at " + std::to_string(at.x) + "," + std::to_string(at.y));
+    SDL_Surface* byTheRenderer = everyValue();
+    SDL_Rect to{at.x, at.y, kSize, kSize};
+    ASSERT_EQ(SDL_BlitSurface(picture, nullptr, byTheRenderer, &to), 0) << SDL_GetError();
+    SDL_Surface* ours = everyValue();
+    blendRowsSoftware(picture->pixels, picture->pitch, kSize, kSize, ours, at);
+    EXPECT_EQ(firstDifference(pixelsOf(byTheRenderer), pixelsOf(ours)), "");
+    SDL_FreeSurface(byTheRenderer);
+    SDL_FreeSurface(ours);
+  }
   // rows of a width that is not a multiple of four
   SDL_Surface* byTheRenderer = everyValue();
   SDL_Rect part{0, 0, 7, 30}, to{20, 40, 7, 30};
