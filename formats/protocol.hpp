@@ -150,6 +150,16 @@ inline constexpr Field kFields[] = {kUserId, kGame, kUserName};
 inline constexpr Request kChangeName{"name change", Method::Post, "/marlok2/updatename.php",
                                      namechange::kFields};
 
+// The account's name, asked by the holder of its identity: a device that was given the
+// account's recovery code (which is the identity) learns the name it races under. The name
+// itself, or a refusal ("unknown identity" for an identity the service never handed out).
+namespace accountname {
+inline constexpr Field kUserId = whole("userid", 1, kLargestIdentity);
+inline constexpr Field kFields[] = {kUserId};
+}  // namespace accountname
+inline constexpr Request kAccountName{"account name", Method::Post, "/marlok2/getname.php",
+                                      accountname::kFields};
+
 // What drives a race again, sent with an upload and with a best lap: the player's upgrades, the
 // control layout, the race's controls step by step (formats/race_inputs.hpp: the text form,
 // which holds the engine version too) and the version of the engine that drove them. The
@@ -265,9 +275,9 @@ inline constexpr Request kBoard{"board", Method::Post, "/leaderboards/board.php"
 inline constexpr Request kHealth{"health", Method::Get, "/health", {}};
 
 // Every request the service answers beside its web site.
-inline constexpr const Request* kRequests[] = {&kSignUp, &kChangeName,     &kUpload,   &kRaceList,
-                                               &kSearch, &kSearchNextPage, &kDownload, &kSubmitLap,
-                                               &kBoard,  &kHealth};
+inline constexpr const Request* kRequests[] = {&kSignUp,    &kChangeName, &kAccountName,    &kUpload,
+                                               &kRaceList,  &kSearch,     &kSearchNextPage, &kDownload,
+                                               &kSubmitLap, &kBoard,      &kHealth};
 
 // A field with its value, and a field the game always sends the same.
 inline format::FormField field(const Field& f, std::string value) {

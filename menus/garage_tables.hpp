@@ -3,11 +3,12 @@
 // pieces. The speed and handling ratings are the race's own (race/rules/car_classes.hpp).
 #include <array>
 
+#include "race/data/game_counts.hpp"
 #include "race/rules/car_classes.hpp"
 
 namespace dh::garage {
 
-inline constexpr int kCars = race::kCarsPerClass;
+inline constexpr int kCars = dh::kCarsPerClass;
 inline constexpr int kGarageClass = 4;  // the garage offers the sprint cars only
 
 // Base price of car index 1 to 12; each class above the first adds car index x 3,000.

@@ -1,6 +1,6 @@
-// The info screen "info": how to play, where the player's progress is kept, and links to the
-// game's store page (only when no adverts are shown), the maker's social-media page and the
-// more-games screen.
+// The info screen "info": how to play, where the player's progress is kept and the way to the
+// online account's recovery code, and links to the game's store page (only when no adverts are shown), the
+// maker's social-media page and the more-games screen.
 #include "build_settings.hpp"
 #include "platform/device/device.hpp"
 #include "platform/display/stage.hpp"
@@ -21,8 +21,10 @@ constexpr Point kSocial{380, 218};
 constexpr Point kMore{444, 218};
 constexpr float kOffScreen = 1000;
 constexpr double kLinksReadyMs = 200;  // the link buttons answer only after this
-constexpr Point kPlace{356, 283};      // where the progress is kept: words beside Back
+constexpr Point kPlace{356, 272};      // where the progress is kept: words beside Back
 constexpr float kPlaceWidth = 220, kPlaceSize = 8.5f, kPlaceLine = 10.5f;
+constexpr Point kRecovery{356, 302};  // below them, the recovery screen
+constexpr float kRecoveryWidth = 130, kRecoveryHeight = 24;
 
 class Info : public Scene {
  public:
@@ -50,6 +52,13 @@ class Info : public Scene {
 
     furniture::backButton(ctx, view, [this] { ctx.gotoScene("menu"); });
     showProgressPlace(view);
+    widgets::button(ctx.platform.stage, view, "RECOVERY CODE", kRecovery.x, kRecovery.y, kRecoveryWidth,
+                    kRecoveryHeight, widgets::kButtonSecondary,
+                    [this] {
+                      ctx.globals.RecoveryBack = "info";
+                      ctx.gotoScene("recovery");
+                    })
+        ->name = "butrecovery";
   }
 
  private:

@@ -14,10 +14,13 @@
 #include "platform/native/native.hpp"
 #include "platform/platform.hpp"
 #include "platform/store/key_value_store.hpp"
+#include "race/data/game_counts.hpp"
 #include "shell/app_context.hpp"
 #include "shell/furniture.hpp"
 #include "shell/profile.hpp"
 #include "shell/profile_keys.hpp"
+#include "shell/profile_keys_online.hpp"
+#include "shell/profile_keys_tracks.hpp"
 
 namespace dh {
 namespace {
@@ -311,10 +314,10 @@ class Menu : public Scene {
 
   static void sendScores(AppContext& c, double noLapScore, std::function<void()> afterLast) {
     Profile profile = c.profile();
-    for (int n = 1; n <= kTrackCount; ++n) {
+    for (int n = 1; n <= kTracks; ++n) {
       const double score = leaderboardScore(profile.decimal(keys::kBestLap, n), noLapScore);
       Leaderboards::Listener onAnswer;
-      if (n == kTrackCount && afterLast) onAnswer = [afterLast](const LeaderboardEvent&) { afterLast(); };
+      if (n == kTracks && afterLast) onAnswer = [afterLast](const LeaderboardEvent&) { afterLast(); };
       c.platform.leaderboards.setHighScore(settings::leaderboardId(n), score,
                                            profile.text(keys::kBestLapRace, n), onAnswer);
     }

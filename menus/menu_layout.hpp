@@ -3,8 +3,6 @@
 #include <array>
 #include <string_view>
 
-#include "race/data/game_counts.hpp"
-
 namespace dh::menu {
 
 struct Control {
@@ -59,6 +57,5 @@ inline constexpr float kControlsX = 300, kControlsY = 280;
 // Leaderboard scores: a track never lapped (race::kNoLapRecorded) sends a fixed score instead of its lap.
 inline constexpr double kNoLapScoreOnEntry = 60001;
 inline constexpr double kNoLapScoreFromButton = 600001;
-inline constexpr int kTrackCount = kTracks;
 
 }  // namespace dh::menu

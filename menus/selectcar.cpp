@@ -15,6 +15,7 @@
 #include "shell/furniture.hpp"
 #include "shell/profile.hpp"
 #include "shell/profile_keys.hpp"
+#include "shell/profile_keys_cars.hpp"
 #include "shell/shared_functions.hpp"
 
 namespace dh {

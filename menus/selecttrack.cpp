@@ -11,7 +11,7 @@
 #include "shell/app_context.hpp"
 #include "shell/furniture.hpp"
 #include "shell/profile.hpp"
-#include "shell/profile_keys.hpp"
+#include "shell/profile_keys_tracks.hpp"
 
 namespace dh {
 namespace {

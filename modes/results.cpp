@@ -12,6 +12,7 @@
 #include "shell/app_context.hpp"
 #include "shell/furniture.hpp"
 #include "shell/profile_keys.hpp"
+#include "shell/profile_keys_cars.hpp"
 #include "shell/shared_functions.hpp"
 #include "shell/unpaid_race.hpp"
 #include "shell/widgets/coin_countup.hpp"

@@ -5,7 +5,7 @@
 #include "platform/platform.hpp"
 #include "platform/store/key_value_store.hpp"
 #include "shell/profile.hpp"
-#include "shell/profile_keys.hpp"
+#include "shell/profile_keys_online.hpp"
 
 namespace dh::online {
 
@@ -21,7 +21,10 @@ void AccountScreen::buildScreen(Group& view) {
   showEnter(false);
   stage.newImage(view, "images/updatetext.png", 400, 90, kExplanation.x, kExplanation.y);
   widgets::button(stage, view, "RECOVERY CODE", kRecovery.x, kRecovery.y, 150, 32, widgets::kButtonSecondary,
-                  [this] { goBackTo("recovery"); })
+                  [this] {
+                    ctx.globals.RecoveryBack = "multi";
+                    goBackTo("recovery");
+                  })
       ->name = "butrecovery";
 }
 

@@ -21,10 +21,11 @@ inline constexpr Point kRecovery{372, 282};  // the recovery screen: the code, o
 }  // namespace account_layout
 
 // The recovery screen ("recovery", online/recovery.cpp): the player's code (or the button that
-// shows it), then the code and the name of an account from another device.
+// shows it), then the code of an account from another device.
 namespace recovery_layout {
 inline constexpr Point kCodeAt{240, 136};
-inline constexpr Point kCodeField{118, 226}, kNameField{293, 226}, kEnterAt{422, 226};
+inline constexpr Point kCodeField{205, 226}, kEnterAt{370, 226};
+inline constexpr float kCodeFieldWidth = 220;
 }  // namespace recovery_layout
 
 class AccountScreen : public OnlineScene {

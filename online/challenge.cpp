@@ -9,7 +9,7 @@
 #include "platform/store/key_value_store.hpp"
 #include "shell/app_context.hpp"
 #include "shell/profile.hpp"
-#include "shell/profile_keys.hpp"
+#include "shell/profile_keys_tracks.hpp"
 
 namespace dh::online {
 namespace {

@@ -8,7 +8,7 @@
 #include "race/data/game_counts.hpp"
 #include "shell/furniture.hpp"
 #include "shell/profile.hpp"
-#include "shell/profile_keys.hpp"
+#include "shell/profile_keys_tracks.hpp"
 
 namespace dh::online {
 namespace {

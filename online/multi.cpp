@@ -9,7 +9,8 @@
 #include "shell/app_context.hpp"
 #include "shell/furniture.hpp"
 #include "shell/profile.hpp"
-#include "shell/profile_keys.hpp"
+#include "shell/profile_keys_cars.hpp"
+#include "shell/profile_keys_online.hpp"
 
 namespace dh::online {
 namespace {

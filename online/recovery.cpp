@@ -1,12 +1,9 @@
-// The recovery screen "recovery", opened from the online account's screens (sign-up and the
-// change of name): the player's recovery code, shown only when asked for and with the warning
-// that it is the key to the account, and the way to take an account from another device onto
-// this one: its code and its driver name. The code names the identity; the name goes to the
-// race service as a change of name, which the service accepts only for an identity it knows
-// and a name that is that account's own or nobody's, so a wrong code or a stranger's name
-// changes nothing.
-#include <cctype>
-
+// The recovery screen "recovery", opened from the info screen and from the online account's
+// screens (sign-up and the change of name): the player's recovery code, shown only when asked
+// for and with the warning that it is the key to the account, and the way to take an account
+// from another device onto this one by its code alone. The code is the identity; the service
+// tells its holder the account's name, so nothing is created or renamed on the way, and a
+// device without an account of its own never signs up to enter one.
 #include "formats/protocol.hpp"
 #include "online/account_screen.hpp"
 #include "online/online_scene.hpp"
@@ -18,7 +15,7 @@
 #include "platform/store/key_value_store.hpp"
 #include "shell/furniture.hpp"
 #include "shell/profile.hpp"
-#include "shell/profile_keys.hpp"
+#include "shell/profile_keys_online.hpp"
 
 namespace dh::online {
 namespace {
@@ -30,20 +27,12 @@ using namespace recovery_layout;
 
 constexpr OnlineAlert kNotACode{"Recovery Code",
                                 "That is not a recovery code. Check each letter and number and try again."};
-constexpr OnlineAlert kNoName{"Driver Name", "Type the driver name of the account the code is for."};
 constexpr OnlineAlert kNoSuchAccount{"No Such Account", "No online account has that recovery code."};
-constexpr OnlineAlert kNotItsName{
-    "Not That Account's Name",
-    "That driver name belongs to another account. Type the name of the account the code is for."};
+constexpr OnlineAlert kLookupFailed{
+    "Network Error", "Error trying to reach the online account. Please check your connection and try again."};
 constexpr std::string_view kWarning =
     "This code is the key to your online account: whoever types it in races as you. Keep it to "
-    "yourself. To race as you on another device, type it in there on this screen.";
-
-// The service's reason (shown with a capital) says it does not know the identity.
-bool unknownIdentity(std::string reason) {
-  for (char& c : reason) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return reason.find(protocol::kUnknownIdentity) != std::string::npos;
-}
+    "yourself. To race as you on another device, type it in there: Information, then Recovery Code.";
 
 class Recovery : public OnlineScene {
  public:
@@ -52,7 +41,8 @@ class Recovery : public OnlineScene {
   void create(Group& view) override {
     view_ = &view;
     furniture::background(ctx, view);
-    furniture::title(ctx, view, "setup");
+    // Reached from the info screen it keeps that screen's title, from the account's the driver name's.
+    furniture::title(ctx, view, ctx.globals.RecoveryBack == "info" ? "info" : "setup");
     widgets::panel(stage(), view, 240, 176, 452, 150);
     buildOwnCode();
     buildEntry();
@@ -91,11 +81,10 @@ class Recovery : public OnlineScene {
       label(lines[i], {240, 156 + 11 * static_cast<float>(i)}, kWarningSize, kCream);
   }
 
-  // An account from another device: its code and its driver name.
+  // An account from another device: its code.
   void buildEntry() {
     label("RACE HERE AS AN ACCOUNT FROM ANOTHER DEVICE", {240, 200}, 9.5f, kGold, true);
-    code_ = field(kCodeField, 170, "Recovery code");
-    name_ = field(kNameField, 160, "Its driver name");
+    code_ = field(kCodeField, kCodeFieldWidth, "Its recovery code");
     widgets::button(stage(), *view_, "ENTER", kEnterAt.x, kEnterAt.y, 70, 30, widgets::kButton, [this] {
       enter();
     })->name = "recoveryenter";
@@ -112,58 +101,62 @@ class Recovery : public OnlineScene {
   }
 
   void enter() {
-    code_->blur(), name_->blur();
+    code_->blur();
     const auto identity = identityOfRecoveryCode(code_->text());
-    const std::string name = cleanTypedName(name_->text());
     if (!identity) return alert(kNotACode);
-    if (name.empty()) return alert(kNoName);
     const auto current = identityOf(ctx.profile().amount(keys::kUserID));
-    if (!current || *current == *identity) return take(*identity, name);
+    if (!current || *current == *identity) return take(*identity);
     ctx.platform.native.showAlert(
         "Replace This Account?",
         "This device's online account (" + ctx.profile().text(keys::kUserName) +
             ") will be replaced. Keep its recovery code first if you want to come back to it.",
-        {"Replace", "Cancel"}, [this, id = *identity, name](int button) {
-          if (button == 1) take(id, name);
+        {"Replace", "Cancel"}, [this, id = *identity](int button) {
+          if (button == 1) take(id);
         });
   }
 
-  // The service checks the account by its name: an accepted name is the account's from now on.
-  void take(std::int64_t identity, const std::string& name) {
+  // The service names the account the identity is; the device races under both from now on.
+  void take(std::int64_t identity) {
     setBusy(true);
     AppContext& c = ctx;
-    service().changeName(
-        identity, name, whileShown([this, &c, identity, name](NameChange answer, const std::string& refusal) {
-          setBusy(false);
-          if (answer == NameChange::Accepted) {
-            Profile profile = c.profile();
-            profile.set(keys::kUserID, static_cast<double>(identity));
-            profile.set(keys::kUserName, name);
-            profile.save();
-            c.platform.native.showAlert("Account Restored",
-                                        "You race online as " + name + " on this device now.", {"OK"},
-                                        [this](int) { finish("multi"); });
-          } else if (answer == NameChange::Taken) {
-            alert(kNotItsName);
-          } else if (answer == NameChange::Refused) {
-            unknownIdentity(refusal) ? alert(kNoSuchAccount) : alertRefusal(refusal);
-          } else {
-            alert(alerts::kNameChangeFailed);
-          }
-        }));
+    service().accountName(identity, whileShown([this, &c, identity](const AccountLookup& lookup) {
+                            setBusy(false);
+                            using Outcome = AccountLookup::Outcome;
+                            if (lookup.outcome == Outcome::Found) {
+                              Profile profile = c.profile();
+                              profile.set(keys::kUserID, static_cast<double>(identity));
+                              profile.set(keys::kUserName, lookup.name);
+                              profile.save();
+                              c.platform.native.showAlert(
+                                  "Account Restored",
+                                  "You race online as " + lookup.name + " on this device now.", {"OK"},
+                                  [this](int) { finish("multi"); });
+                            } else if (lookup.outcome == Outcome::Unknown) {
+                              alert(kNoSuchAccount);
+                            } else if (lookup.outcome == Outcome::Refused) {
+                              alertRefusal(lookup.refusal);
+                            } else {
+                              alert(kLookupFailed);
+                            }
+                          }));
   }
 
-  void goBack() { finish(identityOf(ctx.profile().amount(keys::kUserID)) ? "multi" : "menu"); }
+  // Back to the screen it came from. The online mode without an account would be the sign-up,
+  // which a player who came to look for a code did not ask for.
+  void goBack() {
+    std::string to = ctx.globals.RecoveryBack;
+    if (to == "multi" && !identityOf(ctx.profile().amount(keys::kUserID))) to = "menu";
+    finish(to);
+  }
 
   void finish(const std::string& scene) {
-    code_->blur(), name_->blur();
+    code_->blur();
     leave(scene);
   }
 
   Group* view_ = nullptr;
   Group* show_ = nullptr;
   TextField* code_ = nullptr;
-  TextField* name_ = nullptr;
 };
 
 const SceneRegistration registration{"recovery", [](AppContext& c) { return std::make_unique<Recovery>(c); }};

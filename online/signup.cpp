@@ -4,7 +4,7 @@
 #include "online/protocol/names.hpp"
 #include "platform/store/key_value_store.hpp"
 #include "shell/profile.hpp"
-#include "shell/profile_keys.hpp"
+#include "shell/profile_keys_online.hpp"
 
 namespace dh::online {
 namespace {

@@ -3,7 +3,7 @@
 #include "online/account_screen.hpp"
 #include "platform/store/key_value_store.hpp"
 #include "shell/profile.hpp"
-#include "shell/profile_keys.hpp"
+#include "shell/profile_keys_online.hpp"
 
 namespace dh::online {
 namespace {

@@ -12,6 +12,9 @@
 #include "shell/furniture.hpp"
 #include "shell/profile.hpp"
 #include "shell/profile_keys.hpp"
+#include "shell/profile_keys_cars.hpp"
+#include "shell/profile_keys_online.hpp"
+#include "shell/profile_keys_tracks.hpp"
 #include "shell/unpaid_race.hpp"
 
 namespace dh::online {

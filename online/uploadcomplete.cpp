@@ -11,6 +11,8 @@
 #include "shell/furniture.hpp"
 #include "shell/profile.hpp"
 #include "shell/profile_keys.hpp"
+#include "shell/profile_keys_online.hpp"
+#include "shell/profile_keys_tracks.hpp"
 #include "shell/unpaid_race.hpp"
 #include "shell/widgets/coin_countup.hpp"
 

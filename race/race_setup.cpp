@@ -5,13 +5,17 @@
 #include <vector>
 
 #include "log/log.hpp"
+#include "race/data/game_counts.hpp"
 #include "race/data/track_data.hpp"
 #include "shell/profile_keys.hpp"
+#include "shell/profile_keys_cars.hpp"
+#include "shell/profile_keys_champ.hpp"
+#include "shell/profile_keys_tracks.hpp"
 
 namespace dh::race {
 namespace {
 
-static_assert(keys::kTracks == trackdata::kTrackCount && keys::kCamera.hi == kCameraCount,
+static_assert(keys::kTracks == kTracks && keys::kCamera.hi == kCameraCount,
               "the profile's ranges are the race's");
 
 // A key of the profile (a family member by its index) through its declaration.
@@ -34,7 +38,7 @@ RaceSettings readRaceSettings(const ProfileReader& profile, std::string_view gam
   if (s.championship) {
     s.laps = whole(profile, keys::kNoLapsChamp2);
     // read as the championship screens read it; 11 (all run) has no track to race: the last
-    s.track = std::min(whole(profile, keys::kChampTrack), trackdata::kTrackCount);
+    s.track = std::min(whole(profile, keys::kChampTrack), kTracks);
     s.carClass = &carClassByCode(read(profile, keys::kChampCarType));
     s.playerCar = whole(profile, keys::kChampCar);
     s.champHeats = read(profile, keys::kChampHeats);

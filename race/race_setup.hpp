@@ -26,7 +26,7 @@ struct RaceSettings {
   bool championship = false;
   int laps = 5;
   int track = 1;
-  const CarClass* carClass = &kCarClasses[3];
+  const CarClass* carClass = &sprintCars();
   int playerCar = 1;
   int engineUpgrade = 0;
   int tyreUpgrade = 0;

@@ -7,6 +7,7 @@
 #include "shell/app_context.hpp"
 #include "shell/profile.hpp"
 #include "shell/profile_keys.hpp"
+#include "shell/profile_keys_champ.hpp"
 
 namespace dh::rules {
 

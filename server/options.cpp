@@ -53,11 +53,12 @@ std::vector<std::pair<std::string, std::string>> optionRows() {
       {"`--max-connections N`",
        "connections open at once (default 4096; fewer when the open-file limit leaves less room)"},
       {"`--per-address N`", "connections from one client address (default 64; 0: no cap)"},
-      {"`--rate KIND=COUNT/SECONDS`", "per-address limit of " + quotedKinds(kRateKindTable, false) +
-                                          " requests (`name` counts name changes, and a board asked for an "
-                                          "identity): COUNT at once, refilled "
-                                          "over SECONDS (defaults " +
-                                          quotedKinds(kRateKindTable, true) + "; COUNT 0 turns one off)"},
+      {"`--rate KIND=COUNT/SECONDS`",
+       "per-address limit of " + quotedKinds(kRateKindTable, false) +
+           " requests (`name` counts name changes, an account's name, and a board "
+           "asked for an identity): COUNT at once, refilled "
+           "over SECONDS (defaults " +
+           quotedKinds(kRateKindTable, true) + "; COUNT 0 turns one off)"},
       {"`--budget KIND=COUNT/SECONDS`",
        "service-wide limit, all addresses together, of " + quotedKinds(kBudgetKindTable, false) +
            " requests (`identity`: answers to identities the service never handed out): COUNT at once, "

@@ -16,6 +16,7 @@ void forEachGlobal(Globals& g, F&& f) {
   f("CarNumber", g.CarNumber);
   f("TrackID", g.TrackID);
   f("SceneToGo", g.SceneToGo);
+  f("RecoveryBack", g.RecoveryBack);
   f("backFunc", g.backFunc);
   f("IsAndroid", g.IsAndroid);
   f("MyNetwork", g.MyNetwork);

@@ -18,6 +18,7 @@ struct Globals {
   std::optional<double> CarNumber;      // car number of the downloaded opponent
   double TrackID = 1;                   // never changed after start-up
   std::string SceneToGo = "menu";       // where the advert interlude goes on to
+  std::string RecoveryBack = "info";    // where the recovery screen's Back goes: the screen it came from
   std::function<void()> backFunc;       // what the device back key does
   bool IsAndroid = true;
   std::string MyNetwork = "admob";

@@ -1,6 +1,6 @@
 #pragma once
 // The player profile: the key-value box "scores". The game reads and writes it through the
-// key declarations of profile_keys.hpp (profile.whole(keys::kDifficulty)), which bring every
+// key declarations of profile_keys*.hpp (profile.whole(keys::kDifficulty)), which bring every
 // hand-edited value back to a valid one. Every scene stores a changed value and saves at once.
 #include <optional>
 #include <string>

@@ -8,6 +8,10 @@
 
 #include "shell/profile.hpp"
 #include "shell/profile_keys.hpp"
+#include "shell/profile_keys_cars.hpp"
+#include "shell/profile_keys_champ.hpp"
+#include "shell/profile_keys_online.hpp"
+#include "shell/profile_keys_tracks.hpp"
 
 namespace dh {
 

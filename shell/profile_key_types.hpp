@@ -1,7 +1,7 @@
 #pragma once
 // The kinds of the player profile's keys (a whole number, a decimal, a flag, a text, alone or as
 // a numbered family) and how a stored value is read back through its key. The keys themselves
-// are declared in shell/profile_keys.hpp; the profile's own reads and writes need only these.
+// are declared by area in shell/profile_keys*.hpp; the profile's own reads and writes need only these.
 #include <optional>
 #include <span>
 #include <string>

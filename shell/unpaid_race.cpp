@@ -2,6 +2,7 @@
 
 #include "shell/globals.hpp"
 #include "shell/profile_keys.hpp"
+#include "shell/profile_keys_cars.hpp"
 
 namespace dh {
 

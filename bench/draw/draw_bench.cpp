@@ -2,8 +2,14 @@
 // and the share of a core a screen at rest costs in the real run loop. Run it under a
 // virtual display (bench/draw/run.sh does), once per render driver and window size.
 //
-// Usage: draw_bench WIDTH HEIGHT [FRAMES] [LOOP_MS] [SCREEN]   (SCREEN: only that one, by name)
-// The render driver is SDL's choice unless SDL_RENDER_DRIVER names one ("software", "opengl").
+// Usage: draw_bench WIDTH HEIGHT [FRAMES] [LOOP_MS] [SCREEN] [SHOT_DIR]
+// SCREEN: only that one, by name ("" for all); SHOT_DIR: each screen's last frame drawn is
+// written there as "NAME-WIDTHxHEIGHT.png" (spaces as dashes), to compare the drawing before and after a
+// change. The render driver is SDL's choice unless SDL_RENDER_DRIVER names one ("software", "opengl").
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -64,17 +70,27 @@ std::filesystem::path assetsBeside(const char* argv0) {
   return ec ? std::filesystem::path("assets") : exe.parent_path() / "assets";
 }
 
+// The frame's RGBA pixels as a PNG file.
+bool writeShot(const std::filesystem::path& file, std::vector<unsigned char>& pixels, int width, int height) {
+  SDL_Surface* s =
+      SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
+  const bool written = s && IMG_SavePNG(s, file.c_str()) == 0;
+  if (s) SDL_FreeSurface(s);
+  return written;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: draw_bench WIDTH HEIGHT [FRAMES] [LOOP_MS] [SCREEN]\n");
+    std::fprintf(stderr, "usage: draw_bench WIDTH HEIGHT [FRAMES] [LOOP_MS] [SCREEN] [SHOT_DIR]\n");
     return 2;
   }
   const int width = std::atoi(argv[1]), height = std::atoi(argv[2]);
   const int frames = argc > 3 ? std::atoi(argv[3]) : 150;
   const double loopMs = argc > 4 ? std::atof(argv[4]) : 3000;
   const std::string only = argc > 5 ? argv[5] : "";
+  const std::filesystem::path shotDir = argc > 6 ? argv[6] : "";
   const auto data =
       std::filesystem::temp_directory_path() / ("durnholt-draw-bench-" + std::to_string(getpid()));
 
@@ -118,7 +134,12 @@ int main(int argc, char** argv) {
     window.setPlainDrawing(true);
     const auto plainPixels = window.lastFramePixels();
     window.setPlainDrawing(false);
-    const bool samePixels = !plainPixels.empty() && plainPixels == window.lastFramePixels();
+    auto pixels = window.lastFramePixels();
+    const bool samePixels = !plainPixels.empty() && plainPixels == pixels;
+    std::string shot = std::string(screen.name) + "-" + std::to_string(width) + "x" + std::to_string(height);
+    std::replace(shot.begin(), shot.end(), ' ', '-');
+    if (!shotDir.empty() && !writeShot(shotDir / (shot + ".png"), pixels, width, height))
+      std::fprintf(stderr, "cannot write %s.png: %s\n", shot.c_str(), SDL_GetError());
     // What telling whether to draw costs: the fingerprint of the tree, and a frame's update.
     const double s0 = cpuMs();
     uint64_t sink = 0;

@@ -12,6 +12,7 @@ fi
 . "$(dirname "$0")/../busy.sh"
 assets="$build/assets"
 race_ms=""
+plain_ms=""
 for driver in software opengl; do
   for size in "960 640" "1920 1080"; do
     mark=$(busy_mark)
@@ -22,9 +23,10 @@ for driver in software opengl; do
     if [ "$driver $size" = "software 1920 1080" ]; then
       race_mark=$mark
       race_ms=$(sed -n 's/^race mid-corner .* cheaper *\([0-9.]*\) ms CPU.*/\1/p' <<<"$lines")
+      plain_ms=$(sed -n 's/^race mid-corner .* plain *\([0-9.]*\) ms CPU.*/\1/p' <<<"$lines")
     fi
   done
 done
-busy_goal "$race_mark" "the race at 1920 x 1080 within 2 ms of CPU a frame, software renderer (${race_ms:-?} ms)" \
+busy_goal "$race_mark" "the race at 1920 x 1080 within 2 ms of CPU a frame, software renderer (${race_ms:-?} ms; SDL drawing all of it in the same run: ${plain_ms:-?} ms)" \
   "$(busy_holds "$race_ms" '<=' 2)"
 busy_summary

@@ -12,9 +12,11 @@ mark=$(busy_mark)
 flags=(--benchmark_counters_tabular=true --benchmark_out="$results" --benchmark_out_format=json)
 taskset -c 0 "$build/redrive_bench" "${flags[@]}" 2>/dev/null || "$build/redrive_bench" "${flags[@]}"
 busy_note "$mark"
-slowest=$(python3 -c 'import json, sys
+read -r slowest single <<<"$(python3 -c 'import json, sys
 runs = json.load(open(sys.argv[1]))["benchmarks"]
-print(round(min(r["redrives_per_s"] for r in runs if r["name"].startswith("RedriveGhostRace"))))' "$results")
-busy_goal "$mark" "ten-lap races driven again at 300 a second or more on one core (slowest: $slowest)" \
+def slowest(prefix):
+    return round(min(r["redrives_per_s"] for r in runs if r["name"].startswith(prefix)))
+print(slowest("RedriveGhostRace"), slowest("RedriveSingleRace"))' "$results")"
+busy_goal "$mark" "ten-lap races driven again at 300 a second or more on one core (slowest: $slowest; races against the computer drivers in the same run: $single)" \
   "$(busy_holds "$slowest" '>=' 300)"
 busy_summary

@@ -39,7 +39,7 @@ void report(benchmark::State& state, const RedriveResult& r, const dh::format::R
 }
 
 void RedriveGhostRace10Laps(benchmark::State& state) {
-  const RaceSetup setup = ghostRaceSetup(static_cast<int>(state.range(0)), kCarClasses[3], 3, 1, 10);
+  const RaceSetup setup = ghostRaceSetup(static_cast<int>(state.range(0)), sprintCars(), 3, 1, 10);
   const GhostRun run = driveGhostRace(setup, 0.42, {});
   RedriveResult r;
   double steps = 0;

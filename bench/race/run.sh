@@ -15,9 +15,11 @@ mark=$(busy_mark)
 flags=(--benchmark_counters_tabular=true --benchmark_out="$results" --benchmark_out_format=json)
 taskset -c 0 "$build/race_bench" "${flags[@]}" 2>/dev/null || "$build/race_bench" "${flags[@]}"
 busy_note "$mark"
-slowest=$(python3 -c 'import json, sys
+read -r slowest rules <<<"$(python3 -c 'import json, sys
 runs = json.load(open(sys.argv[1]))["benchmarks"]
-print(round(min(r["frames_per_cpu_s"] for r in runs if r["name"].startswith("RaceScene"))))' "$results")
-busy_goal "$mark" "the race scene at 100,000 frames per CPU second or more (slowest run: $slowest)" \
+def slowest(prefix):
+    return round(min(r["frames_per_cpu_s"] for r in runs if r["name"].startswith(prefix)))
+print(slowest("RaceScene"), slowest("RaceRules"))' "$results")"
+busy_goal "$mark" "the race scene at 100,000 frames per CPU second or more (slowest run: $slowest; the race's rules alone in the same run: $rules)" \
   "$(busy_holds "$slowest" '>=' 100000)"
 busy_summary

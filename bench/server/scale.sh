@@ -135,14 +135,15 @@ request = function()
 end
 LUA
 
-# Starts an instance on cores FIRST..FIRST+CPU_PER_INSTANCE-1 (the cores of all three when
-# FIRST is "all"); sets `port`.
+# Starts an instance on cores FIRST..FIRST+CPU_PER_INSTANCE-1, behind nginx (which names the
+# client); or straight, on the cores of all three, when FIRST is "all" (wrk is then the client:
+# a trusted front that names nobody would have its uploads refused); sets `port`.
 start_instance() {
   local db=$1 first=$2 name=$3
-  local cpus="0-$((instance_cores - 1))"
-  [ "$first" != all ] && cpus="$first-$((first + cpu_per_instance - 1))"
+  local cpus="0-$((instance_cores - 1))" front=()
+  [ "$first" != all ] && cpus="$first-$((first + cpu_per_instance - 1))" && front=(--trusted-proxy 127.0.0.1)
   taskset -c "$cpus" "$build/durnholt-server" --listen 127.0.0.1:0 --db "$db" \
-    --port-file "$work/$name.port" --per-address 0 --trusted-proxy 127.0.0.1 \
+    --port-file "$work/$name.port" --per-address 0 "${front[@]}" \
     --rate signup=0/1 --rate name=0/1 --rate upload=0/1 >>"$work/$name.log" 2>&1 &
   pids+=($!)
   for _ in $(seq 2400); do [ -s "$work/$name.port" ] && break; sleep 0.05; done

@@ -17,6 +17,7 @@
 
 #include "formats/protocol.hpp"
 #include "formats/recording.hpp"
+#include "race/data/game_counts.hpp"
 #include "server/store/postgres/pg_connection.hpp"
 #include "server/store/sqlite/sqlite_store.hpp"
 #include "server/store/store_factory.hpp"
@@ -74,7 +75,7 @@ long seedPostgres(const std::string& address, long races, const std::vector<std:
                 dh::server::PgParams().add(static_cast<std::int64_t>(i)).addBytes(recordings[i]))
              .ok())
       return -1;
-  const long players = (races + 9) / 10;
+  const long players = (races + dh::kTracks - 1) / dh::kTracks;  // a race on every track each
   const auto fill = db.run(
       "WITH made AS (SELECT (4294967296 + p * 7919)::bigint AS id, p FROM generate_series(0, $1::bigint - 1) "
       "p) "
@@ -89,10 +90,10 @@ long seedPostgres(const std::string& address, long races, const std::vector<std:
   if (!run("ALTER TABLE races DISABLE TRIGGER races_counted")) return -1;
   const auto raced = db.run(
       "INSERT INTO races(user_id, track, laps, timer_cs, car, car_type, car_number, start_side, uploaded_at) "
-      "SELECT 4294967296 + (n / 10) * 7919, 1 + n % 10, 10, 6000 + (random() * 23999)::int, "
+      "SELECT 4294967296 + (n / $2) * 7919, 1 + n % $2, 10, 6000 + (random() * 23999)::int, "
       "1 + (random() * 11)::int, 4, 1 + (n / 10) % 99, 1 + n % 2, 0 FROM generate_series(0, $1::bigint - 1) "
       "n",
-      dh::server::PgParams().add(races));
+      dh::server::PgParams().add(races).add(std::int64_t{dh::kTracks}));
   if (!raced.ok()) {
     std::fprintf(stderr, "seed: %s\n", raced.message().c_str());
     return -1;
@@ -175,7 +176,7 @@ int main(int argc, char** argv) {
                      &lap, nullptr);
   std::uniform_int_distribution<int> timer(6000, 29999);
   std::uniform_int_distribution<int> car(1, 12);
-  const long players = (races + 9) / 10;
+  const long players = (races + dh::kTracks - 1) / dh::kTracks;  // a race on every track each
   long stored = 0;
   long sampleRace = 0;
   for (long p = 0; p < players && stored < races; ++p) {
@@ -187,7 +188,7 @@ int main(int argc, char** argv) {
     sqlite3_bind_text(user, 2, name.c_str(), -1, SQLITE_TRANSIENT);
     if (sqlite3_step(user) != SQLITE_DONE) return 1;
     sqlite3_reset(user);
-    for (int track = 1; track <= 10 && stored < races; ++track, ++stored) {
+    for (int track = 1; track <= dh::kTracks && stored < races; ++track, ++stored) {
       sqlite3_bind_int64(race, 1, id);
       sqlite3_bind_int(race, 2, track);
       const int hundredths = timer(random);

@@ -11,7 +11,8 @@
 #include "platform/store/key_value_store.hpp"
 #include "race/data/track_names.hpp"
 #include "shell/profile.hpp"
-#include "shell/profile_keys.hpp"
+#include "shell/profile_keys_online.hpp"
+#include "shell/profile_keys_tracks.hpp"
 #include "shell/startup.hpp"
 
 namespace dh {

@@ -4,6 +4,7 @@
 #include "rules/championship_start.hpp"
 #include "shell/app_context.hpp"
 #include "shell/profile_keys.hpp"
+#include "shell/profile_keys_champ.hpp"
 
 namespace dh::champ {
 

@@ -15,11 +15,12 @@
 #include "platform/files/files.hpp"
 #include "platform/platform.hpp"
 #include "platform/store/key_value_store.hpp"
+#include "race/data/game_counts.hpp"
 #include "race/race_scene_base.hpp"
 #include "race/race_view.hpp"
 #include "shell/app_context.hpp"
 #include "shell/profile.hpp"
-#include "shell/profile_keys.hpp"
+#include "shell/profile_keys_online.hpp"
 #include "shell/unpaid_race.hpp"
 
 namespace dh::ghost {
@@ -39,7 +40,7 @@ int wholeGlobal(std::optional<double> value, int lo, int hi, int fallback) {
 race::GhostSetup ghostCar(const Globals& g) {
   race::GhostSetup ghost;
   const bool creating = g.CreateRace.value_or(false);
-  ghost.carIndex = creating ? 1 : wholeGlobal(g.OtherCar, 1, race::kCarsPerClass, 1);
+  ghost.carIndex = creating ? 1 : wholeGlobal(g.OtherCar, 1, kCarsPerClass, 1);
   ghost.carClass = &race::carClassByIndex(creating ? 1 : wholeGlobal(g.CarType, 1, kClasses, 4));
   return ghost;
 }

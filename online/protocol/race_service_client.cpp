@@ -54,6 +54,33 @@ RequestId RaceServiceClient::changeName(std::int64_t userId, const std::string& 
               });
 }
 
+namespace {
+
+AccountLookup readLookup(const HttpReply& r) {
+  using Outcome = AccountLookup::Outcome;
+  if (r.isError) return {};
+  if (r.status == 200) {
+    auto name = readAccountNameReply(r.body);
+    return name ? AccountLookup{Outcome::Found, std::move(*name), {}} : AccountLookup{};
+  }
+  const auto reason = refusalReason(r.body);
+  if (!reason) return {};
+  const std::string_view said = std::string_view(r.body).substr(protocol::kRefusal.size());
+  const bool unknown = r.status == 403 && said.starts_with(protocol::kUnknownIdentity);
+  return {unknown ? Outcome::Unknown : Outcome::Refused, {}, *reason};
+}
+
+}  // namespace
+
+RequestId RaceServiceClient::accountName(std::int64_t userId,
+                                         std::function<void(const AccountLookup&)> done) {
+  return post(protocol::kAccountName, accountNameForm(userId), [done = std::move(done)](const HttpReply& r) {
+    const AccountLookup lookup = readLookup(r);
+    if (lookup.outcome != AccountLookup::Outcome::Found) logFailure("account name", r);
+    done(lookup);
+  });
+}
+
 RequestId RaceServiceClient::raceList(int track, long page, std::function<void(const ListReply&)> done) {
   return post(protocol::kRaceList, raceListForm(track, page), [done = std::move(done)](const HttpReply& r) {
     const ListReply reply = r.isError ? ListReply{} : readListReply(r.body);

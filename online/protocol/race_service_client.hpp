@@ -18,6 +18,13 @@ namespace dh::online {
 
 enum class NameChange { Accepted, Taken, Refused, Failed };
 
+// What the service said of an identity asked for its account's name.
+struct AccountLookup {
+  enum class Outcome { Found, Unknown, Refused, Failed } outcome = Outcome::Failed;
+  std::string name;     // Found: the account's name
+  std::string refusal;  // Refused: the service's reason (a limit, say)
+};
+
 // What became of an upload. A refusal carries the service's reason, ready to show, and whether
 // sending the same race again may succeed (a limit or a fault of the service) or cannot (the
 // race or the identity was refused).
@@ -38,6 +45,8 @@ class RaceServiceClient {
   // NameChange::Refused comes with the service's reason.
   RequestId changeName(std::int64_t userId, const std::string& strippedName,
                        std::function<void(NameChange, const std::string& refusal)> done);
+  // The name of the account `userId` names (a recovery code's identity).
+  RequestId accountName(std::int64_t userId, std::function<void(const AccountLookup&)> done);
   // A failed or unreadable list arrives with the outcome Malformed.
   RequestId raceList(int track, long page, std::function<void(const ListReply&)> done);
   RequestId search(const std::string& strippedName, long page, bool paging, bool nextPage,

@@ -54,6 +54,12 @@ std::optional<SignUpReply> readSignUpReply(std::string_view body) {
   return SignUpReply{*id, std::move(name)};
 }
 
+std::optional<std::string> readAccountNameReply(std::string_view body) {
+  std::string name = cleanTypedName(body);
+  if (name.empty()) return std::nullopt;
+  return name;
+}
+
 bool nameAccepted(std::string_view body) {
   return body == protocol::kNameAccepted;
 }

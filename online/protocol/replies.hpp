@@ -23,6 +23,9 @@ std::optional<SignUpReply> readSignUpReply(std::string_view body);
 // Change of name: exactly "0" accepts the name; any other text means it is taken.
 bool nameAccepted(std::string_view body);
 
+// Account name: the name itself, cleaned as a typed one; nullopt when nothing of it is left.
+std::optional<std::string> readAccountNameReply(std::string_view body);
+
 // Race list and search. A list entry the game can use has a whole race id, a track 1 to 10, a
 // car 1 to 12, a start slot 1 or 2, a class 1 to 4 and a whole total; any other entry makes the
 // reply malformed.

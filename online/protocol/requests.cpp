@@ -31,6 +31,10 @@ format::Form changeNameForm(std::int64_t userId, std::string_view strippedName) 
   return {field(kUserId, whole(userId)), fixed(kGame), field(kUserName, std::string(strippedName))};
 }
 
+format::Form accountNameForm(std::int64_t userId) {
+  return {field(protocol::accountname::kUserId, whole(userId))};
+}
+
 format::Form raceListForm(int track, long page) {
   using namespace protocol::racelist;
   return {fixed(kCarType), field(kCurrentTrack, whole(track)), fixed(kNumLaps), field(kPage, whole(page))};

@@ -15,6 +15,7 @@ std::string serviceUrl(std::string_view baseUrl, std::string_view path);
 
 format::Form signUpForm(std::int64_t userId);
 format::Form changeNameForm(std::int64_t userId, std::string_view strippedName);
+format::Form accountNameForm(std::int64_t userId);
 
 // The race list of one track.
 format::Form raceListForm(int track, long page);

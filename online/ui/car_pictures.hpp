@@ -8,7 +8,7 @@
 namespace dh::online {
 
 inline std::string carPicture(int classIndex, int car) {
-  if (car < 1 || car > race::kCarsPerClass) car = 1;
+  if (!race::isCarIndex(car)) car = 1;
   return "images/" + std::string(race::carClassByIndex(classIndex).imagePrefix) + std::to_string(car) +
          ".png";
 }

@@ -4,11 +4,21 @@
 // status bar does not exist.
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/events/listener_list.hpp"
 
 namespace dh {
+
+// Where the player's progress is kept, in the words of the info screen, which shows the way to
+// the online account's recovery code right below them.
+inline constexpr std::string_view kProgressOnComputer =
+    "Your progress is kept on this computer, in the game's own data folder. Your online account "
+    "can go with you by its recovery code:";
+inline constexpr std::string_view kProgressInBrowser =
+    "Your progress is kept in this browser, for this site only: clearing the site's data erases it. "
+    "Your online account can go with you by its recovery code:";
 
 class Device {
  public:
@@ -51,9 +61,7 @@ class Device {
   std::function<bool(const std::string&)> opener_;
   std::function<bool()> connectionCheck_;
   std::vector<std::string> opened_;
-  std::string progressPlace_ =
-      "Your progress is kept on this computer, in the game's own data folder. Your online account "
-      "can go with you: its recovery code is on the driver name screen.";
+  std::string progressPlace_{kProgressOnComputer};
   int vibrations_ = 0;
   bool keepAwake_ = false;
   bool statusBarHidden_ = false;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "log/log.hpp"
+#include "platform/render/software_blits.hpp"
 #include "platform/render/software_triangles.hpp"
 
 namespace dh {
@@ -102,7 +103,7 @@ void SdlCanvas::beginFrame() {
 
 void SdlCanvas::clearFrame() {
   settleClear();
-  if (!triangles_ || plain_ || SDL_GetRenderTarget(renderer_) || targetW_ <= 0 || targetH_ <= 0) {
+  if (!intoWindow_ || plain_ || SDL_GetRenderTarget(renderer_) || targetW_ <= 0 || targetH_ <= 0) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     return;
@@ -173,7 +174,7 @@ SdlCanvas::Loaded& SdlCanvas::image(const std::string& file) {
     l.texture = SDL_CreateTextureFromSurface(renderer_, s);
     l.w = s->w, l.h = s->h;
     l.opaque = fullyOpaque(s);
-    if (triangles_ && !l.opaque) l.pixels = keptPixels(s, l.texture);
+    if (intoWindow_ && !l.opaque) l.pixels = keptPixels(s, l.texture);
     SDL_FreeSurface(s);
     if (l.texture) SDL_SetTextureBlendMode(l.texture, SDL_BLENDMODE_BLEND);
   }
@@ -221,6 +222,7 @@ bool SdlCanvas::uprightCopy(Loaded* tex, float u0, float v0, float u1, float v1,
   const SDL_FRect to{p[0].x, p[0].y, p[1].x - p[0].x, p[3].y - p[0].y};
   if (!tex) {
     settleClear();
+    if (fillIntoWindow(to, col)) return true;
     SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
     SDL_RenderFillRectF(renderer_, &to);
     return true;
@@ -238,10 +240,8 @@ bool SdlCanvas::uprightCopy(Loaded* tex, float u0, float v0, float u1, float v1,
   SDL_Texture* texture = tex->texture;
   const SDL_Rect* part = &from;
   SDL_FRect place = to;
-  // a size that rounds up to whole pixels: neighbouring tiles overlap by a pixel at most, and
-  // never leave a gap
-  const int w = static_cast<int>(std::ceil(to.w - 0.01f)), h = static_cast<int>(std::ceil(to.h - 0.01f));
-  if (stretched_ && (w != from.w || h != from.h)) {
+  int w = 0, h = 0;
+  if (stretched_ && keptSize(*tex, from, to, w, h)) {
     if (SDL_Texture* ready = stretched_->copy(tex->texture, from, w, h, tex->opaque)) {
       SDL_SetTextureBlendMode(ready, tex->blending ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
       texture = ready, part = nullptr;
@@ -259,6 +259,8 @@ bool SdlCanvas::uprightCopy(Loaded* tex, float u0, float v0, float u1, float v1,
   } else {
     settleClear();
   }
+  const bool untinted = col.r == 255 && col.g == 255 && col.b == 255 && col.a == 255;
+  if (texture != tex->texture && !tex->blending && untinted && copyIntoWindow(texture, place)) return true;
   SDL_SetTextureColorMod(texture, col.r, col.g, col.b);
   SDL_SetTextureAlphaMod(texture, col.a);
   SDL_RenderCopyF(renderer_, texture, part, &place);
@@ -270,6 +272,58 @@ bool SdlCanvas::uprightCopy(Loaded* tex, float u0, float v0, float u1, float v1,
   // the copy took the tint with it; triangles of the same picture take theirs from vertices
   SDL_SetTextureColorMod(tex->texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(tex->texture, 255);
+  return true;
+}
+
+// Whether to draw a picture from a copy kept stretched at w x h: one drawn at a size that is
+// not its own, rounded up to whole pixels (neighbouring tiles overlap by a pixel at most, and
+// never leave a gap). Drawing into the window, also one that only rounds up to its own size:
+// the renderer shrinks it to the whole pixels it truncates the size to, every time.
+bool SdlCanvas::keptSize(const Loaded& tex, const SDL_Rect& from, const SDL_FRect& to, int& w, int& h) const {
+  w = static_cast<int>(std::ceil(to.w - 0.01f)), h = static_cast<int>(std::ceil(to.h - 0.01f));
+  if (w != from.w || h != from.h) return true;
+  if (!intoWindow_ || plain_ || tex.opaque) return false;
+  w = static_cast<int>(to.w), h = static_cast<int>(to.h);
+  return w > 0 && h > 0 && (w != from.w || h != from.h);
+}
+
+// The window's pixels to draw into ourselves, once what the renderer has queued is drawn (which
+// brings its surface up to date), or nullptr: then the renderer draws.
+SDL_Surface* SdlCanvas::windowPixels() {
+  if (!intoWindow_ || plain_ || SDL_GetRenderTarget(renderer_)) return nullptr;
+  SDL_Window* window = SDL_RenderGetWindow(renderer_);
+  if (!window || (SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED))) return nullptr;
+  SDL_RenderFlush(renderer_);
+  return SDL_GetWindowSurface(window);
+}
+
+// An upright blended fill, on the pixels the renderer would fill (its corner and size truncated,
+// at least a pixel each way).
+bool SdlCanvas::fillIntoWindow(const SDL_FRect& to, const SDL_Color& col) {
+  SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+  if (SDL_GetRenderDrawBlendMode(renderer_, &mode) != 0 || mode != SDL_BLENDMODE_BLEND) return false;
+  SDL_Surface* target = windowPixels();
+  if (!blendsSoftwareFills(target)) return false;
+  const SDL_Rect rect{static_cast<int>(to.x), static_cast<int>(to.y), std::max(static_cast<int>(to.w), 1),
+                      std::max(static_cast<int>(to.h), 1)};
+  blendFillSoftware(target, rect, col);
+  return true;
+}
+
+// A kept copy drawn at its own size without blending or tint: its rows copied.
+bool SdlCanvas::copyIntoWindow(SDL_Texture* texture, const SDL_FRect& place) {
+  Uint32 format = 0;
+  int w = 0, h = 0;
+  if (SDL_QueryTexture(texture, &format, nullptr, &w, &h) != 0 || w != static_cast<int>(place.w) ||
+      h != static_cast<int>(place.h))
+    return false;
+  SDL_Surface* target = windowPixels();
+  if (!blendsSoftwareFills(target) || target->format->format != format) return false;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
+  copyRowsSoftware(pixels, pitch, w, h, target, {static_cast<int>(place.x), static_cast<int>(place.y)});
+  SDL_UnlockTexture(texture);
   return true;
 }
 
@@ -304,14 +358,9 @@ bool rendererCopiesQuad(const Point* p) {
 // A turned picture on a window's software renderer: its two triangles drawn here into the
 // window's pixels, once what the renderer has queued is drawn, as the renderer would draw them.
 bool SdlCanvas::turnedCopy(Loaded* tex, const float (*uv)[2], const Point* p, const SDL_Color& col) {
-  if (!triangles_ || !tex->pixels || plain_ || SDL_GetRenderTarget(renderer_) || rendererCopiesQuad(p))
-    return false;
-  SDL_Window* window = SDL_RenderGetWindow(renderer_);
-  if (!window || (SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED))) return false;
-  // What the renderer queued goes first, into the same pixels (and brings its surface up to date).
-  SDL_RenderFlush(renderer_);
-  SDL_Surface* target = SDL_GetWindowSurface(window);
-  if (!drawsSoftwareTriangles(tex->pixels->format(), target)) return false;
+  if (!tex->pixels || rendererCopiesQuad(p)) return false;
+  SDL_Surface* target = windowPixels();
+  if (!target || !drawsSoftwareTriangles(tex->pixels->format(), target)) return false;
   SoftwareCorner corners[4];
   for (int i = 0; i < 4; ++i) {
     // as the renderer queues a corner: truncated to the pixel, then one bit of fixed point

@@ -17,6 +17,9 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Color;
+struct SDL_FRect;
+struct SDL_Rect;
+struct SDL_Surface;
 
 namespace dh {
 
@@ -48,7 +51,7 @@ class SdlCanvas : public Canvas {
   // wholly outside it.
   void beginFrame();
   // Clears the target to opaque black for a frame, after beginFrame. On a window's software
-  // renderer (drawSoftwareTriangles) the clearing waits for the first drawing that is not an
+  // renderer (drawIntoWindow) the clearing waits for the first drawing that is not an
   // opaque copy, and leaves out the pixels the opaque copies before it cover anyway (the
   // track's tiles cover the whole window): the same pixels, without clearing the window first.
   void clearFrame();
@@ -58,10 +61,13 @@ class SdlCanvas : public Canvas {
   // size (StretchedCopies): for a window on the software renderer, whose stretching is most of
   // its frame. Off by default, so that a screenshot is drawn the same way every time.
   void keepStretchedCopies(bool keep);
-  // Draw turned pictures (the cars) straight into the target of a window's software renderer
-  // (software_triangles.hpp), with the pixels the renderer would give; off by default. Pictures
-  // loaded while it is off are left to the renderer.
-  void drawSoftwareTriangles(bool draw) { triangles_ = draw; }
+  // Draw into the pixels of a window's software renderer ourselves, with the pixels the renderer
+  // would give; off by default. What is drawn so: turned pictures (the cars,
+  // software_triangles.hpp; pictures loaded while it is off are left to the renderer), upright
+  // blended fills, copies of kept stretched pictures without blending (software_blits.hpp), and
+  // pictures drawn a fraction of a pixel smaller than their own size are kept ready at the size
+  // the renderer shrinks them to (the texts of the race's bar and place list).
+  void drawIntoWindow(bool draw) { intoWindow_ = draw; }
   // Plain drawing draws every object with blending, wherever it lies: the reference the
   // cheaper path must match pixel for pixel (a test compares the two).
   void setPlainDrawing(bool plain) { plain_ = plain; }
@@ -81,6 +87,10 @@ class SdlCanvas : public Canvas {
   bool uprightCopy(Loaded* tex, float u0, float v0, float u1, float v1, const Point* p, const SDL_Color& col);
   bool outsideTarget(const Point* points, int count) const;
   bool turnedCopy(Loaded* tex, const float (*uv)[2], const Point* p, const SDL_Color& col);
+  SDL_Surface* windowPixels();
+  bool fillIntoWindow(const SDL_FRect& to, const SDL_Color& col);
+  bool copyIntoWindow(SDL_Texture* texture, const SDL_FRect& place);
+  bool keptSize(const Loaded& tex, const SDL_Rect& from, const SDL_FRect& to, int& w, int& h) const;
   void settleClear();
 
   SDL_Renderer* renderer_;
@@ -92,7 +102,7 @@ class SdlCanvas : public Canvas {
   std::unique_ptr<StretchedCopies> stretched_;
   int targetW_ = 0, targetH_ = 0;
   bool plain_ = false;
-  bool triangles_ = false;
+  bool intoWindow_ = false;
   bool clearPending_ = false;
   std::vector<SDL_Rect> covered_;  // by opaque copies while the clearing waits, in target pixels
 };

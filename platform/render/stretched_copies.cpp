@@ -1,5 +1,7 @@
 #include "platform/render/stretched_copies.hpp"
 
+#include <vector>
+
 namespace dh {
 
 SDL_Texture* StretchedCopies::copy(SDL_Texture* source, const SDL_Rect& from, int w, int h, bool opaque) {
@@ -20,6 +22,7 @@ SDL_Texture* StretchedCopies::copy(SDL_Texture* source, const SDL_Rect& from, in
     if (own != SDL_PIXELFORMAT_UNKNOWN) format = own;
   }
   SDL_Texture* texture = stretch(source, from, w, h, format);
+  if (texture && opaque) texture = readable(texture, w, h, format);
   if (!texture) return nullptr;
   copies_[key] = {texture, frame_, bytes};
   bytes_ += bytes;
@@ -55,6 +58,22 @@ SDL_Texture* StretchedCopies::stretch(SDL_Texture* source, const SDL_Rect& from,
     return nullptr;
   }
   return texture;
+}
+
+SDL_Texture* StretchedCopies::readable(SDL_Texture* drawn, int w, int h, Uint32 format) {
+  std::vector<Uint32> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+  bool read = SDL_SetRenderTarget(renderer_, drawn) == 0 &&
+              SDL_RenderReadPixels(renderer_, nullptr, format, pixels.data(), w * 4) == 0;
+  SDL_SetRenderTarget(renderer_, target);
+  SDL_Texture* streaming =
+      read ? SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, w, h) : nullptr;
+  if (!streaming || SDL_UpdateTexture(streaming, nullptr, pixels.data(), w * 4) != 0) {
+    if (streaming) SDL_DestroyTexture(streaming);
+    return drawn;  // still the right pixels, only drawn by the renderer
+  }
+  SDL_DestroyTexture(drawn);
+  return streaming;
 }
 
 void StretchedCopies::nextFrame() {

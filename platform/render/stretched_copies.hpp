@@ -22,7 +22,7 @@ class StretchedCopies {
 
   // `from` of `source` stretched to w x h pixels, or nullptr: then stretch it as usual. The copy
   // of an `opaque` picture is in the window's own pixel format, so that drawing it is a plain
-  // copy of rows; others keep their alpha.
+  // copy of rows, and its pixels can be read (SDL_LockTexture); others keep their alpha.
   SDL_Texture* copy(SDL_Texture* source, const SDL_Rect& from, int w, int h, bool opaque);
   // Called before each frame.
   void nextFrame();
@@ -40,6 +40,8 @@ class StretchedCopies {
     std::size_t bytes = 0;
   };
   SDL_Texture* stretch(SDL_Texture* source, const SDL_Rect& from, int w, int h, Uint32 format);
+  // The pixels drawn into a render target, in a texture whose pixels can be read.
+  SDL_Texture* readable(SDL_Texture* drawn, int w, int h, Uint32 format);
 
   SDL_Renderer* renderer_;
   std::map<Key, Copy> copies_;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "race/data/game_counts.hpp"
 #include "race/data/outline_table.hpp"
 #include "race/data/paths_table.hpp"
 
@@ -39,7 +40,7 @@ constexpr bool rotationsValid() {
   return true;
 }
 
-static_assert(generated::geometry.size() == kTrackCount && generated::paths.size() == kTrackCount,
+static_assert(generated::geometry.size() == kTracks && generated::paths.size() == kTracks,
               "kTracks (race/data/game_counts.hpp) and the track tables differ: give the track its shape "
               "in tools/tracks/design_tracks.py (SHAPES) and run it into race/data/");
 static_assert(piecesValid(), "every solid piece is a polygon of 3 to 8 vertices");
@@ -60,8 +61,12 @@ int listIndex(std::string_view name, std::string_view prefix) {
 
 }  // namespace
 
-OutlineTable::OutlineTable(double scale) : scale_(scale) {
-  for (int t = 0; t < kTrackCount; ++t) {
+bool isTrack(int track) {
+  return track >= 1 && track <= kTracks;
+}
+
+OutlineTable::OutlineTable(double scale) : scale_(scale), tracks_(kTracks) {
+  for (int t = 0; t < kTracks; ++t) {
     for (const Piece& piece : kGeometry[t].pieces) {
       Fixture f;
       f.shape.reserve(static_cast<std::size_t>(piece.count) * 2);

@@ -8,15 +8,12 @@
 #include <string_view>
 #include <vector>
 
-#include "race/data/game_counts.hpp"
 #include "race/data/geometry_types.hpp"
 
 namespace dh::trackdata {
 
-inline constexpr int kTrackCount = kTracks;
-constexpr bool isTrack(int track) {
-  return track >= 1 && track <= kTrackCount;
-}
+// A track number 1 to kTracks (race/data/game_counts.hpp).
+bool isTrack(int track);
 
 // World rectangle of every track, in content units, origin top-left, y down.
 inline constexpr double kWorldWidth = 2000;
@@ -51,7 +48,7 @@ class OutlineTable {
 
  private:
   double scale_;
-  std::array<std::vector<Fixture>, kTrackCount> tracks_;
+  std::vector<std::vector<Fixture>> tracks_;  // of track 1, 2, ...
 };
 
 // Builds the table with every coordinate multiplied by `scale` (the race passes 1).

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <vector>
 
+#include "race/data/game_counts.hpp"
 #include "race/rules/car_classes.hpp"
 
 namespace dh::race {

@@ -58,7 +58,7 @@ enum class BodyKind : std::uint16_t { None, Track, StartFinish, CheckPoint, Poin
 
 struct CarBody {
   physics::BodyId body;
-  const CarClass* carClass = &kCarClasses[3];
+  const CarClass* carClass = &sprintCars();
   int carIndex = 1;
   int slot = 1;
   LapState lap;
@@ -85,13 +85,13 @@ struct OpponentCar : CarBody {
 // the other); grid.opponents and the opponents' upgrades are not used.
 struct GhostSetup {
   int carIndex = 1;
-  const CarClass* carClass = &kCarClasses[3];
+  const CarClass* carClass = &sprintCars();
 };
 
 struct RaceSetup {
   int track = 1;
   int laps = 5;
-  const CarClass* carClass = &kCarClasses[3];
+  const CarClass* carClass = &sprintCars();
   Grid grid;
   int playerEngineUpgrade = 0;
   int playerTyreUpgrade = 0;

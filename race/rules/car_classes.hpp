@@ -1,12 +1,12 @@
 #pragma once
 // The car classes and the cars of every class: constants of the race, and the one table of the
 // classes that the class codes, the profile's codes, the generated pictures, the protocol and
-// the service's checks all read.
+// the service's checks all read. The tables size themselves from their rows; car_classes.cpp
+// checks them against the game's counts (race/data/game_counts.hpp), so that a change to a count
+// recompiles the files that use the count and not every file that reads a class.
 #include <array>
 #include <cstddef>
 #include <string_view>
-
-#include "race/data/game_counts.hpp"
 
 namespace dh::race {
 
@@ -31,8 +31,6 @@ inline constexpr auto kCarClasses = std::to_array<CarClass>({
     {"b", 3, "late", 0.23, 0.4, {{{-9, -21}, {9, -21}, {9, 21}, {-9, 21}}}},
     {"", 4, "sprint", 0.17, 0.27, {{{-8, -14}, {8, -14}, {8, 12}, {-8, 12}}}},
 });
-static_assert(kCarClasses.size() == kClasses,
-              "kClasses (race/data/game_counts.hpp) and the classes in race/rules/car_classes.hpp differ");
 static_assert(
     [] {
       for (std::size_t i = 0; i < kCarClasses.size(); ++i)
@@ -40,27 +38,35 @@ static_assert(
       return true;
     }(),
     "class indexes run 1, 2, 3 ... in race/rules/car_classes.hpp");
-static_assert(kCarClasses[3].code.empty(), "the sprint cars are class 4, the class unknown codes read as");
 
-// Class by its code; any unknown code is the sprint cars, the class the garage offers.
+// The sprint cars (code ""): the class the garage offers, a race starts with, and an unknown code
+// or index reads as.
+constexpr const CarClass& sprintCars() {
+  std::size_t at = 0;
+  while (at + 1 < kCarClasses.size() && !kCarClasses[at].code.empty()) ++at;
+  return kCarClasses[at];
+}
+static_assert(sprintCars().code.empty() && sprintCars().index == 4,
+              "the sprint cars are class 4, code \"\", in race/rules/car_classes.hpp");
+
+// Class by its code; any unknown code is the sprint cars.
 constexpr const CarClass& carClassByCode(std::string_view code) {
   for (const CarClass& c : kCarClasses) {
     if (c.code == code) return c;
   }
-  return kCarClasses[3];
+  return sprintCars();
 }
 // Class by its index 1 to kClasses; any other index is the sprint cars.
 constexpr const CarClass& carClassByIndex(int index) {
-  return index >= 1 && index <= kClasses ? kCarClasses[index - 1] : kCarClasses[3];
+  return index >= 1 && index <= static_cast<int>(kCarClasses.size()) ? kCarClasses[index - 1] : sprintCars();
 }
 
-// Twelve cars in every class; the profile's car keys are sized by the same count.
-using dh::kCarsPerClass;
+// Twelve cars in every class (kCarsPerClass); the profile's car keys are sized by the same count.
 struct CarRating {
   int speed;
   int handling;
 };
-inline constexpr std::array<CarRating, kCarsPerClass> kCarRatings{{
+inline constexpr auto kCarRatings = std::to_array<CarRating>({
     {50, 55},
     {55, 55},
     {60, 55},
@@ -73,11 +79,11 @@ inline constexpr std::array<CarRating, kCarsPerClass> kCarRatings{{
     {85, 85},
     {90, 85},
     {95, 95},
-}};
+});
 static_assert(kCarRatings[0].speed == 50 && kCarRatings[11].handling == 95);
 
 constexpr bool isCarIndex(int car) {
-  return car >= 1 && car <= kCarsPerClass;
+  return car >= 1 && car <= static_cast<int>(kCarRatings.size());
 }
 constexpr const CarRating& rating(int car) {
   return kCarRatings[(isCarIndex(car) ? car : 1) - 1];

@@ -98,7 +98,7 @@ struct HttpServer::Impl {
 
   void accept() {
     auto& context = *contexts[nextContext++ % contexts.size()];
-    acceptor->async_accept(context.get_executor(), [this](boost::system::error_code ec, tcp::socket socket) {
+    acceptor->async_accept(context.get_executor(), [this](boost::system::error_code ec, IoSocket socket) {
       if (ec == asio::error::operation_aborted || !acceptor->is_open()) return;
       if (ec) return acceptFailed(ec);
       failures = 0;
@@ -108,7 +108,7 @@ struct HttpServer::Impl {
     });
   }
 
-  void admit(tcp::socket socket) {
+  void admit(IoSocket socket) {
     boost::system::error_code ec;
     const auto peer = socket.remote_endpoint(ec);
     if (ec) return;  // gone already
@@ -128,7 +128,8 @@ struct HttpServer::Impl {
     }
   }
 
-  void shed(tcp::socket& socket, Shed why) {
+  template <typename Socket>
+  void shed(Socket& socket, Shed why) {
     boost::system::error_code ignored;
     socket.close(ignored);
     events.shed(why);

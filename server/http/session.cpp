@@ -4,7 +4,7 @@
 
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
-#include <cstdio>
+#include <string>
 
 #include "log/log.hpp"
 #include "server/http/reply_head.hpp"
@@ -22,10 +22,14 @@ constexpr std::string_view kArea = "server";
 // The read buffer an idle connection keeps: room for a usual request's header.
 constexpr std::size_t kKeptBufferBytes = 2048;
 
-std::string millisecondsSince(std::chrono::steady_clock::time_point start) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f",
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+// "12.34": a time in milliseconds with two decimals, rounded to the nearest hundredth.
+std::string milliseconds(std::chrono::steady_clock::duration took) {
+  const auto hundredths = (std::chrono::duration_cast<std::chrono::microseconds>(took).count() + 5) / 10;
+  std::string text = std::to_string(hundredths / 100);
+  const auto cents = static_cast<char>(hundredths % 100);
+  text += '.';
+  text += static_cast<char>('0' + cents / 10);
+  text += static_cast<char>('0' + cents % 10);
   return text;
 }
 
@@ -45,7 +49,7 @@ std::string_view answeredAs(const http::request<http::string_body>& request) {
 
 }  // namespace
 
-Session::Session(tcp::socket socket, SessionShared& shared, std::unique_ptr<ConnectionLimits::Slot> slot,
+Session::Session(IoSocket socket, SessionShared& shared, std::unique_ptr<ConnectionLimits::Slot> slot,
                  ClientAddress client, bool viaTrustedProxy)
     : stream_(std::move(socket)),
       buffer_(shared.limits.headerBytes + 4096),  // a whole header must fit; bodies pass through
@@ -279,15 +283,23 @@ void Session::answer(Request request, ServiceReply reply) {
 }
 
 // A reply kept ready to send, head and body in one block: one write, nothing made or copied.
+// A quick read is answered on the connection's own thread, so the path needs no copy.
 void Session::sendReady(const Request& request, ServiceReply reply) {
-  asio::dispatch(stream_.get_executor(), [self = shared_from_this(), block = std::move(reply.sharedBody),
-                                          path = std::string(pathOf(view(request.target())))]() mutable {
-    self->noteAnswer(200, "GET", path, {});
-    self->ready_ = std::move(block);
-    self->stream_.expires_after(self->shared_.limits.writeTimeout);
-    asio::async_write(self->stream_, asio::buffer(*self->ready_),
-                      [self](beast::error_code ec, std::size_t) { self->onWrite(ec, false); });
+  if (stream_.get_executor().running_in_this_thread())
+    return writeReady(pathOf(view(request.target())), std::move(reply.sharedBody));
+  asio::post(stream_.get_executor(), [self = shared_from_this(), block = std::move(reply.sharedBody),
+                                      path = std::string(pathOf(view(request.target())))]() mutable {
+    self->writeReady(path, std::move(block));
   });
+}
+
+void Session::writeReady(std::string_view path, std::shared_ptr<const std::string> block) {
+  noteAnswer(200, "GET", path, {});
+  ready_ = std::move(block);
+  stream_.expires_after(shared_.limits.writeTimeout);
+  asio::async_write(
+      stream_, asio::buffer(*ready_),
+      [self = shared_from_this()](beast::error_code ec, std::size_t) { self->onWrite(ec, false); });
 }
 
 void Session::serveFile(const Request& request, const StaticReply& file) {
@@ -350,11 +362,12 @@ void Session::write(Response response, bool closeAfter, std::string_view method,
 
 void Session::noteAnswer(unsigned status, std::string_view method, std::string_view path,
                          std::string_view note) {
-  shared_.events.answered(path, static_cast<int>(status), std::chrono::steady_clock::now() - started_, note);
+  const auto took = std::chrono::steady_clock::now() - started_;
+  shared_.events.answered(path, static_cast<int>(status), took, note);
   if (note.empty()) {
-    log::info(kArea, method, ' ', path, ' ', status, ' ', millisecondsSince(started_), " ms");
+    log::info(kArea, method, ' ', path, ' ', status, ' ', milliseconds(took), " ms");
   } else {
-    log::info(kArea, method, ' ', path, ' ', status, ' ', millisecondsSince(started_), " ms (", note, ')');
+    log::info(kArea, method, ' ', path, ' ', status, ' ', milliseconds(took), " ms (", note, ')');
   }
 }
 
@@ -372,7 +385,7 @@ void Session::onWrite(beast::error_code ec, bool closeAfter) {
 // a second at most.
 void Session::lingerThenClose() {
   beast::error_code ignored;
-  stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+  stream_.socket().shutdown(IoSocket::shutdown_send, ignored);
   parser_.reset();
   buffer_.clear();
   buffer_.shrink_to_fit();
@@ -399,7 +412,7 @@ void Session::close() {
   bodyTicket_.reset();
   bodyLease_.reset();
   beast::error_code ignored;
-  stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+  stream_.socket().shutdown(IoSocket::shutdown_send, ignored);
   stream_.close();
 }
 

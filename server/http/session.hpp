@@ -3,7 +3,10 @@
 // check the rate limits, read the body once the body budget has room for it, run it on its
 // lane, write the reply, and go on while the client keeps the connection alive.
 #include <array>
-#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/basic_stream_socket.hpp>
+#include <boost/asio/basic_waitable_timer.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <chrono>
@@ -31,10 +34,15 @@ struct SessionShared {
   const StaticFiles* webFiles = nullptr;  // the browser build of the game, when served (--web)
 };
 
+// A connection's socket and timers run on its I/O thread's own io_context; naming that executor
+// type (rather than the polymorphic one) spares every operation a type-erased executor's copies.
+using IoExecutor = boost::asio::io_context::executor_type;
+using IoSocket = boost::asio::basic_stream_socket<boost::asio::ip::tcp, IoExecutor>;
+
 class Session : public std::enable_shared_from_this<Session>, public Reclaimable {
  public:
-  Session(boost::asio::ip::tcp::socket socket, SessionShared& shared,
-          std::unique_ptr<ConnectionLimits::Slot> slot, ClientAddress client, bool viaTrustedProxy);
+  Session(IoSocket socket, SessionShared& shared, std::unique_ptr<ConnectionLimits::Slot> slot,
+          ClientAddress client, bool viaTrustedProxy);
   ~Session() override;
 
   void start();
@@ -59,6 +67,7 @@ class Session : public std::enable_shared_from_this<Session>, public Reclaimable
   void serve(Request request, BodyBudget::Lease lease);
   void answer(Request request, ServiceReply reply);
   void sendReady(const Request& request, ServiceReply reply);
+  void writeReady(std::string_view path, std::shared_ptr<const std::string> block);
   void serveFile(const Request& request, const StaticReply& file);
   void refuse(boost::beast::http::status status, std::string_view reason);
   void write(Response response, bool closeAfter, std::string_view method, std::string_view path,
@@ -72,9 +81,12 @@ class Session : public std::enable_shared_from_this<Session>, public Reclaimable
   void discard();
   void close();
 
-  boost::beast::tcp_stream stream_;
+  boost::beast::basic_stream<boost::asio::ip::tcp, IoExecutor> stream_;
   boost::beast::flat_buffer buffer_;
-  boost::asio::steady_timer timer_;  // the idle wait, and the wait for body room
+  // the idle wait, and the wait for body room
+  boost::asio::basic_waitable_timer<std::chrono::steady_clock,
+                                    boost::asio::wait_traits<std::chrono::steady_clock>, IoExecutor>
+      timer_;
   std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser_;
   std::shared_ptr<Response> response_;
   std::shared_ptr<const std::string> ready_;  // or the reply being written, kept ready to send

@@ -5,6 +5,7 @@
 #include "formats/form.hpp"
 #include "formats/numbers.hpp"
 #include "formats/protocol.hpp"
+#include "race/data/game_counts.hpp"
 #include "race/data/track_data.hpp"
 #include "server/leaderboards/lap_floor.hpp"
 #include "server/leaderboards/lap_race_check.hpp"
@@ -23,8 +24,7 @@ std::string standingText(const Standing& standing, long total) {
 
 LeaderboardRoutes::LeaderboardRoutes(LeaderboardStore& store, RaceStore& players, const RaceDriver& driver)
     : store_(store), players_(players), driver_(driver) {
-  for (int track = 1; track <= trackdata::kTrackCount; ++track)
-    floors_[static_cast<std::size_t>(track - 1)] = lapFloorMs(track);
+  for (int track = 1; track <= kTracks; ++track) floors_.push_back(lapFloorMs(track));
 }
 
 bool LeaderboardRoutes::owns(std::string_view path) const {

@@ -4,10 +4,9 @@
 // them with their fields, ranges and replies. A lap comes with its race, driven again by the
 // service (lap_race_check.hpp); a lap under the track's floor (lap_floor.hpp) is refused;
 // submissions are rate-limited per identity.
-#include <array>
 #include <cstdint>
+#include <vector>
 
-#include "race/data/game_counts.hpp"
 #include "server/leaderboards/leaderboard_store.hpp"
 #include "server/limits/token_buckets.hpp"
 #include "server/service/race_drive.hpp"
@@ -45,7 +44,7 @@ class LeaderboardRoutes final : public RouteHandler {
   TokenBuckets<std::int64_t> submits_{
       {BucketRule{kSubmitBurst, 1 / std::chrono::duration<double>(kSubmitRefill).count()}},
       kMostPlayersLimited};
-  std::array<std::int64_t, kTracks> floors_{};
+  std::vector<std::int64_t> floors_;  // of track 1, 2, ...
 };
 
 }  // namespace dh::server

@@ -27,8 +27,9 @@ struct LimitKind {
 
 // Per address. Defaults sized for players, not for scripts. A phone signs up once; a household
 // or a campus behind one address signs up a few at once. A name is changed now and then (and
-// an identity asked of a board costs the same, so the board is no faster oracle of identities
-// than a rename). A race lasts over a minute, so a player uploads at most about one a minute.
+// an identity asked of a board or for its account's name costs the same, so neither is a
+// faster oracle of identities than a rename). A race lasts over a minute, so a player uploads at most about
+// one a minute.
 enum class RateKind { SignUp, NameChange, Upload, Lap };
 inline constexpr LimitKind kRateKindTable[] = {
     {"signup", "sign-ups", {10, std::chrono::seconds(600)}},   // 10, then one a minute

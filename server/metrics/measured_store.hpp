@@ -30,6 +30,12 @@ class MeasuredStore final : public RaceStore {
     return timed(StoreOperation::RenameUser,
                  [&] { return store_.renameUser(id, name, nameKey, nameSkeleton); });
   }
+  std::optional<AccountName> accountName(UserId id) override {
+    return timed(StoreOperation::AccountName, [&] { return store_.accountName(id); });
+  }
+  std::optional<long> userCount() override {
+    return store_.userCount();  // operators' count, not a request's
+  }
   std::optional<DefaultName> defaultName(UserId id) override {
     return timed(StoreOperation::DefaultName, [&] { return store_.defaultName(id); });
   }

@@ -5,9 +5,9 @@ namespace {
 
 constexpr std::array<std::string_view, kShedKinds> kShedNames = {"per_address", "capacity", "file_limit"};
 constexpr std::array<std::string_view, kStoreOperations> kOperationNames = {
-    "add_user",       "user_exists",    "rename_user",      "put_race",     "prints_near",
-    "races_on_track", "races_of_names", "recording",        "remove_race",  "remove_user",
-    "healthy",        "default_name",   "set_default_name", "exposed_names"};
+    "add_user",       "user_exists",    "rename_user",      "put_race",      "prints_near",
+    "races_on_track", "races_of_names", "recording",        "remove_race",   "remove_user",
+    "healthy",        "default_name",   "set_default_name", "exposed_names", "account_name"};
 
 // A label value as the exposition format wants it: backslash, quote and line break escaped.
 std::string labelValue(std::string_view text) {

@@ -32,9 +32,10 @@ enum class StoreOperation {
   Healthy,
   DefaultName,
   SetDefaultName,
-  ExposedNames
+  ExposedNames,
+  AccountName
 };
-inline constexpr std::size_t kStoreOperations = 14;
+inline constexpr std::size_t kStoreOperations = 15;
 
 class ServiceMetrics final : public ServiceEvents {
  public:

@@ -63,8 +63,8 @@ UserId RandomIdentities::next() {
 }
 
 // The game's requests as formats/protocol.hpp declares them, each with its handler and where
-// it runs: writes wait for the disk, a prefix search reads every matching player's count, so
-// both run apart from the quick reads.
+// it runs: writes wait for the disk, a prefix search reads every matching player's count and an
+// account's name is read from the store itself, so these run apart from the quick reads.
 struct RaceService::Route {
   const protocol::Request& request;
   ServiceReply (RaceService::*handler)(std::string_view);
@@ -75,6 +75,7 @@ const RaceService::Route* RaceService::routeOf(std::string_view path) {
   static constexpr Route kRoutes[] = {
       {protocol::kSignUp, &RaceService::signUp, Lane::Writer},
       {protocol::kChangeName, &RaceService::changeName, Lane::Writer},
+      {protocol::kAccountName, &RaceService::accountName, Lane::Reader},
       {protocol::kUpload, &RaceService::upload, Lane::Writer},
       {protocol::kRaceList, &RaceService::raceList, Lane::Inline},
       {protocol::kSearch, &RaceService::search, Lane::Reader},
@@ -116,6 +117,8 @@ std::optional<RateKind> RaceService::rateKindOf(const ServiceRequest& request) c
   static constexpr std::pair<const protocol::Request*, RateKind> kLimited[] = {
       {&protocol::kSignUp, RateKind::SignUp},
       {&protocol::kChangeName, RateKind::NameChange},
+      // It answers whether an identity is real as a rename does, so it costs as much.
+      {&protocol::kAccountName, RateKind::NameChange},
       {&protocol::kUpload, RateKind::Upload},
   };
   const std::string_view path = pathOf(request);
@@ -198,6 +201,17 @@ ServiceReply RaceService::changeName(std::string_view body) {
       break;
   }
   return storageFailed();
+}
+
+ServiceReply RaceService::accountName(std::string_view body) {
+  ServiceReply failure;
+  const auto asked = replies::readWholes(body, protocol::accountname::kFields, failure);
+  if (!asked) return failure;
+  const auto [user] = *asked;
+  const auto account = store_.accountName(user);
+  if (!account) return storageFailed();
+  if (!account->known) return unknownIdentity();
+  return reply(kOk, account->name);
 }
 
 ServiceReply RaceService::upload(std::string_view body) {

@@ -90,6 +90,7 @@ class RaceService {
 
   ServiceReply signUp(std::string_view body);
   ServiceReply changeName(std::string_view body);
+  ServiceReply accountName(std::string_view body);
   ServiceReply upload(std::string_view body);
   ServiceReply raceList(std::string_view body);
   ServiceReply search(std::string_view body);

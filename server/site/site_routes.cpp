@@ -2,6 +2,7 @@
 
 #include "formats/form.hpp"
 #include "formats/numbers.hpp"
+#include "race/data/game_counts.hpp"
 #include "race/data/track_data.hpp"
 
 namespace dh::server {
@@ -86,7 +87,7 @@ std::shared_ptr<const site::CachedPage> SiteRoutes::page(std::string_view path, 
   if (path == "/") return cache_.get("home", render([](auto& s) { return site::homePage(s); }));
   if (path == "/apps/android.asp") return cache_.get("more", [] { return cached(site::moreGamesPage()); });
   if (path.starts_with("/track/")) {
-    const auto track = wholeIn(path.substr(7), 1, trackdata::kTrackCount);
+    const auto track = wholeIn(path.substr(7), 1, kTracks);
     const auto page = pageOf(*form);
     if (!track || !page) return nullptr;
     return cache_.get("track " + std::to_string(*track) + " " + std::to_string(*page),
@@ -102,7 +103,7 @@ std::shared_ptr<const site::CachedPage> SiteRoutes::page(std::string_view path, 
                       render([name, page = *page](auto& s) { return site::playersPage(s, name, page); }));
   }
   if (path == "/race") {
-    const auto track = wholeIn(fieldOf(*form, "track"), 1, trackdata::kTrackCount);
+    const auto track = wholeIn(fieldOf(*form, "track"), 1, kTracks);
     if (!track) return nullptr;
     const std::string name = fieldOf(*form, "name");
     return cache_.get("race of " + std::to_string(*track) + " " + name,

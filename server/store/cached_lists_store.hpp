@@ -25,6 +25,8 @@ class CachedListsStore final : public RaceStore {
   std::optional<bool> userExists(UserId id) override { return store_->userExists(id); }
   RenameResult renameUser(UserId id, std::string_view name, std::string_view nameKey,
                           std::string_view nameSkeleton) override;
+  std::optional<AccountName> accountName(UserId id) override { return store_->accountName(id); }
+  std::optional<long> userCount() override { return store_->userCount(); }
   std::optional<DefaultName> defaultName(UserId id) override { return store_->defaultName(id); }
   RenameResult setDefaultName(UserId id, std::string_view name, std::string_view nameKey,
                               std::string_view nameSkeleton, std::string_view replacing) override;

@@ -87,6 +87,10 @@ struct DefaultName {
   std::string name;    // empty: none yet (a player from before default names were kept)
 };
 enum class RenameResult { Accepted, Taken, UnknownUser, Failed };
+struct AccountName {
+  bool known = false;  // false: no such player
+  std::string name;    // the name the lists show now
+};
 
 // Every method is safe to call from several threads at once. A result of nullopt (or Failed)
 // means the storage itself failed; the caller answers with a server error.
@@ -102,6 +106,11 @@ class RaceStore {
   virtual std::optional<bool> userExists(UserId id) = 0;
   virtual RenameResult renameUser(UserId id, std::string_view name, std::string_view nameKey,
                                   std::string_view nameSkeleton) = 0;
+
+  // The player's name as it is now, for the holder of the identity (who may have forgotten it).
+  virtual std::optional<AccountName> accountName(UserId id) = 0;
+  // How many players there are: for operators and the tests, never on a request's path.
+  virtual std::optional<long> userCount() = 0;
 
   // The name `addUser` was given, which the player's empty name stands for from then on.
   virtual std::optional<DefaultName> defaultName(UserId id) = 0;

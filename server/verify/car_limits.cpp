@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "race/data/game_counts.hpp"
 #include "race/rules/driving_model.hpp"
 #include "race/rules/world_scale.hpp"
 
@@ -24,7 +25,7 @@ double areaInSquareMetres(const std::array<race::CarPoint, 4>& outline) {
 
 CarLimits carLimits(int carType) {
   const race::CarClass& carClass = race::carClassByIndex(carType);
-  constexpr int kBestCar = race::kCarsPerClass;
+  constexpr int kBestCar = kCarsPerClass;
   constexpr int kBestUpgrade = 10;
   const double push = race::playerHandling(kBestCar, kBestUpgrade) *
                       (carClass.power + race::playerSpeed(kBestCar, kBestUpgrade));

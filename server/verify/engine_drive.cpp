@@ -7,6 +7,7 @@
 #include "formats/numbers.hpp"
 #include "formats/protocol.hpp"
 #include "formats/race_grid.hpp"
+#include "race/data/game_counts.hpp"
 #include "race/engine/race_counts.hpp"
 #include "race/engine/redrive.hpp"
 #include "race/rules/car_classes.hpp"
@@ -40,7 +41,7 @@ bool setGrid(race::RaceSetup& setup, const LapRace& race, std::string& reason) {
     return false;
   }
   std::array<bool, race::kFieldSize + 1> slotTaken{};
-  std::array<bool, race::kCarsPerClass + 1> carTaken{};
+  std::array<bool, kCarsPerClass + 1> carTaken{};
   slotTaken[static_cast<std::size_t>(race.startSlot)] = carTaken[static_cast<std::size_t>(race.car)] = true;
   setup.grid.player = {race.car, race.startSlot};
   for (std::size_t i = 0; i < cars->size(); ++i) {

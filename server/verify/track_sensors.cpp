@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "formats/recording.hpp"
+#include "race/data/game_counts.hpp"
 
 namespace dh::server {
 namespace {
@@ -129,8 +130,8 @@ const std::vector<std::uint8_t>* NearSensors::at(double x, double y) const {
 
 const TrackSensors& trackSensors(int track, int carType) {
   constexpr int kCarTypes = kClasses;
-  static std::array<std::unique_ptr<TrackSensors>, trackdata::kTrackCount * kCarTypes> made;
-  static std::array<std::once_flag, trackdata::kTrackCount * kCarTypes> once;
+  static std::array<std::unique_ptr<TrackSensors>, kTracks * kCarTypes> made;
+  static std::array<std::once_flag, kTracks * kCarTypes> once;
   carType = race::carClassByIndex(carType).index;  // an unknown type is read as the race reads it
   const auto at = static_cast<std::size_t>((track - 1) * kCarTypes + (carType - 1));
   std::call_once(once[at], [&] { made[at] = std::make_unique<TrackSensors>(sensorsOf(track, carType)); });

@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "race/data/game_counts.hpp"
 #include "race/data/track_data.hpp"
 
 namespace dh::server {
@@ -44,8 +45,8 @@ constexpr int kRows = static_cast<int>(trackdata::kWorldHeight / kCell);
 const double kHalfDiagonal = kCell * std::numbers::sqrt2 / 2;
 
 const std::vector<float>& gridOf(int track) {
-  static std::array<std::vector<float>, trackdata::kTrackCount> grids;
-  static std::array<std::once_flag, trackdata::kTrackCount> made;
+  static std::array<std::vector<float>, kTracks> grids;
+  static std::array<std::once_flag, kTracks> made;
   std::call_once(made[track - 1], [track] {
     auto& grid = grids[track - 1];
     grid.resize(static_cast<std::size_t>(kColumns * kRows));

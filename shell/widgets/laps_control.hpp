@@ -11,6 +11,7 @@
 
 #include "platform/display/stage.hpp"
 #include "shell/profile_keys.hpp"
+#include "shell/profile_keys_champ.hpp"
 
 namespace dh {
 struct AppContext;

@@ -6,10 +6,12 @@ file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 file(WRITE ${WORK}/tables.cpp
      "#include \"race/data/track_names.hpp\"\n#include \"race/rules/car_classes.hpp\"\n"
-     "#include \"shell/profile_keys.hpp\"\n#include \"tools/tracks/track_styles.hpp\"\n"
+     "#include \"shell/profile_keys_cars.hpp\"\n#include \"shell/profile_keys_champ.hpp\"\n"
+     "#include \"shell/profile_keys_tracks.hpp\"\n#include \"tools/tracks/track_styles.hpp\"\n"
      "#include \"modes/champ/champ_rules.hpp\"\n#include \"formats/protocol.hpp\"\n"
      "#include \"tools/assets/manifest.hpp\"\n")
-set(sources ${WORK}/tables.cpp ${SOURCE_DIR}/race/data/track_data.cpp ${SOURCE_DIR}/formats/protocol.cpp)
+set(sources ${WORK}/tables.cpp ${SOURCE_DIR}/race/data/track_data.cpp ${SOURCE_DIR}/race/rules/car_classes.cpp
+            ${SOURCE_DIR}/formats/protocol.cpp)
 
 function(compile_with definitions)
   set(said "")

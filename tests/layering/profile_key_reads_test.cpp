@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-// Every profile value is read and written through its declaration in shell/profile_keys.hpp,
+// Every profile value is read and written through its declaration in shell/profile_keys*.hpp,
 // which carries its fallback and its range: a key spelled as a string where a scene reads or
 // writes it would skip the clamping (and repeat a default that may drift). The start-up defaults
 // and the profile itself work on names; every other file of the game goes through the keys.

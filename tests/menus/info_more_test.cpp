@@ -4,6 +4,7 @@
 #include "menus/more_games_links.hpp"
 #include "platform/device/device.hpp"
 #include "tests/support/garage_game.hpp"
+#include "tests/support/screen_boxes.hpp"
 
 namespace dh::testing {
 namespace {
@@ -46,6 +47,48 @@ TEST(Info, LinksAnswerAfter200MsAndBackAtOnce) {
     game.wait(dh::SceneManager::kCrossfadeMs);
     game.run(leave);
     EXPECT_EQ(game.run("scene"), "menu") << leave;
+  }
+}
+
+// The words on where progress is kept (the desktop's and the browser's) and the way to the
+// recovery code below them: all on the content area, the words clear of the picture, of every
+// control and of one another, the button clear of every other control, and it leads there.
+TEST(Info, TheProgressWordsAndTheRecoveryButtonKeepClearOfEverything) {
+  constexpr Box kContent{0, 0, 480, 320};
+  for (const std::string_view words : {kProgressOnComputer, kProgressInBrowser}) {
+    SCOPED_TRACE(words);
+    GarageGame game;
+    game.platform().device.setProgressPlace(std::string(words));
+    game.run("open info");
+    game.wait(1000);
+    std::vector<Shown> lines, others;
+    for (const Shown& s : drawnObjects(game.platform().sceneLayer)) {
+      const bool line = s.what.size() > 2 && s.what.front() == '"' &&
+                        words.find(s.what.substr(1, s.what.size() - 2)) != std::string_view::npos;
+      if (line) lines.push_back(s);
+      if (s.what == "images/info1.png") others.push_back(s);
+    }
+    ASSERT_GE(lines.size(), 2u);
+    std::optional<Box> button;
+    for (const Shown& c : controls(game.platform().sceneLayer)) {
+      const bool recovery = c.box.x0 <= 356 && 356 <= c.box.x1 && c.box.y0 <= 302 && 302 <= c.box.y1;
+      if (recovery) button = c.box;
+      if (!recovery) others.push_back(c);
+    }
+    ASSERT_TRUE(button) << "a control where the recovery button stands";
+    EXPECT_TRUE(button->within(kContent));
+    for (const Shown& line : lines) {
+      EXPECT_TRUE(line.box.within(kContent)) << describe(line);
+      EXPECT_FALSE(line.box.overlaps(*button)) << describe(line);
+      for (const Shown& other : others)
+        EXPECT_FALSE(line.box.overlaps(other.box)) << describe(line) << " / " << describe(other);
+      for (const Shown& another : lines)
+        if (&another != &line) EXPECT_FALSE(line.box.overlaps(another.box)) << describe(line);
+    }
+    for (const Shown& other : others) EXPECT_FALSE(button->overlaps(other.box)) << describe(other);
+    game.run("tap 356 302");
+    game.wait(600);
+    EXPECT_EQ(game.run("scene"), "recovery");
   }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/device/device.hpp"
 #include "platform/leaderboards/leaderboards.hpp"
 #include "platform/native/native.hpp"
+#include "race/data/game_counts.hpp"
 #include "tests/support/headless_game.hpp"
 #include "tests/support/taps.hpp"
 
@@ -232,8 +233,8 @@ TEST(MenuLeaderboards, SignInSendsTheBestLapsThenTheButtonShowsTheBoards) {
   game.wait(1000);  // 500 ms, then init, login and the local player answer
   EXPECT_EQ(game.run("global GoogleInit"), "boolean true");
   EXPECT_EQ(game.run("global EventLog"), "text \"loadLocalPlayer\"");
-  ASSERT_EQ(lb.submissions().size(), 10u);
-  for (int n = 1; n <= 10; ++n) {
+  ASSERT_EQ(lb.submissions().size(), static_cast<size_t>(dh::kTracks));
+  for (int n = 1; n <= dh::kTracks; ++n) {
     EXPECT_EQ(lb.submissions()[static_cast<size_t>(n - 1)].first, settings::leaderboardId(n));
     EXPECT_EQ(lb.submissions()[static_cast<size_t>(n - 1)].second, n == 3 ? 12500 : 60001) << n;
   }

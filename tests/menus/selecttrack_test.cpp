@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "race/data/game_counts.hpp"
 #include "tests/support/garage_game.hpp"
 
 namespace dh::testing {
@@ -9,12 +10,12 @@ constexpr const char* kLeft = "tap 38 160";
 constexpr const char* kRight = "tap 442 160";
 
 TEST(SelectTrack, TheStripCentresTheStoredTrackAndStopsAtTheEnds) {
-  GarageGame game([](Profile& p) { p.setNumber("TrackID", 10); });
+  GarageGame game([](Profile& p) { p.setNumber("TrackID", dh::kTracks); });
   openWith(game, "selecttrack", "Single");
-  for (int n = 1; n <= 10; ++n) {
+  for (int n = 1; n <= dh::kTracks; ++n) {
     Node* pic = named(game, "track" + std::to_string(n));
-    EXPECT_FLOAT_EQ(pic->x, 240 + 250 * (n - 10)) << n;
-    EXPECT_FLOAT_EQ(pic->alpha, n == 10 ? 1 : 0) << n;
+    EXPECT_FLOAT_EQ(pic->x, 240 + 250 * (n - dh::kTracks)) << n;
+    EXPECT_FLOAT_EQ(pic->alpha, n == dh::kTracks ? 1 : 0) << n;
   }
   EXPECT_FLOAT_EQ(named(game, "butright")->alpha, 0.5f);
   EXPECT_FLOAT_EQ(named(game, "butleft")->alpha, 1);

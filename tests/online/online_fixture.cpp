@@ -48,6 +48,25 @@ float imageAlpha(HeadlessGame& game, const std::string& file) {
   return alpha;
 }
 
+void OnlineTest::raceJustRun(HeadlessGame& g, const dh::test::GhostRaceRun& race, double finalTime,
+                             bool created, bool newBestLap, int track) {
+  ASSERT_TRUE(g.platform().files.writeText("data.txt", Folder::Documents, race.recording));
+  ASSERT_TRUE(g.platform().files.writeText(protocol::kRaceInputsFile, Folder::Documents,
+                                           dh::test::controlsFile(race)));
+  Globals& gl = g.ctx().globals;
+  gl.FinalTime = finalTime;
+  gl.SideID = 1;
+  gl.CreateRace = created;
+  gl.NewBestLap = newBestLap;
+  Profile p = g.profile();
+  p.setNumber("TrackID", track);
+  p.setNumber("MultiCar", 7);
+  p.setNumber("MultiCarType", 4);
+  p.setNumber("CarNumber", 42);
+  p.setNumber("Coins", 1000);
+  p.save();
+}
+
 bool tapImage(HeadlessGame& game, const std::string& file) {
   const auto at = imageAt(game, file);
   if (!at) return false;

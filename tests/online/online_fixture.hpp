@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/display/shapes.hpp"
+#include "tests/server/support/genuine_race.hpp"
 #include "tests/server/support/service_fixture.hpp"
 #include "tests/support/headless_game.hpp"
 
@@ -27,6 +28,16 @@ class OnlineTest : public dh::test::ServiceTest {
                               if (seed) seed(p);
                             }});
   }
+
+  // A genuine ghost race of car 7 of the sprint cars, driven by the autopilot on `track`.
+  static dh::test::GhostRaceRun genuine(int track, double pace = 1) {
+    return dh::test::driveGhostRace({.track = track, .carType = 4, .car = 7, .pace = pace}, 1);
+  }
+
+  // The state a finished ghost race leaves: the recording and the race's controls beside it,
+  // the globals and the profile.
+  static void raceJustRun(HeadlessGame& g, const dh::test::GhostRaceRun& race, double finalTime, bool created,
+                          bool newBestLap, int track);
 
   // A profile holding a real identity of this server.
   static std::function<void(Profile&)> signedUpAs(const dh::test::SignUp& who) {

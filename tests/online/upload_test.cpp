@@ -16,32 +16,6 @@ constexpr std::string_view kRequestLogged = protocol::kUpload.path;
 
 class Upload : public OnlineTest {
  protected:
-  // A genuine ghost race of car 7 of the sprint cars, driven by the autopilot on `track`.
-  static dh::test::GhostRaceRun genuine(int track, double pace = 1) {
-    return dh::test::driveGhostRace({.track = track, .carType = 4, .car = 7, .pace = pace}, 1);
-  }
-
-  // The state a finished ghost race leaves: the recording and the race's controls beside it,
-  // the globals and the profile.
-  static void raceJustRun(HeadlessGame& g, const dh::test::GhostRaceRun& race, double finalTime, bool created,
-                          bool newBestLap, int track) {
-    ASSERT_TRUE(g.platform().files.writeText("data.txt", Folder::Documents, race.recording));
-    ASSERT_TRUE(g.platform().files.writeText(protocol::kRaceInputsFile, Folder::Documents,
-                                             dh::test::controlsFile(race)));
-    Globals& gl = g.ctx().globals;
-    gl.FinalTime = finalTime;
-    gl.SideID = 1;
-    gl.CreateRace = created;
-    gl.NewBestLap = newBestLap;
-    Profile p = g.profile();
-    p.setNumber("TrackID", track);
-    p.setNumber("MultiCar", 7);
-    p.setNumber("MultiCarType", 4);
-    p.setNumber("CarNumber", 42);
-    p.setNumber("Coins", 1000);
-    p.save();
-  }
-
   bool uploadSent() const { return server.log().find(kRequestLogged) != std::string::npos; }
 };
 

@@ -22,7 +22,7 @@ struct RunOptions {
   int track = 1;
   int laps = 3;
   int playerCar = 1;
-  const CarClass* carClass = &kCarClasses[3];
+  const CarClass* carClass = &sprintCars();
   int difficulty = 2;
   int engineUpgrade = 0;
   int tyreUpgrade = 0;

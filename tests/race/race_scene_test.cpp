@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "race/data/game_counts.hpp"
 #include "tests/support/headless_game.hpp"
 #include "tests/support/race_buttons.hpp"
 #include "tests/support/taps.hpp"
@@ -67,7 +68,7 @@ std::string carLines(HeadlessGame& game) {
 }  // namespace
 
 TEST(RaceScene, EveryTrackFinishesAThreeLapRaceWithTheAutopilot) {
-  for (int track = 1; track <= 10; ++track) {
+  for (int track = 1; track <= dh::kTracks; ++track) {
     HeadlessGame game({.seed = 200u + static_cast<unsigned>(track), .ads = AdFill::None});
     singleRace(game, track, 3);
     ASSERT_EQ(game.run("open game"), "ok");

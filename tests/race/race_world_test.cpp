@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 
+#include "race/data/game_counts.hpp"
 #include "tests/race/race_runner.hpp"
 
 using namespace dh::race;
@@ -158,7 +159,7 @@ TEST(RaceWorld, PauseRestoresVelocitiesExactlyAndNothingMovesMeanwhile) {
 }
 
 TEST(RaceWorld, EveryTrackRunsAThreeLapRaceWithTheAutopilot) {
-  for (int track = 1; track <= 10; ++track) {
+  for (int track = 1; track <= dh::kTracks; ++track) {
     RunOptions o;
     o.track = track;
     o.laps = 3;
@@ -223,10 +224,11 @@ TEST(RaceWorld, DriversHuggingEitherWallFinishWithEveryLapCounted) {
     double lane;
     double reach;
   };
-  const double narrowest = kCarClasses[0].polygon[1].x - kCarClasses[0].polygon[0].x;
+  const CarClass& midgets = carClassByCode("s");
+  const double narrowest = midgets.polygon[1].x - midgets.polygon[0].x;
   for (const Hug& hug : {Hug{"outer wall", 1.0, 0.4}, Hug{"island", -0.03, 0.25}}) {
-    for (const CarClass* cls : {&kCarClasses[0], &kCarClasses[1], &kCarClasses[3]}) {
-      for (int track = 1; track <= 10; ++track) {
+    for (const CarClass* cls : {&midgets, &carClassByCode("m"), &sprintCars()}) {
+      for (int track = 1; track <= dh::kTracks; ++track) {
         SCOPED_TRACE(std::string(hug.wall) + ", class " + std::to_string(cls->index) + ", track " +
                      std::to_string(track));
         RunOptions o;
@@ -245,7 +247,7 @@ TEST(RaceWorld, DriversHuggingEitherWallFinishWithEveryLapCounted) {
         // chaotic over three laps (a last bit anywhere moves it): with the race's arithmetic the
         // same in every build it strays more than two car widths from the outer wall on track 1
         // (32.6 units), within three everywhere, the browser build included.
-        if (cls == &kCarClasses[0]) {
+        if (cls == &midgets) {
           const double far = hug.lane > 0.5 ? r.farthestFromOuterWall : r.farthestFromIsland;
           EXPECT_LT(far, 3 * narrowest);
         }

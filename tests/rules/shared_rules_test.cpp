@@ -3,7 +3,7 @@
 #include "rules/class_codes.hpp"
 #include "rules/place_words.hpp"
 #include "rules/race_rewards.hpp"
-#include "shell/profile_keys.hpp"
+#include "shell/profile_keys_cars.hpp"
 #include "shell/shared_functions.hpp"
 
 namespace dh::rules {

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "formats/race_list.hpp"
+#include "race/data/game_counts.hpp"
 #include "tests/server/support/eventually.hpp"
 #include "tests/server/support/genuine_race.hpp"
 #include "tests/server/support/http_client.hpp"
@@ -119,7 +120,8 @@ TEST_F(ClusterTest, KillingAnInstanceUnderLoadLosesNoAcknowledgedUpload) {
   }
   std::vector<std::vector<GhostRaceRun>> races(kPlayers);  // each player's own, on a lane of their own
   for (int p = 0; p < kPlayers; ++p)
-    for (int track = 1; track <= 10; ++track) races[p].push_back(driveGhostRace(laneOf(track, p), 1));
+    for (int track = 1; track <= dh::kTracks; ++track)
+      races[p].push_back(driveGhostRace(laneOf(track, p), 1));
 
   std::atomic<int> acknowledged{0};
   std::atomic<bool> killed{false};
@@ -130,7 +132,7 @@ TEST_F(ClusterTest, KillingAnInstanceUnderLoadLosesNoAcknowledgedUpload) {
   for (int p = 0; p < kPlayers; ++p)
     load.emplace_back([&, p] {
       for (int round = 0; round < 2; ++round)
-        for (int track = 1; track <= 10; ++track) {
+        for (int track = 1; track <= dh::kTracks; ++track) {
           const auto& race = races[p][track - 1];
           const auto reply =
               proxy().send(protocol::kUpload, genuineUpload(players[p].id, laneOf(track, p), 1, race));
@@ -157,7 +159,7 @@ TEST_F(ClusterTest, KillingAnInstanceUnderLoadLosesNoAcknowledgedUpload) {
   }
   // The survivors list every player's race on every track (within the second their kept pages
   // may lag behind the uploads through the other).
-  for (int track = 1; track <= 10; ++track)
+  for (int track = 1; track <= dh::kTracks; ++track)
     EXPECT_TRUE(eventually([&] {
       return raceList(through(track % 2 ? 0 : 2), track).entries.at(0).total == "4";
     })) << track;

@@ -1,6 +1,8 @@
 // What the real server adds to the protocol: one log line per request that names neither the
 // player nor the race, and a clean stop on SIGTERM with a client still connected.
 #include <chrono>
+#include <regex>
+#include <sstream>
 #include <thread>
 
 #include "tests/server/support/service_fixture.hpp"
@@ -21,6 +23,17 @@ TEST_F(ProtocolTest, LogsOneLinePerRequestWithoutIdentityOrRecording) {
   EXPECT_EQ(log.find(ann.id), std::string::npos) << "identity in the log";
   EXPECT_EQ(log.find(race.recording.substr(0, 40)), std::string::npos) << "recording in the log";
   EXPECT_EQ(log.find("userid"), std::string::npos);
+  // Every request's line: method, path, status and the time it took in milliseconds with two
+  // decimals, a reason in brackets when there is one.
+  const std::regex requestLine(R"(info \[server\] (GET|POST|HEAD) /\S* \d{3} \d+\.\d\d ms( \(.+\))?)");
+  std::istringstream lines(log);
+  int requests = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find(" /marlok2/") == std::string::npos) continue;
+    ++requests;
+    EXPECT_TRUE(std::regex_match(line, requestLine)) << line;
+  }
+  EXPECT_GE(requests, 2);
 }
 
 TEST_F(ProtocolTest, SigtermStopsCleanlyWithAClientStillConnected) {

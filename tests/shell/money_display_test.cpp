@@ -4,6 +4,7 @@
 
 #include "modes/champ/champ_layout.hpp"
 #include "shell/profile_keys.hpp"
+#include "shell/profile_keys_champ.hpp"
 #include "shell/shared_functions.hpp"
 #include "tests/support/garage_game.hpp"
 

@@ -7,6 +7,10 @@
 #include <cmath>
 #include <limits>
 
+#include "shell/profile_keys_cars.hpp"
+#include "shell/profile_keys_champ.hpp"
+#include "shell/profile_keys_online.hpp"
+#include "shell/profile_keys_tracks.hpp"
 #include "tests/support/log_capture.hpp"
 
 namespace dh::keys {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
 #include <sstream>
 
+#include "race/data/game_counts.hpp"
 #include "shell/profile_defaults.hpp"
 #include "tests/support/headless_game.hpp"
 
@@ -22,13 +24,13 @@ std::map<std::string, std::string> firstLaunchProfile() {
       {"MultiCarType", "number 4"},   {"MultiTrack", "number 1"},       {"UserID", "number 0"},
       {"UserName", "text \"\""},      {"ChampPayout", "boolean false"}, {"ShowAds", "boolean true"},
   };
-  for (int i = 1; i <= 4; ++i) keys["CurrentCar" + std::to_string(i)] = "number 1";
-  for (int i = 1; i <= 10; ++i) {
+  for (int i = 1; i <= dh::kClasses; ++i) keys["CurrentCar" + std::to_string(i)] = "number 1";
+  for (int i = 1; i <= dh::kTracks; ++i) {
     keys["TotalTime" + std::to_string(i)] = "number 400";
     keys["BestLap" + std::to_string(i)] = "number 10000";
   }
-  for (int cls = 1; cls <= 4; ++cls)
-    for (int car = 1; car <= 12; ++car)
+  for (int cls = 1; cls <= dh::kClasses; ++cls)
+    for (int car = 1; car <= dh::kCarsPerClass; ++car)
       keys["Cars" + std::to_string(cls) + std::to_string(car)] = car <= 2 ? "boolean true" : "boolean false";
   return keys;
 }
@@ -49,19 +51,26 @@ TEST(StartUp, FirstLaunchWritesEveryDefaultAndSavesBeforeTheFirstScene) {
   EXPECT_EQ(describeValue(profile.get("Cars412")), "boolean false");
 }
 
-// The names declared under "the keys with a start-up default" in shell/profile_keys.hpp.
+// The names declared under "the keys with a start-up default" in each area's declarations of
+// the profile's keys (shell/profile_keys.hpp and the shell/profile_keys_*.hpp beside it).
 std::vector<std::string> declaredWithADefault() {
-  std::ifstream in(std::string(DURNHOLT_SOURCE_DIR) + "/shell/profile_keys.hpp");
-  std::stringstream whole;
-  whole << in.rdbuf();
-  const std::string text = whole.str();
-  const auto from = text.find("the keys with a start-up default");
-  const auto to = text.find("the keys that scenes write", from);
-  const std::string section = text.substr(from, to - from);
-  const std::regex declared(R"re(\.name = "(\w+)")re");
   std::vector<std::string> names;
-  for (std::sregex_iterator it(section.begin(), section.end(), declared), end; it != end; ++it)
-    names.push_back((*it)[1]);
+  const std::regex declared(R"re(\.name = "(\w+)")re");
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(DURNHOLT_SOURCE_DIR) + "/shell")) {
+    const std::string file = entry.path().filename().string();
+    if (file.rfind("profile_keys", 0) != 0 || entry.path().extension() != ".hpp" ||
+        file == "profile_key_types.hpp")
+      continue;
+    std::ifstream in(entry.path());
+    std::stringstream whole;
+    whole << in.rdbuf();
+    const std::string text = whole.str();
+    const auto from = text.find("the keys with a start-up default");
+    if (from == std::string::npos) continue;
+    const std::string section = text.substr(from, text.find("the keys that scenes write", from) - from);
+    for (std::sregex_iterator it(section.begin(), section.end(), declared), end; it != end; ++it)
+      names.push_back((*it)[1]);
+  }
   return names;
 }
 

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "shell/profile_keys.hpp"
+#include "shell/profile_keys_cars.hpp"
+#include "shell/profile_keys_champ.hpp"
 #include "shell/shared_functions.hpp"
 #include "tests/support/child_game.hpp"
 #include "tests/support/garage_game.hpp"

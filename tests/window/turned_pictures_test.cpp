@@ -1,7 +1,8 @@
-// The race in a real window on SDL's software renderer, where the game draws the turned cars
-// into the window's pixels itself and clears only what the track's tiles leave uncovered:
-// frame after frame of a scripted race, at several window sizes and cameras, the picture is
-// pixel for pixel the one it was when the renderer did both.
+// The race in a real window on SDL's software renderer, where the game draws into the window's
+// pixels itself (the turned cars, the blended fills of the bar and the dirt, the rows of the
+// track's kept tiles, the texts kept at the size the renderer shrinks them to) and clears only
+// what the track's tiles leave uncovered: frame after frame of a scripted race, at several
+// window sizes and cameras, the picture is pixel for pixel the one the renderer draws itself.
 // Run under a virtual display with SDL_RENDER_DRIVER=software.
 #include <gtest/gtest.h>
 #include <unistd.h>

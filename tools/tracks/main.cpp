@@ -11,6 +11,7 @@
 #include <string>
 
 #include "jpeg_file.hpp"
+#include "race/data/game_counts.hpp"
 #include "race/data/track_data.hpp"
 #include "track_painter.hpp"
 
@@ -49,7 +50,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s ASSET_DIR [--scale 1|2|3|4]\n", argv[0]);
     return 2;
   }
-  for (int track = 1; track <= dh::trackdata::kTrackCount; ++track) {
+  for (int track = 1; track <= dh::kTracks; ++track) {
     if (!writeTrack(track, argv[1], scale)) {
       std::fprintf(stderr, "error [track-art] could not write the pictures of track %d\n", track);
       return 1;

@@ -351,7 +351,7 @@ bool WindowBackend::open(int width, int height) {
   const bool software =
       !m.vsync && SDL_GetRendererInfo(m.renderer, &info) == 0 && std::string_view(info.name) == "software";
   m.canvas->keepStretchedCopies(software);
-  m.canvas->drawSoftwareTriangles(software);
+  m.canvas->drawIntoWindow(software);
   m.layout();
   m.pads.start(m.platform.files.folder(Folder::Documents));
   m.platform.device.setUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
@@ -393,7 +393,7 @@ void WindowBackend::setPlainDrawing(bool plain) {
 }
 
 void WindowBackend::setDrawingByTheGame(bool byTheGame) {
-  impl_->canvas->drawSoftwareTriangles(byTheGame);
+  impl_->canvas->drawIntoWindow(byTheGame);
 }
 
 std::vector<unsigned char> WindowBackend::lastFramePixels() {

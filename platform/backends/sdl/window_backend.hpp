@@ -50,9 +50,10 @@ class WindowBackend {
   // For the draw benchmark: every object drawn with blending wherever it lies (the cheaper
   // path must give the same pixels), and the pixels of the frame drawn last.
   void setPlainDrawing(bool plain);
-  // For the tests: the turned pictures and the frame's clearing left to the renderer (false)
-  // instead of done by the game itself (true, the default on the software renderer), which
-  // must give the same pixels.
+  // For the tests: the turned pictures, the blended fills, the copies of kept pictures and the
+  // frame's clearing left to the renderer (false) instead of done by the game itself into the
+  // window's pixels (true, the default on the software renderer), which must give the same
+  // pixels.
   void setDrawingByTheGame(bool byTheGame);
   std::vector<unsigned char> lastFramePixels();
 

@@ -69,9 +69,7 @@ BrowserPage::BrowserPage(Platform& platform) : platform_(platform) {
   platform_.device.setUrlOpener([](const std::string& url) { return durnholtOpenAddress(url.c_str()) != 0; });
   platform_.store.setAfterSave(flushBrowserStorage);
   platform_.device.setConnectionCheck([] { return durnholtOnline() != 0; });
-  platform_.device.setProgressPlace(
-      "Your progress is kept in this browser, for this site only: clearing the site's data erases it. "
-      "Your online account can go with you: its recovery code is on the driver name screen.");
+  platform_.device.setProgressPlace(std::string(kProgressInBrowser));
   // A phone's screens show touches until a keyboard is used (the window sees its keys).
   platform_.device.setKeyboard(durnholtFinePointer() != 0);
 }

@@ -15,6 +15,8 @@ constexpr const char* kInsertUser =
     "INSERT INTO users(id, name, name_key, created_at, name_skeleton, default_name) VALUES($1, $2, $3, $4, "
     "$5, $2)";
 constexpr const char* kDefaultName = "SELECT default_name FROM users WHERE id = $1";
+constexpr const char* kAccountName = "SELECT name FROM users WHERE id = $1";
+constexpr const char* kUserCount = "SELECT COUNT(*) FROM users";
 constexpr const char* kSetDefaultName =
     "UPDATE users SET name = $2, name_key = $3, name_skeleton = $4, default_name = $2 WHERE id = $1 AND ($5 "
     "= '' OR name = $5)";
@@ -199,6 +201,21 @@ RenameResult PostgresStore::renameUser(UserId id, std::string_view name, std::st
   if (updated.affected() != 1) return RenameResult::UnknownUser;
   markListsChanged(*db);
   return RenameResult::Accepted;
+}
+
+std::optional<AccountName> PostgresStore::accountName(UserId id) {
+  Lease db(*pool_);
+  const auto found = db->run(kAccountName, PgParams().add(id));
+  if (!found.ok()) return std::nullopt;
+  if (found.rows() == 0) return AccountName{};
+  return AccountName{true, found.text(0, 0)};
+}
+
+std::optional<long> PostgresStore::userCount() {
+  Lease db(*pool_);
+  const auto counted = db->run(kUserCount);
+  if (!counted.ok() || counted.rows() != 1) return std::nullopt;
+  return static_cast<long>(counted.integer(0, 0));
 }
 
 std::optional<DefaultName> PostgresStore::defaultName(UserId id) {

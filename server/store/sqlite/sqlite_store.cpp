@@ -15,6 +15,8 @@ constexpr const char* kInsertUser =
     "INSERT INTO users(id, name, name_key, created_at, name_skeleton, default_name) VALUES(?1, ?2, ?3, ?4, "
     "?5, ?2)";
 constexpr const char* kDefaultName = "SELECT default_name FROM users WHERE id = ?1";
+constexpr const char* kAccountName = "SELECT name FROM users WHERE id = ?1";
+constexpr const char* kUserCount = "SELECT COUNT(*) FROM users";
 constexpr const char* kSetDefaultName =
     "UPDATE users SET name = ?2, name_key = ?3, name_skeleton = ?4, default_name = ?2 WHERE id = ?1 AND (?5 "
     "= '' OR name = ?5)";
@@ -115,6 +117,22 @@ RenameResult SqliteStore::renameUser(UserId id, std::string_view name, std::stri
   if (rc == SQLITE_CONSTRAINT) return RenameResult::Taken;
   if (rc != SQLITE_DONE) return RenameResult::Failed;
   return db->changes() == 1 ? RenameResult::Accepted : RenameResult::UnknownUser;
+}
+
+std::optional<AccountName> SqliteStore::accountName(UserId id) {
+  Lease db(*this);
+  auto select = db->prepare(kAccountName);
+  const int rc = select.bind(1, id).step();
+  if (rc == SQLITE_ROW) return AccountName{true, select.text(0)};
+  if (rc == SQLITE_DONE) return AccountName{};
+  return std::nullopt;
+}
+
+std::optional<long> SqliteStore::userCount() {
+  Lease db(*this);
+  auto select = db->prepare(kUserCount);
+  if (select.step() != SQLITE_ROW) return std::nullopt;
+  return static_cast<long>(select.integer(0));
 }
 
 std::optional<DefaultName> SqliteStore::defaultName(UserId id) {

@@ -26,6 +26,8 @@ class SqliteStore final : public RaceStore {
   std::optional<bool> userExists(UserId id) override;
   RenameResult renameUser(UserId id, std::string_view name, std::string_view nameKey,
                           std::string_view nameSkeleton) override;
+  std::optional<AccountName> accountName(UserId id) override;
+  std::optional<long> userCount() override;
   std::optional<DefaultName> defaultName(UserId id) override;
   RenameResult setDefaultName(UserId id, std::string_view name, std::string_view nameKey,
                               std::string_view nameSkeleton, std::string_view replacing) override;

@@ -10,6 +10,7 @@
 #include "formats/race_list.hpp"
 #include "formats/recording.hpp"
 #include "formats/split.hpp"
+#include "race/data/game_counts.hpp"
 #include "tests/online/ghost/ghost_support.hpp"
 #include "tests/server/support/http_client.hpp"
 #include "tests/server/support/race_maker.hpp"
@@ -66,7 +67,7 @@ TEST(GhostRace, ACreatedRacePassesTheServiceAndReplaysAlongTheRecordedPath) {
   const dh::test::SignUp who = dh::test::signUp(client);
   ASSERT_FALSE(who.id.empty());
 
-  for (int track = 1; track <= 10; ++track) {
+  for (int track = 1; track <= dh::kTracks; ++track) {
     SCOPED_TRACE("track " + std::to_string(track));
     // --- create a race with the autopilot --------------------------------------------------
     HeadlessGame creating({.seed = 11, .ads = AdFill::None});

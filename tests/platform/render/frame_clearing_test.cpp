@@ -45,7 +45,7 @@ std::vector<Uint32> frame(const std::filesystem::path& assets, TtfFonts& fonts,
   std::vector<Uint32> pixels;
   {
     SdlCanvas canvas(renderer, assets, fonts);
-    canvas.drawSoftwareTriangles(waitingClear);
+    canvas.drawIntoWindow(waitingClear);
     canvas.beginFrame();
     canvas.clearFrame();
     for (const Placed& p : drawn) {

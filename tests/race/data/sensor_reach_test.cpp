@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "race/data/game_counts.hpp"
 #include "race/data/track_data.hpp"
 #include "race/rules/car_classes.hpp"
 
@@ -140,7 +141,7 @@ TEST(SensorReach, EverySensorCoversTheLaneFromTheIslandToTheOuterWall) {
   // that, the car cannot pass beside the sensor. Half the narrowest car keeps a margin.
   const double allowed = narrowestCarWidth() / 2;
   ASSERT_GT(allowed, 0);
-  for (int track = 1; track <= td::kTrackCount; ++track) {
+  for (int track = 1; track <= dh::kTracks; ++track) {
     double worst = 0;
     for (const NamedSensor& s : sensorsOf(track)) {
       SCOPED_TRACE("track " + std::to_string(track) + " " + s.name);
@@ -181,7 +182,7 @@ TEST(SensorReach, TheMeasureSeesDirtLeftBesideAShortSensor) {
 TEST(SensorReach, ThePiecesAreTheRingsTheArtIsDrawnFrom) {
   // the art and the autopilot read the island and outer rings, the physics the pieces: a point
   // is solid for the one exactly when it is off the dirt for the other
-  for (int track = 1; track <= td::kTrackCount; ++track) {
+  for (int track = 1; track <= dh::kTracks; ++track) {
     const td::TrackGeometry& g = td::geometry(track);
     int disagree = 0;
     for (double x = 2.5; x < td::kWorldWidth; x += 10) {

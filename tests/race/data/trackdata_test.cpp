@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "race/data/game_counts.hpp"
 #include "race/data/track_data.hpp"
 
 namespace td = dh::trackdata;
@@ -64,10 +65,10 @@ TEST(TrackData, EveryTrackHasEveryListAndUnknownOnesAreEmpty) {
   const std::vector<std::pair<const char*, std::size_t>> lists = {
       {"CheckPoints", 7},  {"Points1", 6},      {"Points2", 6},      {"Checks1", 6},     {"Checks2", 6},
       {"PointsStart1", 2}, {"PointsStart2", 2}, {"ChecksStart1", 2}, {"ChecksStart2", 2}};
-  for (int track = 1; track <= 10; ++track) {
+  for (int track = 1; track <= dh::kTracks; ++track) {
     for (const auto& [name, size] : lists) EXPECT_EQ(td::getData(track, name).size(), size) << track << name;
   }
-  for (int track : {0, -1, 11, 99}) EXPECT_TRUE(td::getData(track, "CheckPoints").empty());
+  for (int track : {0, -1, dh::kTracks + 1, 99}) EXPECT_TRUE(td::getData(track, "CheckPoints").empty());
   for (const char* name : {"Points3", "points1", "Points", "CheckPoint", "", "Checks12"}) {
     EXPECT_TRUE(td::getData(1, name).empty()) << name;
   }
@@ -81,8 +82,8 @@ TEST(TrackData, GetDataReturnsAFreshList) {
 }
 
 TEST(TrackData, OtherTracksHaveTheirOwnLines) {
-  for (int a = 1; a <= 10; ++a) {
-    for (int b = a + 1; b <= 10; ++b) {
+  for (int a = 1; a <= dh::kTracks; ++a) {
+    for (int b = a + 1; b <= dh::kTracks; ++b) {
       if (a == 1 && b == 8) continue;
       EXPECT_NE(td::getData(a, "Points1"), td::getData(b, "Points1")) << a << " and " << b;
     }
@@ -125,7 +126,7 @@ TEST(OutlineTable, FirstFixtureOfTrackOneAsStored) {
 TEST(OutlineTable, ScaleMultipliesEveryCoordinate) {
   const td::OutlineTable one = td::buildTracks(1);
   const td::OutlineTable two = td::buildTracks(2);
-  for (int track = 1; track <= 10; ++track) {
+  for (int track = 1; track <= dh::kTracks; ++track) {
     const auto& a = one.get("track" + std::to_string(track));
     const auto& b = two.get("track" + std::to_string(track));
     ASSERT_EQ(a.size(), b.size());
@@ -147,7 +148,7 @@ TEST(OutlineTable, UnknownNamesGiveNoFixtures) {
 }
 
 TEST(TrackGeometry, GridLineAndSensorsLieOnTheRacingSurface) {
-  for (int track = 1; track <= 10; ++track) {
+  for (int track = 1; track <= dh::kTracks; ++track) {
     for (const td::GridSlot& slot : td::gridSlots(track)) {
       // the whole car (16 wide, 26 long, facing along x) fits
       for (double dx : {-14.0, 14.0}) {
@@ -180,7 +181,7 @@ TEST(TrackGeometry, StartAndGridOfTrackSixLieHigher) {
   EXPECT_EQ(td::gridSlots(1)[3].y, 280);
   EXPECT_EQ(td::gridSlots(6)[0].y, 140);
   EXPECT_EQ(td::gridSlots(6)[3].y, 260);
-  for (int track = 1; track <= 10; ++track) {
+  for (int track = 1; track <= dh::kTracks; ++track) {
     for (const auto& slot : td::gridSlots(track)) {
       EXPECT_EQ(slot.x, 1200);
       EXPECT_EQ(slot.heading, 270);
@@ -191,8 +192,8 @@ TEST(TrackGeometry, StartAndGridOfTrackSixLieHigher) {
 }
 
 TEST(TrackGeometry, TheTenOvalsDiffer) {
-  for (int a = 1; a <= 10; ++a) {
-    for (int b = a + 1; b <= 10; ++b) {
+  for (int a = 1; a <= dh::kTracks; ++a) {
+    for (int b = a + 1; b <= dh::kTracks; ++b) {
       const auto& ga = td::geometry(a);
       const auto& gb = td::geometry(b);
       bool same = ga.island.size() == gb.island.size() && ga.outer.size() == gb.outer.size();

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <vector>
 
+#include "race/data/game_counts.hpp"
 #include "race/data/track_data.hpp"
 #include "server/verify/track_path_check.hpp"
 #include "tests/server/support/race_maker.hpp"
@@ -68,7 +69,7 @@ double pathLength(const std::string& recording) {
 }
 
 TEST(LapFloor, IsTheShortestLoopThroughTheSensorsOnEveryTrack) {
-  for (int track = 1; track <= trackdata::kTrackCount; ++track) {
+  for (int track = 1; track <= kTracks; ++track) {
     const double shortest = shortestLapLength(track);
     const double brute = loopOverSpots(track, 41);
     EXPECT_LE(shortest, brute + 1e-6)
@@ -100,7 +101,7 @@ TEST(LapFloor, TheReadmeStatesTheFloorsAndTheMarginTheServiceApplies) {
   for (std::sregex_iterator n(list.begin(), list.end(), number), end; n != end; ++n)
     stated.push_back(std::stoll(n->str()));
   std::vector<std::int64_t> applied;
-  for (int track = 1; track <= trackdata::kTrackCount; ++track) applied.push_back(lapFloorMs(track));
+  for (int track = 1; track <= kTracks; ++track) applied.push_back(lapFloorMs(track));
   EXPECT_EQ(stated, applied);
   std::smatch margin;
   ASSERT_TRUE(std::regex_search(readme, margin, std::regex("the ([0-9]+)-unit touch margin")));

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "formats/race_inputs.hpp"
+#include "race/data/game_counts.hpp"
 #include "race/data/track_data.hpp"
 #include "server/leaderboards/lap_race_check.hpp"
 #include "tests/server/leaderboards/leaderboards_fixture.hpp"
@@ -88,7 +89,7 @@ TEST_F(LeaderboardsTest, TheRowsAroundAPlayerFollowTheTopRowsOnce) {
 
 TEST_F(LeaderboardsTest, ALapFasterThanTheTrackAllowsIsRefused) {
   const auto ann = player("Ann");
-  for (int track = 1; track <= 10; ++track) {
+  for (int track = 1; track <= dh::kTracks; ++track) {
     // The floor: the shortest loop through the sensors at the fastest car's top speed.
     const double seconds = server::shortestLapLength(track) / trackdata::kFastestCarTopSpeed;
     ASSERT_NEAR(static_cast<double>(floor(track)), seconds * 1000, 1) << track;

@@ -58,6 +58,10 @@ TEST(RateLimits, EachKindRefusesPastItsBurstPerAddressAndOnlyThatKind) {
   // Over its name-change limit, the address cannot tell a real identity from a guessed one.
   const auto known = greedy.send(protocol::kChangeName, changeNameFields(who.id, "Y"));
   EXPECT_TRUE(isRateRefusal(known, "name changes")) << known.body;
+  // Nor by asking for an account's name, which draws on the same bucket.
+  const auto asked = greedy.send(protocol::kAccountName, {{"userid", who.id}});
+  EXPECT_TRUE(isRateRefusal(asked, "name changes")) << asked.body;
+  EXPECT_EQ(other.send(protocol::kAccountName, {{"userid", who.id}}).body, who.name);
   // Reading is never limited.
   EXPECT_EQ(raceListPage(greedy, 4, 1).status, 200);
   EXPECT_NE(server.log().find(std::string(protocol::kSignUp.path) + " 429"), std::string::npos);

@@ -90,7 +90,7 @@ TEST(ServiceBudget, SignUpsFromAThousandAddressesStayWithinTheServiceWideBudget)
 // identity waits (the price of a guess that never gets through).
 TEST(ServiceBudget, OnlyUnknownIdentitiesSpendTheBudget) {
   ServerProcess server;
-  ASSERT_TRUE(server.start({"--budget", "identity=3/600"})) << server.log();
+  ASSERT_TRUE(server.start({"--budget", "identity=4/600"})) << server.log();
   const HttpClient client(server.port());
   const auto ann = signUp(client);
   ASSERT_FALSE(ann.id.empty());
@@ -105,13 +105,18 @@ TEST(ServiceBudget, OnlyUnknownIdentitiesSpendTheBudget) {
   const auto board = [&](const std::string& id) {
     return [&client, id] { return client.send(protocol::kBoard, {{"track", "2"}, {"userid", id}}); };
   };
+  const auto nameOf = [&](const std::string& id) {
+    return [&client, id] { return client.send(protocol::kAccountName, {{"userid", id}}); };
+  };
   std::vector<Case> cases;
   for (int i = 0; i < 5; ++i) {
     cases.push_back({"Ann renames", rename(ann.id), 200});
     cases.push_back({"Ann asks a board she has no lap on", board(ann.id), 200});
+    cases.push_back({"Ann asks her account's name", nameOf(ann.id), 200});
   }
   cases.push_back({"a guess", rename("4294967297"), 403});
   cases.push_back({"a guess at a board", board("4294967298"), 200});
+  cases.push_back({"a guess at an account's name", nameOf("4294967301"), 403});
   cases.push_back({"a guess", rename("4294967299"), 403});
   cases.push_back({"the budget is spent: a guess", rename("4294967300"), 429});
   cases.push_back({"the budget is spent: Ann too", rename(ann.id), 429});

@@ -1,5 +1,6 @@
 // Names on the service: unique without regard to case, the default name, refused characters,
-// and names that look like SQL stored and found as they are.
+// names that look like SQL stored and found as they are, and an account's name told to the
+// holder of its identity.
 #include "tests/server/support/service_fixture.hpp"
 
 namespace dh::test {
@@ -123,6 +124,44 @@ TEST_F(NamesTest, LookAlikesOfANameAreTakenAndANameIsStoredTrimmed) {
   EXPECT_EQ(changeName(client(), bob.id, std::string(24, 'x')), "0");
   const auto tooLong = changeName(client(), bob.id, std::string(25, 'x'));
   EXPECT_EQ(tooLong, "error: the name is longer than 24 characters");
+}
+
+// The holder of an identity learns its account's name as the lists show it now (the sign-up's
+// proposal, then each accepted rename in the letters it was typed in); an identity never handed
+// out, and a form without a good identity, learn nothing and change nothing.
+TEST_F(NamesTest, TheAccountNameIsToldByItsIdentityOnly) {
+  const auto ann = signUp(client());
+  const auto nameOf = [this](const std::string& id) {
+    return client().send(protocol::kAccountName, {{"userid", id}});
+  };
+  EXPECT_EQ(nameOf(ann.id).body, ann.name);
+  ASSERT_EQ(changeName(client(), ann.id, "  Ann   van Lee "), "0");
+  EXPECT_EQ(nameOf(ann.id).body, "Ann van Lee");
+  ASSERT_EQ(changeName(client(), ann.id, "ANN VAN LEE"), "0");
+  const auto told = nameOf(ann.id);
+  EXPECT_EQ(told.status, 200);
+  EXPECT_EQ(told.body, "ANN VAN LEE");
+  ASSERT_EQ(changeName(client(), ann.id, ""), "0");
+  EXPECT_EQ(nameOf(ann.id).body, ann.name);
+
+  struct Refused {
+    std::string userid;
+    int status;
+    std::string body;
+  };
+  const Refused refused[] = {
+      {"4294967297", 403, "error: unknown identity"},
+      {"0", 400, "error: userid is out of range"},
+      {std::to_string(protocol::kLargestIdentity + 1), 400, "error: userid is out of range"},
+      {"Ann", 400, "error: userid is not a whole number"},
+  };
+  for (const Refused& r : refused) {
+    const auto reply = nameOf(r.userid);
+    EXPECT_EQ(reply.status, r.status) << r.userid;
+    EXPECT_EQ(reply.body, r.body) << r.userid;
+  }
+  EXPECT_EQ(client().send(protocol::kAccountName, {}).body, "error: missing field userid");
+  EXPECT_EQ(nameOf(ann.id).body, ann.name) << "nothing changed";
 }
 
 }  // namespace

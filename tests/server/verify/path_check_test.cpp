@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "formats/recording.hpp"
+#include "race/data/game_counts.hpp"
 #include "server/verify/track_path_check.hpp"
 #include "tests/server/support/race_maker.hpp"
 
@@ -25,7 +26,7 @@ RaceUpload uploadFor(const test::RaceRoute& route, double timer) {
 }
 
 TEST(PathReplay, CountsTenLapsOnEveryTrackFromEitherSlot) {
-  for (int track = 1; track <= 10; ++track) {
+  for (int track = 1; track <= dh::kTracks; ++track) {
     for (int slot = 1; slot <= 2; ++slot) {
       const test::RaceRoute route{track, slot, 320};
       const auto race = test::makeRace(route);

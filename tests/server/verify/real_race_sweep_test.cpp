@@ -13,6 +13,7 @@
 
 #include "formats/recording.hpp"
 #include "formats/split.hpp"
+#include "race/data/game_counts.hpp"
 #include "race/engine/autopilot.hpp"
 #include "race/race_layout.hpp"
 #include "server/verify/car_limits.hpp"
@@ -106,7 +107,7 @@ TEST(RealRaceSweep, EveryRaceTheGameRecordsIsAccepted) {
   dh::test::HttpClient client(service.port());
   Worst worst[5];
   int accepted = 0;
-  for (int track = 1; track <= 10; ++track) {
+  for (int track = 1; track <= dh::kTracks; ++track) {
     // One player a track: the autopilot drives alike in alike cars (classes 2 and 3 are one car
     // to the engine), and the service takes one player's path from another for a copy.
     const dh::test::SignUp who = dh::test::signUp(client);
@@ -193,7 +194,7 @@ TEST(RealRaceSweep, RacesThatKnockTheWallsAreAccepted) {
   ASSERT_TRUE(service.start()) << service.log();
   dh::test::HttpClient client(service.port());
   Worst worst[5];
-  for (int track = 1; track <= 10; ++track) {
+  for (int track = 1; track <= dh::kTracks; ++track) {
     const dh::test::SignUp who = dh::test::signUp(client);
     for (const int carType : {2, 4}) {
       for (const double lane : {0.03, 0.97}) {

@@ -9,6 +9,7 @@
 #include "formats/numbers.hpp"
 #include "formats/race_inputs.hpp"
 #include "formats/recording.hpp"
+#include "race/data/game_counts.hpp"
 #include "race/engine/race_world.hpp"
 #include "tests/server/support/service_fixture.hpp"
 
@@ -51,7 +52,7 @@ std::string squeezedControls(const std::string& inputs, int of) {
 
 TEST_F(RedrivenUploadsTest, AGenuineRaceIsStoredAsTheServiceDroveItOnEveryTrack) {
   const auto ann = player("Ann");
-  for (int track = 1; track <= 10; ++track) {
+  for (int track = 1; track <= dh::kTracks; ++track) {
     const GenuineDriving driving{
         .track = track, .carType = 1 + track % 4, .car = track, .upgrades = track % 2 * 10};
     const auto race = driveGhostRace(driving, 1 + track % 2);

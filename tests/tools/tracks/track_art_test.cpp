@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "race/data/game_counts.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -75,7 +77,7 @@ TEST_F(TrackArt, TheSharpSetIsTheSamePictureWithTwiceThePixels) {
   const std::vector<std::string> files{"track_01.jpg", "track_02.jpg", "track_03.jpg", "track_04.jpg",
                                        "track_05.jpg", "track_06.jpg", "track_07.jpg", "track_08.jpg",
                                        "grass.jpg",    "map.png",      "track.png"};
-  for (int track = 1; track <= 10; ++track) {
+  for (int track = 1; track <= dh::kTracks; ++track) {
     const fs::path dir = fs::path("images") / ("track" + std::to_string(track));
     for (const std::string& file : files) {
       Picture one, two;
