@@ -137,20 +137,13 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       options.pathCheckOlderGames = value == "path-check";
     } else if (flag == "--port-file") {
       options.portFile = value;
-    } else if (flag == "--threads") {
+    } else if (flag == "--threads" || flag == "--io-threads") {
       const auto threads = format::parseWhole(value);
       if (!threads || *threads < 1 || *threads > 256) {
-        error = "--threads wants a number from 1 to 256";
+        error = flag + " wants a number from 1 to 256";
         return std::nullopt;
       }
-      options.workerThreads = static_cast<int>(*threads);
-    } else if (flag == "--io-threads") {
-      const auto threads = format::parseWhole(value);
-      if (!threads || *threads < 1 || *threads > 256) {
-        error = "--io-threads wants a number from 1 to 256";
-        return std::nullopt;
-      }
-      options.ioThreads = static_cast<int>(*threads);
+      (flag == "--threads" ? options.workerThreads : options.ioThreads) = static_cast<int>(*threads);
     } else if (flag == "--timeout") {
       const auto timeout = format::parseWhole(value);
       if (!timeout || *timeout < 10 || *timeout > 3'600'000) {

@@ -13,8 +13,12 @@
 # Usage: bench/server/scale.sh BUILD_DIR
 # Needs about 30 GB free in /tmp for a million races.
 # Settings: SCALE_RACES (1000000), RECORDING_BYTES (17000), SECONDS_PER_RUN (5), CONNECTIONS (64),
-# WRK_THREADS (the cores wrk has), CPU_PER_INSTANCE (2), PG_CPUS (5), NGINX_CPUS (2),
+# WRK_THREADS (the cores wrk has), CPU_PER_INSTANCE (1), PG_CPUS (5), NGINX_CPUS (4),
 # PG_SHARED_BUFFERS (2GB).
+# The instances are what is scaled, so the rest has room for three of them: nginx costs about
+# what an instance costs per request it passes on, so with two cores it was as fast as one
+# instance of two and three instances could not be faster than one. On 15 cores: instances 0-2,
+# PostgreSQL 3-7, nginx 8-11, wrk 12-14.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -23,9 +27,9 @@ races=${SCALE_RACES:-1000000}
 bytes=${RECORDING_BYTES:-17000}
 seconds=${SECONDS_PER_RUN:-5}
 connections=${CONNECTIONS:-64}
-cpu_per_instance=${CPU_PER_INSTANCE:-2}
+cpu_per_instance=${CPU_PER_INSTANCE:-1}
 pg_count=${PG_CPUS:-5}
-nginx_count=${NGINX_CPUS:-2}
+nginx_count=${NGINX_CPUS:-4}
 cores=$(nproc)
 # The cores of each part: the three instances first, then PostgreSQL, nginx, and wrk.
 instance_cores=$((3 * cpu_per_instance))
@@ -192,13 +196,13 @@ measure() {
   wall=$(awk -v a="$wall" -v b="$(date +%s.%N)" 'BEGIN {print b - a}')
   local wrk_cpu; wrk_cpu=$(tail -1 <<<"$out" | awk '{split($1, u, /[ms]/); split($2, s, /[ms]/); printf "%.2f", u[1] * 60 + u[2] + s[1] * 60 + s[2]}')
   local had=$(( ${#pids[@]} == 1 && ${nginx_pid:-0} == 0 ? instance_cores : ${#pids[@]} * cpu_per_instance ))
-  {
-    printf '    cores used: instances %s, PostgreSQL %s' \
-      "$(cores_used "$instances_before" "$(cpu_seconds "${pids[@]}")" "$wall" "$had")" \
-      "$(cores_used "$pg_before" "$(cpu_seconds "$pg_pid")" "$wall" "$pg_count")"
-    [ -n "$nginx_pid" ] && printf ', nginx %s' "$(cores_used "$nginx_before" "$(cpu_seconds "$nginx_pid")" "$wall" "$nginx_count")"
-    printf ', wrk %s\n' "$(cores_used 0 "$wrk_cpu" "$wall" "$wrk_count")"
-  } > "$work/parts"
+  local parts=("instances $(cores_used "$instances_before" "$(cpu_seconds "${pids[@]}")" "$wall" "$had")"
+    "PostgreSQL $(cores_used "$pg_before" "$(cpu_seconds "$pg_pid")" "$wall" "$pg_count")")
+  [ -n "$nginx_pid" ] && parts+=("nginx $(cores_used "$nginx_before" "$(cpu_seconds "$nginx_pid")" "$wall" "$nginx_count")")
+  parts+=("wrk $(cores_used 0 "$wrk_cpu" "$wall" "$wrk_count")")
+  # A part that used nine tenths of its cores or more is where the set-up stops.
+  local full; full=$(printf '%s\n' "${parts[@]}" | awk '{split($2, c, "/"); if (c[1] >= 0.9 * c[2]) printf "%s%s", (n++ ? ", " : ""), $1}')
+  { (IFS=','; printf '    cores used: %s' "${parts[*]}" | sed 's/,/, /g'); [ -n "$full" ] && printf '  (all of its cores: %s)' "$full"; echo; } > "$work/parts"
   rps=$(awk '/^Requests\/sec:/ {print $2}' <<<"$out")
   p99=$(awk '$1 == "99%" {print $2}' <<<"$out")
   errors=$(grep -E 'Non-2xx|Socket errors' <<<"$out" | tr -s ' ' | paste -sd';' - || true)

@@ -240,9 +240,15 @@ bool SdlCanvas::uprightCopy(Loaded* tex, float u0, float v0, float u1, float v1,
   SDL_Texture* texture = tex->texture;
   const SDL_Rect* part = &from;
   SDL_FRect place = to;
+  const bool untinted = col.r == 255 && col.g == 255 && col.b == 255 && col.a == 255;
   int w = 0, h = 0;
-  if (stretched_ && keptSize(*tex, from, to, w, h)) {
-    if (SDL_Texture* ready = stretched_->copy(tex->texture, from, w, h, tex->opaque)) {
+  const KeptSize kept = stretched_ ? keptSize(*tex, from, to, w, h) : KeptSize::None;
+  if (kept != KeptSize::None) {
+    SDL_Texture* ready = stretched_->copy(tex->texture, from, w, h, tex->opaque);
+    // a copy at the renderer's own size is asked for either way, so that drawing by the renderer
+    // and by the game by turns (the tests, the benchmark) keep it as the game alone does
+    if (kept == KeptSize::Shrunk && (!intoWindow_ || plain_ || !untinted)) ready = nullptr;
+    if (ready) {
       SDL_SetTextureBlendMode(ready, tex->blending ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
       texture = ready, part = nullptr;
       place.w = static_cast<float>(w), place.h = static_cast<float>(h);
@@ -259,8 +265,7 @@ bool SdlCanvas::uprightCopy(Loaded* tex, float u0, float v0, float u1, float v1,
   } else {
     settleClear();
   }
-  const bool untinted = col.r == 255 && col.g == 255 && col.b == 255 && col.a == 255;
-  if (texture != tex->texture && !tex->blending && untinted && copyIntoWindow(texture, place)) return true;
+  if (texture != tex->texture && untinted && copyIntoWindow(texture, place, tex->blending)) return true;
   SDL_SetTextureColorMod(texture, col.r, col.g, col.b);
   SDL_SetTextureAlphaMod(texture, col.a);
   SDL_RenderCopyF(renderer_, texture, part, &place);
@@ -277,14 +282,17 @@ bool SdlCanvas::uprightCopy(Loaded* tex, float u0, float v0, float u1, float v1,
 
 // Whether to draw a picture from a copy kept stretched at w x h: one drawn at a size that is
 // not its own, rounded up to whole pixels (neighbouring tiles overlap by a pixel at most, and
-// never leave a gap). Drawing into the window, also one that only rounds up to its own size:
-// the renderer shrinks it to the whole pixels it truncates the size to, every time.
-bool SdlCanvas::keptSize(const Loaded& tex, const SDL_Rect& from, const SDL_FRect& to, int& w, int& h) const {
+// never leave a gap); or one that only rounds up to its own size, which the renderer shrinks to
+// the whole pixels it truncates the size to, every time: that copy is used drawing into the window,
+// where it is drawn untinted and shrunk both ways (the texts). Tinted, or shrunk one way only (a
+// dot of the small map), the renderer's own shrinking comes out a step different here and there.
+SdlCanvas::KeptSize SdlCanvas::keptSize(const Loaded& tex, const SDL_Rect& from, const SDL_FRect& to, int& w,
+                                        int& h) const {
   w = static_cast<int>(std::ceil(to.w - 0.01f)), h = static_cast<int>(std::ceil(to.h - 0.01f));
-  if (w != from.w || h != from.h) return true;
-  if (!intoWindow_ || plain_ || tex.opaque) return false;
+  if (w != from.w || h != from.h) return KeptSize::Stretched;
+  if (tex.opaque) return KeptSize::None;
   w = static_cast<int>(to.w), h = static_cast<int>(to.h);
-  return w > 0 && h > 0 && (w != from.w || h != from.h);
+  return w > 0 && h > 0 && w < from.w && h < from.h ? KeptSize::Shrunk : KeptSize::None;
 }
 
 // The window's pixels to draw into ourselves, once what the renderer has queued is drawn (which
@@ -310,19 +318,25 @@ bool SdlCanvas::fillIntoWindow(const SDL_FRect& to, const SDL_Color& col) {
   return true;
 }
 
-// A kept copy drawn at its own size without blending or tint: its rows copied.
-bool SdlCanvas::copyIntoWindow(SDL_Texture* texture, const SDL_FRect& place) {
+// A kept copy drawn at its own size without tint: its rows copied, or blended.
+bool SdlCanvas::copyIntoWindow(SDL_Texture* texture, const SDL_FRect& place, bool blend) {
   Uint32 format = 0;
   int w = 0, h = 0;
   if (SDL_QueryTexture(texture, &format, nullptr, &w, &h) != 0 || w != static_cast<int>(place.w) ||
       h != static_cast<int>(place.h))
     return false;
   SDL_Surface* target = windowPixels();
-  if (!blendsSoftwareFills(target) || target->format->format != format) return false;
+  if (blend ? !blendsSoftwareRows(format, target)
+            : !blendsSoftwareFills(target) || target->format->format != format)
+    return false;
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
-  copyRowsSoftware(pixels, pitch, w, h, target, {static_cast<int>(place.x), static_cast<int>(place.y)});
+  const SDL_Point at{static_cast<int>(place.x), static_cast<int>(place.y)};
+  if (blend)
+    blendRowsSoftware(pixels, pitch, w, h, target, at);
+  else
+    copyRowsSoftware(pixels, pitch, w, h, target, at);
   SDL_UnlockTexture(texture);
   return true;
 }

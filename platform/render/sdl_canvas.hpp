@@ -64,7 +64,7 @@ class SdlCanvas : public Canvas {
   // Draw into the pixels of a window's software renderer ourselves, with the pixels the renderer
   // would give; off by default. What is drawn so: turned pictures (the cars,
   // software_triangles.hpp; pictures loaded while it is off are left to the renderer), upright
-  // blended fills, copies of kept stretched pictures without blending (software_blits.hpp), and
+  // blended fills, untinted copies of kept stretched pictures (software_blits.hpp), and
   // pictures drawn a fraction of a pixel smaller than their own size are kept ready at the size
   // the renderer shrinks them to (the texts of the race's bar and place list).
   void drawIntoWindow(bool draw) { intoWindow_ = draw; }
@@ -89,8 +89,9 @@ class SdlCanvas : public Canvas {
   bool turnedCopy(Loaded* tex, const float (*uv)[2], const Point* p, const SDL_Color& col);
   SDL_Surface* windowPixels();
   bool fillIntoWindow(const SDL_FRect& to, const SDL_Color& col);
-  bool copyIntoWindow(SDL_Texture* texture, const SDL_FRect& place);
-  bool keptSize(const Loaded& tex, const SDL_Rect& from, const SDL_FRect& to, int& w, int& h) const;
+  bool copyIntoWindow(SDL_Texture* texture, const SDL_FRect& place, bool blend);
+  enum class KeptSize { None, Stretched, Shrunk };
+  KeptSize keptSize(const Loaded& tex, const SDL_Rect& from, const SDL_FRect& to, int& w, int& h) const;
   void settleClear();
 
   SDL_Renderer* renderer_;

@@ -22,7 +22,7 @@ SDL_Texture* StretchedCopies::copy(SDL_Texture* source, const SDL_Rect& from, in
     if (own != SDL_PIXELFORMAT_UNKNOWN) format = own;
   }
   SDL_Texture* texture = stretch(source, from, w, h, format);
-  if (texture && opaque) texture = readable(texture, w, h, format);
+  if (texture) texture = readable(texture, w, h, format);
   if (!texture) return nullptr;
   copies_[key] = {texture, frame_, bytes};
   bytes_ += bytes;

@@ -22,7 +22,8 @@ class StretchedCopies {
 
   // `from` of `source` stretched to w x h pixels, or nullptr: then stretch it as usual. The copy
   // of an `opaque` picture is in the window's own pixel format, so that drawing it is a plain
-  // copy of rows, and its pixels can be read (SDL_LockTexture); others keep their alpha.
+  // copy of rows; others keep their alpha. The pixels of every copy can be read
+  // (SDL_LockTexture).
   SDL_Texture* copy(SDL_Texture* source, const SDL_Rect& from, int w, int h, bool opaque);
   // Called before each frame.
   void nextFrame();

@@ -14,6 +14,13 @@ class CachedListsStore final : public RaceStore {
   // How often the database's change mark is read, and how many pages are kept at most.
   static constexpr auto kCheckEvery = std::chrono::milliseconds(500);
   static constexpr std::size_t kMostPages = 32768;
+  // A page asked for the first time is read with the pages beside it, a block of about this
+  // many races: the database steps over the races before the block once for all its pages, so
+  // the deep pages of a track or a search cost one read a block instead of one a page. Only
+  // where a block holds many pages (the game's pages of five): the rows of a block of the web
+  // site's longer pages cost about what they spare (measured on a million races).
+  static constexpr int kRacesPerRead = 100;
+  static constexpr int kLeastPagesPerRead = 10;
 
   CachedListsStore(std::unique_ptr<RaceStore> store, ListPages::ChangeMark mark)
       : store_(std::move(store)), pages_(std::move(mark), kCheckEvery, kMostPages) {}
@@ -52,8 +59,10 @@ class CachedListsStore final : public RaceStore {
   bool healthy() override { return store_->healthy(); }
 
  private:
-  template <class Read>
-  std::optional<RacePage> kept(const std::string& key, Read read);
+  // The page of `count` races from `offset`, kept or read (in its block); `keyOf` names a page
+  // by its offset, `read` reads races from the store.
+  template <class KeyOf, class Read>
+  std::optional<RacePage> kept(long offset, int count, KeyOf keyOf, Read read);
 
   std::unique_ptr<RaceStore> store_;
   ListPages pages_;

@@ -1,4 +1,4 @@
-// The blended fills and row copies the game draws into the window's pixels itself give the
+// The blended fills, row copies and blended pictures the game draws into the window's pixels itself give the
 // pixels SDL's software renderer gives: for every value of every channel under several colours
 // and opacities, for rectangles across the target's edges, and with the unused top byte the
 // renderer leaves.
@@ -92,6 +92,59 @@ TEST(SoftwareBlits, RowCopiesAreTheRenderersCopies) {
   SDL_FreeSurface(picture);
 }
 
+TEST(SoftwareBlits, BlendedPicturesAreTheRenderersBlends) {
+  // every alpha (across) over every value of a channel (down), on targets of every value
+  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x)
+      static_cast<std::uint32_t*>(picture->pixels)[y * (picture->pitch / 4) + x] =
+          static_cast<std::uint32_t>(x << 24 | y << 16 | (255 - y) << 8 | ((x * 7 + y) & 255));
+  SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_BLEND);
+  const SDL_Point places[] = {{0, 0}, {-3, 5}, {101, -17}, {250, 250}, {-255, 0}, {0, 256}};
+  for (const SDL_Point& at : places) {
+    SCOPED_TRACE("at " + std::to_string(at.x) + "," + std::to_string(at.y));
+    SDL_Surface* byTheRenderer = everyValue();
+    SDL_Rect to{at.x, at.y, kSize, kSize};
+    ASSERT_EQ(SDL_BlitSurface(picture, nullptr, byTheRenderer, &to), 0) << SDL_GetError();
+    SDL_Surface* ours = everyValue();
+    ASSERT_TRUE(blendsSoftwareRows(picture->format->format, ours));
+    blendRowsSoftware(picture->pixels, picture->pitch, kSize, kSize, ours, at);
+    EXPECT_EQ(firstDifference(pixelsOf(byTheRenderer), pixelsOf(ours)), "");
+    SDL_FreeSurface(byTheRenderer);
+    SDL_FreeSurface(ours);
+  }
+  // runs of pixels of no alpha, of full alpha and between, four and more at a time
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const int run = (x / 8 + y / 3) % 3;
+      const std::uint32_t alpha = run == 0 ? 0 : run == 1 ? 255 : static_cast<std::uint32_t>(x * 5 + y) & 255;
+      static_cast<std::uint32_t*>(picture->pixels)[y * (picture->pitch / 4) + x] =
+          alpha << 24 | static_cast<std::uint32_t>((x * 3) & 255) << 16 | static_cast<std::uint32_t>(y) << 8 |
+          77;
+    }
+  for (const SDL_Point& at : places) {
+    SCOPED_TRACE("runs at " + std::to_string(at.x) + "," + std::to_string(at.y));
+    SDL_Surface* byTheRenderer = everyValue();
+    SDL_Rect to{at.x, at.y, kSize, kSize};
+    ASSERT_EQ(SDL_BlitSurface(picture, nullptr, byTheRenderer, &to), 0) << SDL_GetError();
+    SDL_Surface* ours = everyValue();
+    blendRowsSoftware(picture->pixels, picture->pitch, kSize, kSize, ours, at);
+    EXPECT_EQ(firstDifference(pixelsOf(byTheRenderer), pixelsOf(ours)), "");
+    SDL_FreeSurface(byTheRenderer);
+    SDL_FreeSurface(ours);
+  }
+  // rows of a width that is not a multiple of four
+  SDL_Surface* byTheRenderer = everyValue();
+  SDL_Rect part{0, 0, 7, 30}, to{20, 40, 7, 30};
+  ASSERT_EQ(SDL_BlitSurface(picture, &part, byTheRenderer, &to), 0) << SDL_GetError();
+  SDL_Surface* ours = everyValue();
+  blendRowsSoftware(picture->pixels, picture->pitch, 7, 30, ours, {20, 40});
+  EXPECT_EQ(firstDifference(pixelsOf(byTheRenderer), pixelsOf(ours)), "");
+  SDL_FreeSurface(byTheRenderer);
+  SDL_FreeSurface(ours);
+  SDL_FreeSurface(picture);
+}
+
 TEST(SoftwareBlits, OnlyTheWindowsUsualPixelsAreDrawnOn) {
   const struct {
     Uint32 format;
@@ -108,6 +161,11 @@ TEST(SoftwareBlits, OnlyTheWindowsUsualPixelsAreDrawnOn) {
     SDL_FreeSurface(s);
   }
   EXPECT_FALSE(blendsSoftwareFills(nullptr));
+  SDL_Surface* window = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGB888);
+  EXPECT_TRUE(blendsSoftwareRows(SDL_PIXELFORMAT_ARGB8888, window));
+  EXPECT_FALSE(blendsSoftwareRows(SDL_PIXELFORMAT_ABGR8888, window));
+  EXPECT_FALSE(blendsSoftwareRows(SDL_PIXELFORMAT_RGB888, window));
+  SDL_FreeSurface(window);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "server/http/thread_counts.hpp"
 #include "server/limits/connection_limits.hpp"
+#include "server/options.hpp"
 
 namespace dh::server {
 namespace {
@@ -146,6 +147,22 @@ TEST(ThreadCounts, FromTheCoresOrAsAsked) {
     EXPECT_EQ(counts.readers, c.expected.readers) << c.cores << " cores";
   }
   EXPECT_GE(usableCores(), 1);
+}
+
+TEST(ThreadCounts, TheCommandLineSetsEachPoolApart) {
+  std::string error;
+  const auto options = parseOptions({"--db", "x.db", "--io-threads", "3", "--threads", "5"}, error);
+  ASSERT_TRUE(options) << error;
+  EXPECT_EQ(options->ioThreads, 3);
+  EXPECT_EQ(options->workerThreads, 5);
+  const auto chosen = parseOptions({"--db", "x.db"}, error);
+  ASSERT_TRUE(chosen) << error;
+  EXPECT_EQ(chosen->ioThreads, 0) << "chosen from the cores";
+  for (const std::string flag : {"--io-threads", "--threads"})
+    for (const char* wrong : {"0", "257", "two", "-1"}) {
+      EXPECT_FALSE(parseOptions({"--db", "x.db", flag, wrong}, error)) << flag << ' ' << wrong;
+      EXPECT_EQ(error.rfind(flag + " wants", 0), 0u) << error;
+    }
 }
 
 }  // namespace
