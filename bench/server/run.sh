@@ -85,6 +85,7 @@ else
   race_id=$(SEED_RECORDING_FILE="$store_dir/races.db.recording" "$build/server_bench_seed" "$database" "$races" "$recording_bytes")
   printf 'seeded in %s s\n' "$(awk -v a="$seed_start" -v b="$(date +%s.%N)" 'BEGIN {printf "%.1f", b - a}')"
   echo "$race_id" >"$store_dir/seeded"
+  [ "$store_dir" = "$kept" ] && echo "kept in $kept: the next run with the same STORE, RACES and RECORDING_BYTES uses it"
 fi
 if [ "$store" = postgres ]; then
   size=$(psql -At "$database" -c "SELECT pg_size_pretty(pg_database_size('bench'))")
@@ -92,6 +93,16 @@ else
   size=$(du -h "$store_dir/races.db" | cut -f1)
 fi
 echo "database $size"
+# A kept store was last read long ago: its tables and indexes are read into memory first, as the
+# seed leaves them, so that both measure the same (PostgreSQL: all but the recordings, into its
+# buffers; SQLite: the file into the page cache, when it takes at most half the free memory).
+if [ "$store" = postgres ]; then
+  psql -q "$database" -c "CREATE EXTENSION IF NOT EXISTS pg_prewarm" -c "SELECT count(pg_prewarm(c.oid)) FROM pg_class c \
+    JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = 'public' AND c.relkind IN ('r', 'i') \
+    AND c.relname <> 'recordings'" >/dev/null
+elif [ "$(du -k "$store_dir/races.db" | cut -f1)" -lt "$(awk '/^MemAvailable:/ {print int($2 / 2)}' /proc/meminfo)" ]; then
+  cat "$store_dir/races.db" >/dev/null
+fi
 
 # wrk comes from one address: the per-address connection cap would turn most of it away.
 # shellcheck disable=SC2086
