@@ -79,7 +79,9 @@ class AdInterlude : public Scene {
   bool leaving_ = false;
 };
 
-const SceneRegistration registration{"ad", [](AppContext& c) { return std::make_unique<AdInterlude>(c); }};
+// It draws from the first load alone, so the browser runs it while the screens' pictures come.
+const SceneRegistration registration{"ad", [](AppContext& c) { return std::make_unique<AdInterlude>(c); }, {},
+                                     SceneArt::FirstLoadOnly};
 
 }  // namespace
 }  // namespace dh

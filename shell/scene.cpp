@@ -1,6 +1,7 @@
 #include "shell/scene.hpp"
 
 #include <map>
+#include <set>
 
 #include "platform/platform.hpp"
 #include "shell/app_context.hpp"
@@ -18,15 +19,20 @@ std::map<std::string, ScenePartsOf>& partsTable() {
   static std::map<std::string, ScenePartsOf> table;
   return table;
 }
+std::set<std::string>& firstLoadOnlyScenes() {
+  static std::set<std::string> names;
+  return names;
+}
 }  // namespace
 
 TimerId Scene::after(double delayMs, std::function<void()> fn) {
   return ctx.platform.timers.after(delayMs, std::move(fn), life_);
 }
 
-SceneRegistration::SceneRegistration(const char* name, SceneFactory factory, ScenePartsOf parts) {
+SceneRegistration::SceneRegistration(const char* name, SceneFactory factory, ScenePartsOf parts, SceneArt art) {
   sceneTable()[name] = std::move(factory);
   if (parts) partsTable()[name] = std::move(parts);
+  if (art == SceneArt::FirstLoadOnly) firstLoadOnlyScenes().insert(name);
 }
 
 std::vector<std::string> registeredScenes() {
@@ -43,6 +49,10 @@ const SceneFactory* findScene(const std::string& name) {
 std::vector<std::string> scenePartsOf(AppContext& ctx, const std::string& name) {
   auto it = partsTable().find(name);
   return it == partsTable().end() ? std::vector<std::string>{} : it->second(ctx);
+}
+
+bool drawsTheScreensArt(const std::string& name) {
+  return firstLoadOnlyScenes().count(name) == 0;
 }
 
 }  // namespace dh

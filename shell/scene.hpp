@@ -45,10 +45,16 @@ using SceneFactory = std::function<std::unique_ptr<Scene>(AppContext&)>;
 // race's track art and car sheets. The loading screen before the scene waits for them.
 using ScenePartsOf = std::function<std::vector<std::string>(AppContext&)>;
 
+// What a scene draws from: the screens' pictures (kScreensPart, which a build may bring just
+// after its start), or only what comes with the first load (the start-up's advert interlude),
+// so that it can open while they are still on their way.
+enum class SceneArt { Screens, FirstLoadOnly };
+
 // Scenes register themselves under their scene names from their own file:
 //   const SceneRegistration registration{"menu", [](AppContext& c) { return std::make_unique<Menu>(c); }};
 struct SceneRegistration {
-  SceneRegistration(const char* name, SceneFactory factory, ScenePartsOf parts = {});
+  SceneRegistration(const char* name, SceneFactory factory, ScenePartsOf parts = {},
+                    SceneArt art = SceneArt::Screens);
 };
 
 // The names of every registered scene, sorted; and the factory of one (null if none).
@@ -56,5 +62,7 @@ std::vector<std::string> registeredScenes();
 const SceneFactory* findScene(const std::string& name);
 // The late parts the scene of that name draws as things stand now (none for most scenes).
 std::vector<std::string> scenePartsOf(AppContext& ctx, const std::string& name);
+// Whether the scene of that name draws the screens' pictures (every scene but the interlude).
+bool drawsTheScreensArt(const std::string& name);
 
 }  // namespace dh

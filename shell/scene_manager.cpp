@@ -1,6 +1,7 @@
 #include "shell/scene_manager.hpp"
 
 #include "log/log.hpp"
+#include "platform/files/asset_parts.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/motion/easing.hpp"
 #include "platform/motion/transitions.hpp"
@@ -27,9 +28,17 @@ void SceneManager::open(const std::string& name, const std::string& transition) 
   pending_ = name;
 }
 
+// A build that brings the screens' pictures after its start (the browser) opens a scene that
+// draws them once they are in; the scene before it stays until then. A fetch that failed does
+// not hold the game: the scene opens, and the pictures are asked for again.
+bool SceneManager::waitsForItsArt(const std::string& name) const {
+  return drawsTheScreensArt(name) && platform_.assetParts.need(kScreensPart) == PartState::Loading;
+}
+
 void SceneManager::applyPending() {
   // A scene may open another from its create(); that one follows at once.
   for (int guard = 0; pending_ && guard < 8; ++guard) {
+    if (waitsForItsArt(*pending_)) return;
     const std::string name = *pending_;
     pending_.reset();
     if (leaving_) finishFade();

@@ -1,7 +1,8 @@
 #pragma once
 // Opens scenes by name with a cross-fade: the new scene's group fades in over the old one,
 // then the old one is removed. Taps and touches reach a scene only once it has faded in. A change asked for
-// during a frame happens after the frame's update and before drawing.
+// during a frame happens after the frame's update and before drawing, or, in a build that
+// brings the screens' pictures late, once they are in.
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +35,7 @@ class SceneManager {
 
  private:
   void finishFade();
+  bool waitsForItsArt(const std::string& name) const;
   Platform& platform_;
   AppContext& ctx_;
   Group& view_;

@@ -16,6 +16,7 @@ Module.preRun.push(function () {
 // first load of assets): the benchmark counts the bytes fetched before this mark.
 Module.onRuntimeInitialized = function () {
   performance.mark('durnholt-runtime-ready');
+  Module.durnholtRuntimeReady();
   if (Module.onGameStarted) Module.onGameStarted();
   Module.durnholtPage.gameStarted();
 };
@@ -189,6 +190,22 @@ Module.durnholtParts = {
       this.queue.unshift(name);
     }
   },
+  // The parts marked "early" (the screens' pictures), fetched as soon as the first load is in,
+  // while the code starts and the start-up's interlude runs; `then` once they are all in.
+  fetchEarly: function (then) {
+    var index = window.durnholtParts || {};
+    var early = Object.keys(index).filter(function (name) { return index[name].early; });
+    var parts = this;
+    early.forEach(function (name) { parts.need(name); });
+    (function whenIn() {
+      var waiting = early.filter(function (name) { return parts.state[name] === 'loading'; });
+      if (waiting.length === 0) return then();
+      setTimeout(whenIn, 100);
+    })();
+  },
+  // A part that comes before the game runs is written once its files can be (emscripten's
+  // folders are made as the runtime starts).
+  filesWritable: new Promise(function (resolve) { Module.durnholtRuntimeReady = resolve; }),
   fetch: function (name, later) {
     var parts = this;
     var part = window.durnholtParts[name];
@@ -203,6 +220,9 @@ Module.durnholtParts = {
       })
       .then(function (bytes) {
         if (bytes.length !== part.bytes) throw new Error(bytes.length + ' bytes of ' + part.bytes);
+        return parts.filesWritable.then(function () { return bytes; });
+      })
+      .then(function (bytes) {
         part.files.forEach(function (file) {
           var path = '/assets/' + file[0];
           FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));

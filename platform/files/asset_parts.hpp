@@ -12,6 +12,10 @@ namespace dh {
 
 enum class PartState { Ready, Loading, Failed };
 
+// The pictures of the screens, which the browser fetches right after its first load (what the
+// start-up's advert interlude draws), while the game starts: every other scene waits for it.
+inline constexpr const char* kScreensPart = "images";
+
 // Bytes of late parts: those in so far of all there are to fetch.
 struct PartBytes {
   double got = 0;

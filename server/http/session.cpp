@@ -320,14 +320,14 @@ void Session::serveFile(const Request& request, const StaticReply& file) {
     const StaticFile& f = *file.file;
     response.set(http::field::content_type, f.contentType);
     response.set(http::field::cache_control, f.cacheControl);
-    if (f.gzipBody) response.set(http::field::vary, "Accept-Encoding");
-    if (file.gzip) response.set(http::field::content_encoding, "gzip");
-    const auto& body = file.gzip ? f.gzipBody : f.body;
+    if (f.compressed()) response.set(http::field::vary, "Accept-Encoding");
+    if (!file.encoding.empty()) response.set(http::field::content_encoding, std::string(file.encoding));
+    const auto& body = file.body();
     response.content_length(body->size());
     if (!file.headOnly) response.body() = body;
   }
   write(std::move(response), !request.keep_alive(), view(request.method_string()),
-        pathOf(view(request.target())), file.gzip ? "gzip" : "");
+        pathOf(view(request.target())), std::string(file.encoding));
 }
 
 void Session::refuse(http::status status, std::string_view reason) {

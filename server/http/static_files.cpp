@@ -25,8 +25,8 @@ bool isHexDigit(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
 }
 
-// "gzip" as one of the listed codings, not refused with q=0.
-bool acceptsGzip(std::string_view header) {
+// `wanted` ("gzip", "br") as one of the listed codings, or "*", not refused with q=0.
+bool accepts(std::string_view header, std::string_view wanted) {
   std::size_t start = 0;
   while (start <= header.size()) {
     const std::size_t comma = std::min(header.find(',', start), header.size());
@@ -35,7 +35,7 @@ bool acceptsGzip(std::string_view header) {
     const std::size_t semicolon = item.find(';');
     std::string_view coding = item.substr(0, semicolon);
     while (!coding.empty() && coding.back() == ' ') coding.remove_suffix(1);
-    if (coding == "gzip" || coding == "*") {
+    if (coding == wanted || coding == "*") {
       std::string_view params = semicolon == std::string_view::npos ? "" : item.substr(semicolon + 1);
       const bool refused = params.find("q=0") != std::string_view::npos &&
                            params.find_first_of("123456789", params.find("q=0")) == std::string_view::npos;
@@ -44,6 +44,14 @@ bool acceptsGzip(std::string_view header) {
     start = comma + 1;
   }
   return false;
+}
+
+// The compressed copy of a file beside it, when there is one and it is smaller.
+std::shared_ptr<const std::string> smallerCopy(const fs::path& copy, const std::string& original) {
+  std::error_code ec;
+  if (!fs::is_regular_file(copy, ec)) return nullptr;
+  auto compressed = readWhole(copy);
+  return compressed && compressed->size() < original.size() ? compressed : nullptr;
 }
 
 }  // namespace
@@ -94,7 +102,7 @@ StaticFiles::StaticFiles(const fs::path& folder, std::string& error) {
        !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
     if (!it->is_regular_file(ec)) continue;
     const std::string relative = fs::relative(it->path(), folder, ec).generic_string();
-    if (endsWith(relative, ".gz")) continue;  // served in place of the file beside it
+    if (endsWith(relative, ".gz") || endsWith(relative, ".br")) continue;  // served in place of the file beside it
     StaticFile file;
     file.body = readWhole(it->path());
     if (!file.body) {
@@ -104,11 +112,8 @@ StaticFiles::StaticFiles(const fs::path& folder, std::string& error) {
     }
     file.contentType = contentTypeOf(relative);
     file.cacheControl = cacheControlOf(it->path().filename().string());
-    const fs::path gz = it->path().string() + ".gz";
-    if (fs::is_regular_file(gz, ec)) {
-      auto compressed = readWhole(gz);
-      if (compressed && compressed->size() < file.body->size()) file.gzipBody = std::move(compressed);
-    }
+    file.gzipBody = smallerCopy(it->path().string() + ".gz", *file.body);
+    file.brotliBody = smallerCopy(it->path().string() + ".br", *file.body);
     files_.emplace("/" + relative, std::move(file));
   }
   if (ec) {
@@ -138,7 +143,11 @@ std::optional<StaticReply> StaticFiles::answer(std::string_view method, std::str
   }
   reply.file = &found->second;
   reply.headOnly = method == "HEAD";
-  reply.gzip = found->second.gzipBody && acceptsGzip(acceptEncoding);
+  const StaticFile& file = found->second;
+  if (file.brotliBody && accepts(acceptEncoding, "br"))
+    reply.encoding = "br";
+  else if (file.gzipBody && accepts(acceptEncoding, "gzip"))
+    reply.encoding = "gzip";
   return reply;
 }
 

@@ -3,8 +3,9 @@
 // page and the protocol share one origin: the browser blocks replies from another origin.
 // Every file is read once at start-up. A file with a content hash in its name (the build names
 // them so) may be kept by browsers for a year; the page, its manifest and its service worker
-// are checked again on every load. A file with a smaller "NAME.gz" beside it is sent
-// compressed to a browser that accepts gzip.
+// are checked again on every load. A file with a smaller "NAME.br" or "NAME.gz" beside it is
+// sent compressed to a browser that accepts that coding, brotli first (a quarter smaller for
+// the game's code; browsers ask for it on https and on the machine's own address).
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -20,7 +21,9 @@ struct StaticFile {
   std::string contentType;
   std::string cacheControl;
   std::shared_ptr<const std::string> body;
-  std::shared_ptr<const std::string> gzipBody;  // null when not worth it
+  std::shared_ptr<const std::string> gzipBody;    // null when not worth it
+  std::shared_ptr<const std::string> brotliBody;  // null when not worth it
+  bool compressed() const { return gzipBody || brotliBody; }
 };
 
 // The reply to one request for a file.
@@ -28,8 +31,13 @@ struct StaticReply {
   int status = 200;
   std::string location;              // where a redirect (301) sends the browser
   const StaticFile* file = nullptr;  // null for a refused method
-  bool gzip = false;                 // send file->gzipBody with Content-Encoding: gzip
+  std::string_view encoding;         // the Content-Encoding sent: "br", "gzip" or none
   bool headOnly = false;
+  // What is sent of file: its compressed copy in `encoding`, or the file as it is.
+  const std::shared_ptr<const std::string>& body() const {
+    if (encoding == "br") return file->brotliBody;
+    return encoding == "gzip" ? file->gzipBody : file->body;
+  }
 };
 
 class StaticFiles {

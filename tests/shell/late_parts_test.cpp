@@ -83,6 +83,7 @@ TEST(LateAssetParts, TheLoadingScreenWaitsForTheRacesTrackAndItsFourCarsOnly) {
     game.run(std::string("open ") + c.scene);
     game.wait(100);
     std::set<std::string> cars = parts.asked;
+    cars.erase(kScreensPart);  // asked for by the opening of every scene
     EXPECT_EQ(cars.erase(c.track), 1u) << "the track's art, asked for while the picture shows";
     EXPECT_EQ(cars.size(), c.carsAsked) << "the sheets of the cars in the race, no other";
     game.wait(3000);
@@ -168,6 +169,52 @@ TEST(LateAssetParts, TheMenuStartsTheMusicOnceItIsIn) {
   parts.states["audio/music.wav"] = PartState::Ready;
   game.wait(1000);
   EXPECT_EQ(game.run("sounds"), "none");
+}
+
+// The browser's first load holds what the start-up's advert interlude draws; the screens'
+// pictures follow while it runs. No other scene opens before they are in, the interlude
+// itself does, and a fetch that failed does not hold the game.
+TEST(LateAssetParts, EveryScreenButTheInterludeOpensOnceTheScreensPicturesAreIn) {
+  struct Case {
+    const char* what;
+    AdFill ads;
+    const char* open;  // a runner command, or nullptr: the interlude goes on by itself
+    const char* opens;
+  };
+  const Case cases[] = {
+      // no advert comes: the interlude goes on by itself
+      {"the interlude's own way on to the menu", AdFill::None, nullptr, "menu"},
+      // the advert stays up: only the runner's command opens another scene
+      {"a screen opened from the interlude", AdFill::Fill, "open info", "info"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HeadlessGame game({.ads = c.ads});
+    ASSERT_EQ(game.scene(), "ad");
+    FakeNetworkParts parts;
+    parts.states[kScreensPart] = PartState::Loading;
+    parts.attach(game.platform());
+    if (c.open) game.run(c.open);
+    game.wait(8000);  // longer than the interlude's own time
+    EXPECT_EQ(game.scene(), "ad");
+    EXPECT_EQ(parts.asked.count(kScreensPart), 1u);
+    parts.states[kScreensPart] = PartState::Ready;
+    game.wait(100);
+    EXPECT_EQ(game.scene(), c.opens);
+  }
+  HeadlessGame game({.ads = AdFill::None});
+  game.wait(6000);
+  ASSERT_EQ(game.scene(), "menu");
+  FakeNetworkParts parts;
+  parts.states[kScreensPart] = PartState::Loading;
+  parts.attach(game.platform());
+  game.run("open ad");
+  game.wait(100);
+  EXPECT_EQ(game.scene(), "ad") << "the interlude draws from the first load alone";
+  parts.states[kScreensPart] = PartState::Failed;
+  game.run("open info");
+  game.wait(100);
+  EXPECT_EQ(game.scene(), "info") << "a failed fetch holds nothing";
 }
 
 TEST(LateAssetParts, OfflineTheOnlineButtonSaysItNeedsAConnection) {

@@ -2,8 +2,9 @@
 // one tap (the browser's autoplay rule asks for a touch, and grants it at the touch's end), a
 // word that shows while the keyboard composes it, the name field moved above the keyboard,
 // the canvas within its pixel budget, the info screen saying where progress lives, an upright
-// tablet told in its own words, and the first race on a slow mobile link starting on its own
-// parts with its progress shown.
+// tablet told in its own words, the first load on a slow mobile link holding only what the
+// start-up's interlude draws, and the first race on it starting on its own parts with its
+// progress shown.
 //   node phone.test.mjs URL SHOTS_DIR
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -160,6 +161,45 @@ try {
       assert.ok(status.shown || status.text === '', `the first load's progress shows over the cover (${status.text})`);
     }
     assert.deepEqual(said, ['Turn your phone', 'Turn your tablet on its side']);
+  });
+  await browser.close();
+
+  await step('on a slow mobile link the game starts on what its interlude draws, brotli-coded, and the screens\' pictures follow while it runs', async () => {
+    ({ browser } = await launchChromium());
+    const page = await browser.newPage();
+    await page.emulate({ viewport: kPhone, userAgent: 'Mozilla/5.0 (Linux; Android 14) Mobile' });
+    await slowDown(browser, page);
+    const codings = {};
+    page.on('response', (r) => { codings[r.url().split('/').pop()] = r.headers()['content-encoding'] || 'none'; });
+    game = new GamePage(page, url);
+    await page.goto(url, { waitUntil: 'load' });
+    await game.waitUntilStarted(120000);
+    assert.equal(await game.command('scene'), 'ad');
+    // Everything the interlude draws came with the first load: no file of a late part.
+    const late = await game.evaluate(() => Object.values(window.durnholtParts).flatMap((p) => p.files.map((f) => f[0])));
+    const drawn = (await game.objects()).map((o) => o.file.split('#')[0]);
+    assert.ok(drawn.includes('images/bg.png'), `the interlude draws its pictures (${drawn.join(', ')})`);
+    assert.deepEqual(drawn.filter((f) => late.includes(f)), [], 'the interlude draws nothing of a late part');
+    await passInterlude(game, 'menu', null, 60000);
+    await game.waitForImage('images/butsingle.png');
+    const timing = await game.evaluate(() => Object.fromEntries(performance.getEntriesByType('resource')
+      .map((r) => [r.name.split('/').pop().replace(/\.[0-9a-f]{12}\./, '.'), { start: r.startTime, end: r.responseEnd }])));
+    assert.equal(await game.evaluate(() => Module.durnholtParts.state.images), 'ready');
+    // The screens' pictures were asked for once the code and the data file were in, not beside them.
+    assert.ok(timing['images.pack'].start >= Math.max(timing['durnholt.wasm'].end, timing['durnholt.data'].end) - 50,
+      `the screens' pictures after the first load (${JSON.stringify(timing)})`);
+    // The browser asks a local address for brotli: the code, its script and the data file come so.
+    const coded = Object.entries(codings).filter(([f]) => /^durnholt\.[0-9a-f]{12}\.(wasm|js|data)$/.test(f));
+    assert.equal(coded.length, 3, JSON.stringify(codings));
+    assert.deepEqual(coded.filter(([, c]) => c !== 'br'), [], JSON.stringify(codings));
+    // The worker, registered once they were in, keeps them for a start without a network.
+    const kept = await game.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      const names = await caches.keys();
+      const keys = await (await caches.open(names.find((n) => n.startsWith('durnholt-')))).keys();
+      return keys.map((k) => k.url.split('/').pop());
+    });
+    assert.ok(kept.some((f) => /^images\.[0-9a-f]{12}\.pack$/.test(f)), `the worker keeps the screens' pictures (${kept.join(', ')})`);
   });
   await browser.close();
 

@@ -1,4 +1,4 @@
-// The browser build served by the race service (--web DIR): the right types, gzip when it is
+// The browser build served by the race service (--web DIR): the right types, brotli or gzip when
 // worth it and accepted, a year of caching only for content-hashed names, and the protocol
 // on the same origin as before.
 #include <gtest/gtest.h>
@@ -67,6 +67,9 @@ class WebFilesTest : public ::testing::Test {
     write(site / "durnholt.0123456789ab.js", "var x;");
     write(site / "durnholt.0123456789ab.js.gz", "a compressed copy that is longer than the file");
     write(site / "more/track1.0123456789ab.data", "track");
+    write(site / "durnholt.0123456789ab.data", kData);
+    write(site / "durnholt.0123456789ab.data.gz", "gzipped data");
+    write(site / "durnholt.0123456789ab.data.br", "brotli data");
     ASSERT_TRUE(server.start({"--web", site.string()})) << server.log();
   }
   static void write(const std::filesystem::path& file, const std::string& text) {
@@ -79,6 +82,7 @@ class WebFilesTest : public ::testing::Test {
   }
   static constexpr const char* kWasm = "0123456789 0123456789 0123456789 0123456789";
   static constexpr const char* kWasmGz = "short";
+  static constexpr const char* kData = "the data of the first screens, as it is, uncompressed";
   ServerProcess server;
 };
 
@@ -127,6 +131,62 @@ TEST_F(WebFilesTest, ServesEachFileWithItsTypeLifetimeAndCoding) {
        kWasm,
        {},
        {"Content-Encoding: gzip"}},
+      {"brotli before gzip where both are accepted",
+       "GET",
+       "/play/durnholt.0123456789ab.data",
+       "Accept-Encoding: gzip, deflate, br, zstd\r\n",
+       "200",
+       "brotli data",
+       {"Content-Encoding: br", "Vary: Accept-Encoding", "Content-Length: 11"},
+       {"Content-Encoding: gzip"}},
+      {"brotli refused: gzip",
+       "GET",
+       "/play/durnholt.0123456789ab.data",
+       "Accept-Encoding: br;q=0, gzip\r\n",
+       "200",
+       "gzipped data",
+       {"Content-Encoding: gzip", "Vary: Accept-Encoding"},
+       {"Content-Encoding: br"}},
+      {"brotli alone (a plain-http browser asks for gzip only, so this is https or localhost)",
+       "GET",
+       "/play/durnholt.0123456789ab.data",
+       "Accept-Encoding: br\r\n",
+       "200",
+       "brotli data",
+       {"Content-Encoding: br"},
+       {}},
+      {"no coding asked of a file with both copies",
+       "GET",
+       "/play/durnholt.0123456789ab.data",
+       "",
+       "200",
+       kData,
+       {"Vary: Accept-Encoding"},
+       {"Content-Encoding: br", "Content-Encoding: gzip"}},
+      {"the brotli copy alone is asked for when the file has none",
+       "GET",
+       "/play/durnholt.0123456789ab.wasm",
+       "Accept-Encoding: br\r\n",
+       "200",
+       kWasm,
+       {"Vary: Accept-Encoding"},
+       {"Content-Encoding: br", "Content-Encoding: gzip"}},
+      {"head of a brotli reply: the length of what a GET sends",
+       "HEAD",
+       "/play/durnholt.0123456789ab.data",
+       "Accept-Encoding: br\r\n",
+       "200",
+       "",
+       {"Content-Encoding: br", "Content-Length: 11"},
+       {}},
+      {"the .br itself is not a file of the site",
+       "GET",
+       "/play/durnholt.0123456789ab.data.br",
+       "",
+       "404",
+       nullptr,
+       {},
+       {}},
       {"a compressed copy that is no smaller",
        "GET",
        "/play/durnholt.0123456789ab.js",
