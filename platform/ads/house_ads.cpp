@@ -95,10 +95,12 @@ void HouseAds::drawBanner(float x, float y) {
 
 void HouseAds::placeBanner() {
   if (!banner_) return;
+  const Point size = bannerSize(screen_.fit());
   const std::optional<Point> spot =
-      bannerSpot(bannerAsked_, kBannerSize, screen_.fit(), controlBoxes(screens_));
+      bannerSpot(bannerAsked_, size, screen_.fit(), controlBoxes(screens_), pictureBoxes(screens_));
   banner_->isVisible = spot.has_value();
-  if (spot) banner_->x = spot->x + kBannerSize.x / 2, banner_->y = spot->y + kBannerSize.y / 2;
+  banner_->setScale(size.x / kBannerSize.x);
+  if (spot) banner_->x = spot->x + size.x / 2, banner_->y = spot->y + size.y / 2;
 }
 
 void HouseAds::drawInterstitial() {

@@ -42,6 +42,7 @@ class HouseAds {
   // where it stands, back to where it was asked for once that is clear, and hides while every
   // place it may take is covered.
   void placeBanner();
+  // The banner as drawn, before it is scaled to its size on the screen (bannerSize).
   static constexpr Point kBannerSize{320, 50};
 
   void setFill(AdFill fill) { fill_ = fill; }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "race/data/game_counts.hpp"
 #include "race/engine/lap_counter.hpp"
 #include "race/engine/opponent_driver.hpp"
 #include "race/engine/race_clock.hpp"
@@ -388,11 +389,16 @@ TEST(RaceSettings, OutOfRangeValuesFallBackToTheNearestValidOne) {
 
 TEST(RaceSettings, ChampionshipReadsItsOwnKeys) {
   FakeProfile p;
-  p.numbers = {{"ChampTrack", 11}, {"NoLapsChamp2", 7}, {"ChampCar", 5}, {"TrackID", 3}, {"BestLap10", 8.5}};
+  // "ChampTrack" past the last track (every event run) races the last track, with its record.
+  p.numbers = {{"ChampTrack", dh::kTracks + 1},
+               {"NoLapsChamp2", 7},
+               {"ChampCar", 5},
+               {"TrackID", 3},
+               {"BestLap" + std::to_string(dh::kTracks), 8.5}};
   p.texts = {{"ChampCarType", "m"}, {"ChampHeats", "5,1,2,3"}};
   const RaceSettings s = readRaceSettings(p.reader(), "Champ", "");
   EXPECT_TRUE(s.championship);
-  EXPECT_EQ(s.track, 10);
+  EXPECT_EQ(s.track, dh::kTracks);
   EXPECT_EQ(s.laps, 7);
   EXPECT_EQ(s.playerCar, 5);
   EXPECT_EQ(s.carClass->code, "m");

@@ -148,6 +148,48 @@ TEST(ScreenEdges, TheBannerKeepsClearOfEveryControl) {
   EXPECT_GE(shown, asked * 9 / 10);
 }
 
+// What the screen shows under the banner: its pictures, texts and panels, apart from the
+// ground that fills the screen (a background, a shade).
+std::vector<std::string> picturesUnder(HeadlessGame& game, const Box& banner) {
+  std::vector<std::string> out;
+  for (const Shown& s : drawnObjects(game.platform().sceneLayer)) {
+    const float area = (s.box.x1 - s.box.x0) * (s.box.y1 - s.box.y0);
+    if (s.alpha > 0.02f && area < 480 * 320 / 2 && s.box.overlaps(banner)) out.push_back(describe(s));
+  }
+  return out;
+}
+
+// The banner asked for over a scene once it is open: its box, when it is drawn.
+std::optional<Box> bannerOver(HeadlessGame& game, const std::string& scene) {
+  game.run("open " + scene);
+  game.wait(1500);
+  showAd(game.ctx(), "banner");
+  game.wait(100);
+  return bannerBox(game);
+}
+
+// A phone's banner is 320 x 50 of the screen's own pixels on every screen and shape from 4:3
+// to 21:9 (on a window of the content's own 480 x 320 it is 320 x 50 units). The results of a
+// single race keep their trophy, their title and their panels clear of it at every shape.
+TEST(ScreenEdges, TheBannerHasAPhonesSizeAndLeavesTheResultsPicturesFree) {
+  for (const WindowSize& w : kWindows) {
+    for (const std::string& name : registeredScenes()) {
+      HeadlessGame game(inWindow(w, AdFill::Fill));
+      const std::optional<Box> banner = bannerOver(game, name);
+      ASSERT_TRUE(banner) << name << " at " << named(w);
+      const float scale = game.platform().screen.fit().scale;
+      EXPECT_NEAR((banner->x1 - banner->x0) * scale, 320, 0.5) << name << " at " << named(w);
+      EXPECT_NEAR((banner->y1 - banner->y0) * scale, 50, 0.5) << name << " at " << named(w);
+      if (name == "results") EXPECT_EQ(picturesUnder(game, *banner), std::vector<std::string>{}) << named(w);
+    }
+  }
+  HeadlessGame game(inWindow({480, 320}, AdFill::Fill));
+  const std::optional<Box> banner = bannerOver(game, "menu");
+  ASSERT_TRUE(banner);
+  EXPECT_NEAR(banner->x1 - banner->x0, 320, 0.5);
+  EXPECT_NEAR(banner->y1 - banner->y0, 50, 0.5);
+}
+
 TEST(ScreenEdges, TheBannerFollowsTheWindowsNewShape) {
   const WindowSize shapes[] = {{1024, 768}, {844, 390}, {2560, 1080}, {1024, 768}};
   HeadlessGame game(inWindow(shapes[0], AdFill::Fill));
