@@ -350,6 +350,10 @@ bool WindowBackend::open(int width, int height) {
   m.canvas = std::make_unique<SdlCanvas>(m.renderer, m.platform.stage.assetDir(), m.platform.fonts);
   const bool software =
       !m.vsync && SDL_GetRendererInfo(m.renderer, &info) == 0 && std::string_view(info.name) == "software";
+  // Making a renderer may make the window anew (for OpenGL): the first window's last events
+  // (hidden, focus lost) are not the game's window's.
+  SDL_PumpEvents();
+  SDL_FlushEvent(SDL_WINDOWEVENT);
   m.canvas->keepStretchedCopies(software);
   m.canvas->drawIntoWindow(software);
   m.layout();

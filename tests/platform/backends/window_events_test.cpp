@@ -94,6 +94,34 @@ TEST_F(WindowEvents, AnotherWindowsEventsLeaveTheGameRunning) {
   SDL_DestroyWindow(other);
 }
 
+// Making an OpenGL renderer makes the window anew, and the first one's last events (hidden,
+// focus lost) come queued under the window's own id: what was queued while the window opened
+// must not stop the game.
+TEST_F(WindowEvents, EventsQueuedWhileTheWindowOpensLeaveTheGameRunning) {
+  HeadlessGame game;
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_Window* probe = SDL_CreateWindow("probe", 0, 0, 32, 32, SDL_WINDOW_HIDDEN);
+  ASSERT_NE(probe, nullptr) << SDL_GetError();
+  const Uint32 next = SDL_GetWindowID(probe) + 1;  // windows are numbered as they are made
+  SDL_DestroyWindow(probe);
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  for (const Uint8 event : {SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_FOCUS_LOST}) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = next;
+    e.window.event = event;
+    SDL_PushEvent(&e);
+  }
+  WindowBackend window(game.platform());
+  ASSERT_TRUE(window.open(960, 640)) << SDL_GetError();
+  ASSERT_EQ(SDL_GetWindowID(gameWindow()), next);
+  int heard = 0;
+  game.platform().device.addInterruptListener([&heard] { ++heard; });
+  window.runOnce();
+  EXPECT_EQ(heard, 0);
+}
+
 TEST_F(WindowEvents, AKeptWindowLargerThanTheDisplayOpensWithinIt) {
   HeadlessGame game;
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
