@@ -5,26 +5,27 @@
 # fetched when the game first needs them (scripts/web/split-assets).
 set(web_page_dir ${CMAKE_SOURCE_DIR}/web)
 set(web_asset_parts ${CMAKE_BINARY_DIR}/asset-parts)
-# Split once at configure time too, so the files the link depends on are there for its rules.
-if(NOT EXISTS ${web_asset_parts}/first.stamp)
-  execute_process(COMMAND ${CMAKE_SOURCE_DIR}/scripts/web/split-assets ${DURNHOLT_WEB_ASSETS} ${web_asset_parts}
+# The fonts the game reads from Debian's folder, cut to the Latin letters (scripts/web/subset-fonts)
+# and loaded at that same path; the other scripts' letters are a late part of the asset folder.
+set(web_font_dir /usr/share/fonts/truetype/dejavu)
+set(web_fonts ${CMAKE_BINARY_DIR}/font-cuts)
+if(NOT EXISTS ${web_fonts}/more/fonts/DejaVuSans-Bold.ttf)
+  execute_process(COMMAND ${CMAKE_SOURCE_DIR}/scripts/web/subset-fonts ${web_font_dir} ${web_fonts}
                   COMMAND_ERROR_IS_FATAL ANY)
+endif()
+set(web_split_assets ${CMAKE_SOURCE_DIR}/scripts/web/split-assets ${DURNHOLT_WEB_ASSETS} ${web_asset_parts}
+    ${web_fonts}/more)
+# Split once at configure time too, so the files the link depends on are there for its rules.
+if(NOT EXISTS ${web_asset_parts}/first.stamp OR NOT EXISTS ${web_asset_parts}/parts/fonts.pack)
+  execute_process(COMMAND ${web_split_assets} COMMAND_ERROR_IS_FATAL ANY)
 endif()
 # Run on every build; it rewrites only what changed, and first.stamp only when the first load did.
 add_custom_target(web_asset_parts ALL
-  COMMAND ${CMAKE_SOURCE_DIR}/scripts/web/split-assets ${DURNHOLT_WEB_ASSETS} ${web_asset_parts}
+  COMMAND ${web_split_assets}
   BYPRODUCTS ${web_asset_parts}/first.stamp ${web_asset_parts}/parts/index.json
   VERBATIM)
 add_dependencies(durnholt web_asset_parts)
 set_target_properties(durnholt PROPERTIES SUFFIX ".html")
-# The fonts the game reads from Debian's folder, cut to the scripts of most players' names
-# (scripts/web/subset-fonts) and loaded at that same path.
-set(web_font_dir /usr/share/fonts/truetype/dejavu)
-set(web_fonts ${CMAKE_BINARY_DIR}/fonts)
-if(NOT EXISTS ${web_fonts}/DejaVuSans-Bold.ttf)
-  execute_process(COMMAND ${CMAKE_SOURCE_DIR}/scripts/web/subset-fonts ${web_font_dir} ${web_fonts}
-                  COMMAND_ERROR_IS_FATAL ANY)
-endif()
 target_link_options(durnholt PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=67108864

@@ -1,7 +1,7 @@
 #include "formats/numbers.hpp"
 
 #include <fast_float/fast_float.h>
-#include <fmt/format.h>
+#include <fmt/compile.h>
 
 #include <charconv>
 #include <cmath>
@@ -35,9 +35,11 @@ struct Decimal {
 
 // The fewest significant digits that read back as `value` and, among those, the nearest to it:
 // {fmt}'s shortest form ("83.45", "1e-07", "1.2345e+21"), taken apart into digits and point.
+// That form is 23 characters at the most ("2.2250738585072014e-308": 17 digits, a point and the
+// exponent), so it is written straight into the buffer.
 Decimal shortestDecimal(double value) {
-  char text[40];
-  const auto end = fmt::format_to_n(text, sizeof text, "{}", std::fabs(value)).out;
+  char text[32];
+  const char* end = fmt::format_to(text, FMT_COMPILE("{}"), std::fabs(value));
   Decimal d;
   d.negative = std::signbit(value);
   const char* c = text;
@@ -65,7 +67,7 @@ Decimal shortestDecimal(double value) {
 // "1152921504606846976", not "1152921504606847000"), as the standard conversions do.
 std::string plainText(const Decimal& d, double value) {
   const int n = static_cast<int>(d.digits.size());
-  if (d.point >= n) return fmt::format("{:.0f}", value);
+  if (d.point >= n) return fmt::format(FMT_COMPILE("{:.0f}"), value);
   std::string text = d.negative ? "-" : "";
   if (d.point <= 0) {
     text += "0.";
@@ -110,7 +112,7 @@ std::string formatHundredths(std::int64_t hundredths) {
   const bool negative = hundredths < 0;
   const std::uint64_t magnitude =
       negative ? 0 - static_cast<std::uint64_t>(hundredths) : static_cast<std::uint64_t>(hundredths);
-  return fmt::format("{}{}.{:02}", negative ? "-" : "", magnitude / 100, magnitude % 100);
+  return fmt::format(FMT_COMPILE("{}{}.{:02}"), negative ? "-" : "", magnitude / 100, magnitude % 100);
 }
 
 }  // namespace dh::format

@@ -13,6 +13,7 @@
 #include "platform/backends/web/browser_page.hpp"
 #include "platform/backends/web/browser_storage.hpp"
 #include "platform/files/asset_parts.hpp"
+#include "platform/render/ttf_text.hpp"
 
 namespace {
 
@@ -74,6 +75,9 @@ int main() {
   // Before the window lays out its screen and the game loads its sounds: what they need
   // that did not come with the page is fetched from now on.
   dh::web::fetchAssetPartsThroughPage(game->session.platform().assetParts);
+  // The page's own font has the Latin letters; the other scripts' come a little later.
+  game->session.platform().fonts.setMoreLetters("/assets/fonts/DejaVuSans.ttf",
+                                                "/assets/fonts/DejaVuSans-Bold.ttf");
   if (!game->window.open(dh::web::BrowserPage::viewWidth(), dh::web::BrowserPage::viewHeight())) return 1;
   game->session.start();
   // 0 frames a second: the browser's own frame callback (requestAnimationFrame).

@@ -80,8 +80,8 @@ class AdInterlude : public Scene {
 };
 
 // It draws from the first load alone, so the browser runs it while the screens' pictures come.
-const SceneRegistration registration{"ad", [](AppContext& c) { return std::make_unique<AdInterlude>(c); }, {},
-                                     SceneArt::FirstLoadOnly};
+const SceneRegistration registration{
+    "ad", [](AppContext& c) { return std::make_unique<AdInterlude>(c); }, {}, SceneArt::FirstLoadOnly};
 
 }  // namespace
 }  // namespace dh

@@ -29,7 +29,8 @@ TimerId Scene::after(double delayMs, std::function<void()> fn) {
   return ctx.platform.timers.after(delayMs, std::move(fn), life_);
 }
 
-SceneRegistration::SceneRegistration(const char* name, SceneFactory factory, ScenePartsOf parts, SceneArt art) {
+SceneRegistration::SceneRegistration(const char* name, SceneFactory factory, ScenePartsOf parts,
+                                     SceneArt art) {
   sceneTable()[name] = std::move(factory);
   if (parts) partsTable()[name] = std::move(parts);
   if (art == SceneArt::FirstLoadOnly) firstLoadOnlyScenes().insert(name);

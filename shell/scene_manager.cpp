@@ -1,8 +1,8 @@
 #include "shell/scene_manager.hpp"
 
 #include "log/log.hpp"
-#include "platform/files/asset_parts.hpp"
 #include "platform/display/stage.hpp"
+#include "platform/files/asset_parts.hpp"
 #include "platform/motion/easing.hpp"
 #include "platform/motion/transitions.hpp"
 #include "platform/platform.hpp"

@@ -190,18 +190,27 @@ Module.durnholtParts = {
       this.queue.unshift(name);
     }
   },
-  // The parts marked "early" (the screens' pictures), fetched as soon as the first load is in,
-  // while the code starts and the start-up's interlude runs; `then` once they are all in.
+  // The parts marked "early" (the screens' pictures, then the other scripts' letters), fetched
+  // as soon as the first load is in, while the code starts and the start-up's interlude runs:
+  // one rank after the other ("early": 1, 2, ...), so the first has the whole link. `then` once
+  // they are all in (or failed: the game asks for them again when it needs them).
   fetchEarly: function (then) {
     var index = window.durnholtParts || {};
-    var early = Object.keys(index).filter(function (name) { return index[name].early; });
     var parts = this;
-    early.forEach(function (name) { parts.need(name); });
-    (function whenIn() {
-      var waiting = early.filter(function (name) { return parts.state[name] === 'loading'; });
-      if (waiting.length === 0) return then();
-      setTimeout(whenIn, 100);
-    })();
+    var ranks = Object.keys(index).map(function (name) { return index[name].early || 0; })
+      .filter(function (rank) { return rank > 0; })
+      .sort(function (a, b) { return a - b; });
+    (function fetchRank(at) {
+      if (at >= ranks.length) return then();
+      var rank = ranks[at];
+      var names = Object.keys(index).filter(function (name) { return index[name].early === rank; });
+      names.forEach(function (name) { parts.need(name); });
+      (function whenIn() {
+        if (names.some(function (name) { return parts.state[name] === 'loading'; })) return setTimeout(whenIn, 100);
+        while (ranks[at] === rank) at++;
+        fetchRank(at);
+      })();
+    })(0);
   },
   // A part that comes before the game runs is written once its files can be (emscripten's
   // folders are made as the runtime starts).

@@ -28,13 +28,16 @@ Uint32 codePointAt(const std::string& s, size_t at, size_t length) {
 }
 }  // namespace
 
-TtfFonts::TtfFonts() {
+TtfFonts::TtfFonts()
+    : TtfFonts(firstExisting({"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}),
+               firstExisting({"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"})) {}
+
+TtfFonts::TtfFonts(std::string regular, std::string bold)
+    : regular_(std::move(regular)), bold_(std::move(bold)) {
   if (!TTF_WasInit() && TTF_Init() != 0) {
     log::error("text", "SDL_ttf did not start: ", TTF_GetError());
     return;
   }
-  regular_ = firstExisting({"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"});
-  bold_ = firstExisting({"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"});
   fallback_ = firstExisting({"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"});
   if (bold_.empty()) bold_ = regular_;
   if (regular_.empty())
@@ -49,6 +52,33 @@ TtfFonts::~TtfFonts() {
     if (f) TTF_CloseFont(f);
   for (auto& [key, f] : fallbacks_)
     if (f) TTF_CloseFont(f);
+  for (auto& [key, f] : moreLetters_)
+    if (f) TTF_CloseFont(f);
+}
+
+void TtfFonts::setMoreLetters(std::string regular, std::string bold) {
+  moreRegular_ = std::move(regular);
+  moreBold_ = std::move(bold);
+}
+
+TTF_Font* TtfFonts::moreLetters(int pixelSize, bool bold) {
+  const std::string& path = bold ? moreBold_ : moreRegular_;
+  if (path.empty()) return nullptr;
+  const auto key = std::make_pair(pixelSize, bold);
+  if (auto it = moreLetters_.find(key); it != moreLetters_.end()) return it->second;
+  if (!std::filesystem::exists(path)) return nullptr;  // not yet: asked again with the next text
+  TTF_Font* f = TTF_OpenFont(path.c_str(), pixelSize);
+  if (!f)
+    log::error("text", "cannot open the font of more letters at size ", pixelSize, ": ", TTF_GetError());
+  moreLetters_[key] = f;
+  return f;
+}
+
+TTF_Font* TtfFonts::otherFontFor(unsigned codePoint, int pixelSize, bool bold) {
+  TTF_Font* more = moreLetters(pixelSize, bold);
+  if (more && TTF_GlyphIsProvided32(more, codePoint)) return more;
+  TTF_Font* other = fallback(pixelSize);
+  return other && TTF_GlyphIsProvided32(other, codePoint) ? other : nullptr;
 }
 
 TTF_Font* TtfFonts::font(int pixelSize, bool bold) {
@@ -78,14 +108,12 @@ std::vector<TtfFonts::Run> TtfFonts::runs(const std::string& text, int pixelSize
   std::vector<Run> out;
   TTF_Font* primary = font(pixelSize, bold);
   if (!primary) return out;
-  TTF_Font* other = nullptr;  // opened when a character needs it
   for (size_t at = 0; at < text.size();) {
     const size_t length = utf8LengthAt(text, at);
     const Uint32 c = codePointAt(text, at, length);
     TTF_Font* use = primary;
     if (c > 0x7F && !TTF_GlyphIsProvided32(primary, c)) {
-      if (!other) other = fallback(pixelSize);
-      if (other && TTF_GlyphIsProvided32(other, c)) use = other;
+      if (TTF_Font* other = otherFontFor(c, pixelSize, bold)) use = other;
     }
     if (out.empty() || out.back().font != use) out.push_back({use, {}});
     out.back().text.append(text, at, length);

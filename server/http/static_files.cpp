@@ -102,7 +102,8 @@ StaticFiles::StaticFiles(const fs::path& folder, std::string& error) {
        !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
     if (!it->is_regular_file(ec)) continue;
     const std::string relative = fs::relative(it->path(), folder, ec).generic_string();
-    if (endsWith(relative, ".gz") || endsWith(relative, ".br")) continue;  // served in place of the file beside it
+    if (endsWith(relative, ".gz") || endsWith(relative, ".br"))
+      continue;  // served in place of the file beside it
     StaticFile file;
     file.body = readWhole(it->path());
     if (!file.body) {

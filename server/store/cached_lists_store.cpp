@@ -27,7 +27,9 @@ std::optional<RacePage> CachedListsStore::kept(long offset, int count, KeyOf key
       count > 0 && offset >= 0 && offset % count == 0 && kRacesPerRead / count >= kLeastPagesPerRead;
   const int pagesPerRead = inBlocks ? kRacesPerRead / count : 1;
   const long first = inBlocks ? offset - offset % (static_cast<long>(count) * pagesPerRead) : offset;
-  const auto block = read(first, count * pagesPerRead);
+  const int span = count * pagesPerRead;
+  const auto block =
+      pages_.readOnce(keyOf(first) + "+" + std::to_string(span), ticket, [&] { return read(first, span); });
   if (!block) return std::nullopt;
   RacePage asked;
   for (int i = 0; i < pagesPerRead; ++i) {

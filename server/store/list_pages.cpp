@@ -27,6 +27,37 @@ void ListPages::keep(const std::string& key, const RacePage& page, Ticket ticket
   kept = {ticket.began, page};
 }
 
+std::optional<RacePage> ListPages::readOnce(const std::string& key, const Ticket& ticket,
+                                            const std::function<std::optional<RacePage>()>& read) {
+  if (!ticket.keep) return read();
+  std::promise<std::optional<RacePage>> mine;
+  {
+    std::unique_lock lock(readingMutex_);
+    const auto found = reading_.find(key);
+    if (found != reading_.end() && found->second.generation == ticket.generation) {
+      auto shared = found->second.page;
+      lock.unlock();
+      readsShared_.fetch_add(1);
+      return shared.get();
+    }
+    reading_.insert_or_assign(key, Reading{ticket.generation, ticket.began, mine.get_future().share()});
+  }
+  const auto done = [&](const std::optional<RacePage>& page) {
+    mine.set_value(page);  // the others waiting get what this read got, a failure too
+    std::lock_guard lock(readingMutex_);
+    if (const auto found = reading_.find(key); found != reading_.end() && found->second.began == ticket.began)
+      reading_.erase(found);
+  };
+  try {
+    auto page = read();
+    done(page);
+    return page;
+  } catch (...) {
+    done(std::nullopt);
+    throw;
+  }
+}
+
 void ListPages::forget() {
   generation_.fetch_add(1);
   for (Shard& shard : shards_) {

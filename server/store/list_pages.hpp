@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -40,6 +41,13 @@ class ListPages {
   // The kept page of `key`, or nullopt with `ticket` saying what to do with the page read instead.
   std::optional<RacePage> find(const std::string& key, Ticket& ticket);
   void keep(const std::string& key, const RacePage& page, Ticket ticket);
+  // Reads `key` with `read`, unless another thread is reading it already in the same generation:
+  // then waits for that read and takes its page, so players asking for one new page at once
+  // cost one read of the database. `ticket` is the one find() gave.
+  std::optional<RacePage> readOnce(const std::string& key, const Ticket& ticket,
+                                   const std::function<std::optional<RacePage>()>& read);
+  // How many times a player's page came from another's read (for the tests).
+  std::uint64_t readsShared() const { return readsShared_.load(); }
   // Forgets every page: this process wrote something that may change them.
   void forget();
 
@@ -60,6 +68,12 @@ class ListPages {
   // Looks at the change mark when it is due; the ticket of a read that begins now.
   Ticket verified();
 
+  struct Reading {
+    std::uint64_t generation = 0;
+    std::uint64_t began = 0;
+    std::shared_future<std::optional<RacePage>> page;
+  };
+
   ChangeMark mark_;
   const Clock::duration checkEvery_;
   const std::size_t mostPerShard_;
@@ -70,6 +84,9 @@ class ListPages {
   std::mutex checking_;
   std::optional<std::string> lastMark_;  // under checking_
   std::array<Shard, kShards> shards_;
+  std::mutex readingMutex_;
+  std::unordered_map<std::string, Reading> reading_;  // under readingMutex_
+  std::atomic<std::uint64_t> readsShared_{0};
 };
 
 }  // namespace dh::server

@@ -40,17 +40,7 @@ inline GhostRun driveGhostRace(const RaceSetup& setup, double lane, const std::v
   int after = 0;
   for (int step = 0; step < maxSteps && after < 90; ++step) {
     if (step == kGreenLightFrame) w.greenLight();
-    if (w.started()) {
-      const PlayerCar& p = w.player();
-      const auto at = w.position(p);
-      const auto v = w.velocity(p);
-      const int want = pilot.steer(
-          {at.x, at.y, w.heading(p), v.x, v.y, p.drive.steering, p.drive.rightRate, p.drive.leftRate});
-      if (want != p.drive.steering) {
-        if (p.drive.steering != 0) w.steerEnded(p.drive.steering);
-        if (want != 0) w.steerBegan(want);
-      }
-    }
+    if (w.started()) steerAsThePilotWants(w, pilot);
     w.frameLogic();
     if (w.started() && next < ghostPath.size()) {
       w.placeGhost(ghostPath[next].at, ghostPath[next].rotation);

@@ -73,6 +73,19 @@ inline double distanceToRing(std::span<const trackdata::Vec2> ring, double x, do
   return best;
 }
 
+// The player's car steered as the autopilot wants it this frame.
+inline void steerAsThePilotWants(RaceWorld& world, const Autopilot& pilot) {
+  const PlayerCar& p = world.player();
+  const auto at = world.position(p);
+  const auto v = world.velocity(p);
+  const int want = pilot.steer(
+      {at.x, at.y, world.heading(p), v.x, v.y, p.drive.steering, p.drive.rightRate, p.drive.leftRate});
+  if (want != p.drive.steering) {
+    if (p.drive.steering != 0) world.steerEnded(p.drive.steering);
+    if (want != 0) world.steerBegan(want);
+  }
+}
+
 class RaceRunner {
  public:
   explicit RaceRunner(const RunOptions& o) : options_(o), pilot_(o.track, o.lane, o.reach) {
@@ -91,17 +104,7 @@ class RaceRunner {
   // One running frame: the green light when due, the autopilot's touches, the race's frame.
   void frame() {
     if (frame_ == kGreenLightFrame) world_->greenLight();
-    if (options_.autopilot && world_->started()) {
-      const PlayerCar& p = world_->player();
-      const auto at = world_->position(p);
-      const auto v = world_->velocity(p);
-      const int want = pilot_.steer(
-          {at.x, at.y, world_->heading(p), v.x, v.y, p.drive.steering, p.drive.rightRate, p.drive.leftRate});
-      if (want != p.drive.steering) {
-        if (p.drive.steering != 0) world_->steerEnded(p.drive.steering);
-        if (want != 0) world_->steerBegan(want);
-      }
-    }
+    if (options_.autopilot && world_->started()) steerAsThePilotWants(*world_, pilot_);
     world_->frame();
     ++frame_;
   }

@@ -34,15 +34,7 @@ RaceSetup setupFor(int track, int laps) {
 // One frame of the race with the autopilot steering the player; the light turns green at frame 150.
 void autopilotFrame(RaceWorld& race, Autopilot& pilot, int frame) {
   if (frame == 150) race.greenLight();
-  const PlayerCar& p = race.player();
-  const auto at = race.position(p);
-  const auto v = race.velocity(p);
-  const int want = pilot.steer(
-      {at.x, at.y, race.heading(p), v.x, v.y, p.drive.steering, p.drive.rightRate, p.drive.leftRate});
-  if (want != p.drive.steering) {
-    if (p.drive.steering) race.steerEnded(p.drive.steering);
-    if (want) race.steerBegan(want);
-  }
+  dh::race::testing::steerAsThePilotWants(race, pilot);
   race.frame();
 }
 

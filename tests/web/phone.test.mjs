@@ -182,8 +182,9 @@ try {
     assert.deepEqual(drawn.filter((f) => late.includes(f)), [], 'the interlude draws nothing of a late part');
     await passInterlude(game, 'menu', null, 60000);
     await game.waitForImage('images/butsingle.png');
-    const timing = await game.evaluate(() => Object.fromEntries(performance.getEntriesByType('resource')
+    const timings = () => game.evaluate(() => Object.fromEntries(performance.getEntriesByType('resource')
       .map((r) => [r.name.split('/').pop().replace(/\.[0-9a-f]{12}\./, '.'), { start: r.startTime, end: r.responseEnd }])));
+    const timing = await timings();
     assert.equal(await game.evaluate(() => Module.durnholtParts.state.images), 'ready');
     // The screens' pictures were asked for once the code and the data file were in, not beside them.
     assert.ok(timing['images.pack'].start >= Math.max(timing['durnholt.wasm'].end, timing['durnholt.data'].end) - 50,
@@ -200,6 +201,12 @@ try {
       return keys.map((k) => k.url.split('/').pop());
     });
     assert.ok(kept.some((f) => /^images\.[0-9a-f]{12}\.pack$/.test(f)), `the worker keeps the screens' pictures (${kept.join(', ')})`);
+    // The other scripts' letters came after the pictures (the worker was registered once both
+    // were in), and are kept too.
+    assert.equal(await game.evaluate(() => Module.durnholtParts.state.fonts), 'ready');
+    const letters = (await timings())['fonts.pack'];
+    assert.ok(letters && letters.start >= timing['images.pack'].end - 50, `the letters after the pictures (${JSON.stringify(letters)})`);
+    assert.ok(kept.some((f) => /^fonts\.[0-9a-f]{12}\.pack$/.test(f)), `the worker keeps the other scripts' letters (${kept.join(', ')})`);
   });
   await browser.close();
 

@@ -2,6 +2,10 @@
 // narrow boxes of missing characters, and a line mixing both fonts drawn on one baseline.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
 
 #include "platform/render/ttf_text.hpp"
 
@@ -62,6 +66,37 @@ TEST(FallbackFont, AMixedLineSharesOneBaseline) {
   const auto all = inkedRows(converted);
   EXPECT_NEAR(letters.second, all.second, 6) << "baselines apart";
   for (SDL_Surface* s : {latin, mixed, converted, lettersOnly}) SDL_FreeSurface(s);
+}
+
+// The browser's own cut of the font holds the Latin letters only; the other scripts' letters
+// come in a font of more letters a little later. Until its file is there they are the font's
+// missing-letter boxes, from then on they are drawn from it. Here the font with no Georgian,
+// Armenian or Hebrew letters is WenQuanYi Micro Hei, the font of more letters DejaVu Sans.
+TEST(FallbackFont, OtherScriptsDrawFromTheFontOfMoreLettersOnceItsFileIsThere) {
+  namespace fs = std::filesystem;
+  const std::string noSuchLetters = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+  const fs::path folder = fs::temp_directory_path() / ("durnholt-more-letters-" + std::to_string(getpid()));
+  const fs::path comesLater = folder / "DejaVuSans.ttf";
+  fs::remove_all(folder);
+  TtfFonts everyScript;  // DejaVu Sans itself
+  TtfFonts fonts(noSuchLetters, noSuchLetters);
+  fonts.setMoreLetters(comesLater.string(), comesLater.string());
+  TextStyle style;
+  style.size = 12;
+  const char* names[] = {"\xe1\x83\x9c\xe1\x83\x98\xe1\x83\x9c\xe1\x83\x9d",  // ნინო
+                         "\xd4\xb1\xd5\xb6\xd5\xab",                          // Անի
+                         "\xd7\x93\xd7\xa0\xd7\x94"};                         // דנה
+  for (const char* name : names)
+    EXPECT_GT(std::abs(fonts.measure(name, style).x - everyScript.measure(name, style).x), 0.5f)
+        << name << ": boxes before the font of more letters is there";
+  fs::create_directories(folder);
+  fs::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", comesLater);
+  for (const char* name : names)
+    EXPECT_NEAR(fonts.measure(name, style).x, everyScript.measure(name, style).x, 0.2f) << name;
+  // A Latin name stays in the font's own letters.
+  TtfFonts own(noSuchLetters, noSuchLetters);
+  EXPECT_FLOAT_EQ(fonts.measure("Anna", style).x, own.measure("Anna", style).x);
+  fs::remove_all(folder);
 }
 
 }  // namespace

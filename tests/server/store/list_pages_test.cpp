@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <future>
 #include <utility>
+#include <vector>
 
 namespace dh::server {
 namespace {
@@ -116,6 +118,58 @@ TEST(ListPages, OthersAreServedDuringALookAndTheLookDecidesWhatTheyKeep) {
   kept.pages.keep("t2", pageOf(5), readMeanwhile);
   EXPECT_EQ(kept.found("t2"), std::nullopt);
   EXPECT_EQ(kept.found("t1"), std::nullopt);
+}
+
+// Waits (a while at most) for `holds`; whether it came.
+template <class Holds>
+bool within10s(Holds holds) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!holds())
+    if (std::chrono::steady_clock::now() > until) return false;
+  return true;
+}
+
+// Players asking for one new page at once cost one read, and all get its page; a player who
+// asks after this process wrote something does not take a read begun before it.
+TEST(ListPages, APageAskedByManyAtOnceIsReadOnceButNotAcrossAWrite) {
+  MarkedPages kept;
+  std::atomic<int> reads{0};
+  const auto ask = [&](long total, const std::function<void()>& whileReading) {
+    ListPages::Ticket ticket;
+    EXPECT_FALSE(kept.pages.find("t1", ticket));
+    return kept.pages.readOnce("t1", ticket, [&]() -> std::optional<RacePage> {
+      ++reads;
+      whileReading();
+      return pageOf(total);
+    });
+  };
+  std::vector<std::future<std::optional<RacePage>>> others;
+  const auto first = ask(7, [&] {
+    for (int i = 0; i < 3; ++i)
+      others.push_back(std::async(std::launch::async, [&] { return ask(8, [] {}); }));
+    EXPECT_TRUE(within10s([&] { return kept.pages.readsShared() == 3; }));
+  });
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->total, 7);
+  for (auto& other : others) {
+    const auto page = other.get();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->total, 7);
+  }
+  EXPECT_EQ(reads, 1);
+
+  // (the later one is waited for outside the read: were it waiting for the read, it ends with it)
+  std::future<std::optional<RacePage>> later;
+  ask(7, [&] {
+    kept.pages.forget();
+    later = std::async(std::launch::async, [&] { return ask(9, [] {}); });
+    EXPECT_EQ(later.wait_for(std::chrono::seconds(10)), std::future_status::ready)
+        << "waited for the old read";
+  });
+  const auto afterWrite = later.get();
+  ASSERT_TRUE(afterWrite);
+  EXPECT_EQ(afterWrite->total, 9);
+  EXPECT_EQ(reads, 3);
 }
 
 }  // namespace
