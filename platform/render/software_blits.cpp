@@ -83,6 +83,25 @@ bool clipped(SDL_Rect& rect, const SDL_Surface* target) {
   return SDL_IntersectRect(&rect, &target->clip_rect, &rect) == SDL_TRUE;
 }
 
+// A picture of w x h placed at `at` on the target: the part inside the target's clip rectangle
+// (none: a rectangle of no width) and the first of its rows in the picture and in the target.
+struct Placed {
+  SDL_Rect rect;
+  const std::uint8_t* from = nullptr;
+  std::uint8_t* to = nullptr;
+  Placed(const void* pixels, int pitch, int w, int h, SDL_Surface* target, SDL_Point at)
+      : rect{at.x, at.y, w, h} {
+    if (!clipped(rect, target)) {
+      rect.w = 0;
+      return;
+    }
+    from = static_cast<const std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(rect.y - at.y) * pitch +
+           static_cast<std::ptrdiff_t>(rect.x - at.x) * 4;
+    to = static_cast<std::uint8_t*>(target->pixels) + static_cast<std::ptrdiff_t>(rect.y) * target->pitch +
+         static_cast<std::ptrdiff_t>(rect.x) * 4;
+  }
+};
+
 }  // namespace
 
 bool blendsSoftwareFills(const SDL_Surface* target) {
@@ -114,13 +133,11 @@ void blendFillSoftware(SDL_Surface* target, SDL_Rect rect, SDL_Color color) {
 }
 
 void copyRowsSoftware(const void* pixels, int pitch, int w, int h, SDL_Surface* target, SDL_Point at) {
-  SDL_Rect rect{at.x, at.y, w, h};
-  if (!clipped(rect, target)) return;
-  const auto* from = static_cast<const std::uint8_t*>(pixels) +
-                     static_cast<std::ptrdiff_t>(rect.y - at.y) * pitch +
-                     static_cast<std::ptrdiff_t>(rect.x - at.x) * 4;
-  auto* to = static_cast<std::uint8_t*>(target->pixels) +
-             static_cast<std::ptrdiff_t>(rect.y) * target->pitch + static_cast<std::ptrdiff_t>(rect.x) * 4;
+  const Placed placed(pixels, pitch, w, h, target, at);
+  if (placed.rect.w <= 0) return;
+  const SDL_Rect& rect = placed.rect;
+  const std::uint8_t* from = placed.from;
+  std::uint8_t* to = placed.to;
   const auto bytes = static_cast<std::size_t>(rect.w) * 4;
   for (int y = 0; y < rect.h; ++y, from += pitch, to += target->pitch) std::memcpy(to, from, bytes);
 }
@@ -130,13 +147,11 @@ bool blendsSoftwareRows(Uint32 format, const SDL_Surface* target) {
 }
 
 void blendRowsSoftware(const void* pixels, int pitch, int w, int h, SDL_Surface* target, SDL_Point at) {
-  SDL_Rect rect{at.x, at.y, w, h};
-  if (!clipped(rect, target)) return;
-  const auto* from = static_cast<const std::uint8_t*>(pixels) +
-                     static_cast<std::ptrdiff_t>(rect.y - at.y) * pitch +
-                     static_cast<std::ptrdiff_t>(rect.x - at.x) * 4;
-  auto* to = static_cast<std::uint8_t*>(target->pixels) +
-             static_cast<std::ptrdiff_t>(rect.y) * target->pitch + static_cast<std::ptrdiff_t>(rect.x) * 4;
+  const Placed placed(pixels, pitch, w, h, target, at);
+  if (placed.rect.w <= 0) return;
+  const SDL_Rect& rect = placed.rect;
+  const std::uint8_t* from = placed.from;
+  std::uint8_t* to = placed.to;
   for (int y = 0; y < rect.h; ++y, from += pitch, to += target->pitch) {
     int x = 0;
 #ifdef __SSE2__
