@@ -248,9 +248,10 @@ for case in "$home" "$track"; do
 done
 
 read -r download_rps download_p99 _ <<<"$download"; read -r static_rps static_p99 _ <<<"$static"
-ratio=$(awk -v a="$download_rps" -v b="$static_rps" 'BEGIN {printf "%.2f", a / b}')
+# The goal is judged on the figures themselves: a ratio rounded up to 1.00 is not as fast.
+ratio=$(awk -v a="$download_rps" -v b="$static_rps" 'BEGIN {printf "%.3f", a / b}')
 busy_goal "$downloads_mark" "download as fast as nginx serving the same bytes: $download_rps (p99 $download_p99) beside nginx's $static_rps (p99 $static_p99), $ratio" \
-  "$(busy_holds "$ratio" '>=' 1)"
+  "$(busy_holds "$download_rps" '>=' "$static_rps")"
 
 # The search: every seeded player is named "Player" and a number, so "Player" matches all of
 # them and its pages go as deep as the races go.

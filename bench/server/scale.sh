@@ -278,7 +278,7 @@ for case in "${cases[@]}"; do
   printf '%-36s %12s %9s %12s %9s %7s\n' "$case" "$one" "($one_p99)" "$three" "($three_p99)" "$ratio"
   case $case in
     uploads*) ;;
-    *) busy_goal "$nginx_mark" "  three instances at least twice one for \"$case\"" "$(busy_holds "$ratio" '>=' 2)" ;;
+    *) busy_goal "$nginx_mark" "  three instances at least twice one for \"$case\"" "$(busy_holds "$three" '>=' "$(awk -v b="$one" 'BEGIN {print 2 * b}')")" ;;
   esac
 done
 busy_summary
