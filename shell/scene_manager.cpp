@@ -28,11 +28,15 @@ void SceneManager::open(const std::string& name, const std::string& transition) 
   pending_ = name;
 }
 
-// A build that brings the screens' pictures after its start (the browser) opens a scene that
-// draws them once they are in; the scene before it stays until then. A fetch that failed does
-// not hold the game: the scene opens, and the pictures are asked for again.
+// A build that brings the screens' pictures and the shared sounds after its start (the
+// browser) opens a scene that draws them once they are in; the scene before it stays until
+// then. A fetch that failed does not hold the game: the scene opens, and the part is asked
+// for again.
 bool SceneManager::waitsForItsArt(const std::string& name) const {
-  return drawsTheScreensArt(name) && platform_.assetParts.need(kScreensPart) == PartState::Loading;
+  if (!drawsTheScreensArt(name)) return false;
+  const bool pictures = platform_.assetParts.need(kScreensPart) == PartState::Loading;
+  const bool sounds = platform_.assetParts.need(kSoundsPart) == PartState::Loading;  // both asked
+  return pictures || sounds;
 }
 
 void SceneManager::applyPending() {

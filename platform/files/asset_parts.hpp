@@ -15,6 +15,9 @@ enum class PartState { Ready, Loading, Failed };
 // The pictures of the screens, which the browser fetches right after its first load (what the
 // start-up's advert interlude draws), while the game starts: every other scene waits for it.
 inline constexpr const char* kScreensPart = "images";
+// The shared sounds (shell/sounds.hpp), fetched beside the screens' pictures: the screens after
+// the interlude play them, so they wait for them too.
+inline constexpr const char* kSoundsPart = "audio";
 
 // Bytes of late parts: those in so far of all there are to fetch.
 struct PartBytes {
