@@ -84,8 +84,7 @@ TEST(LateAssetParts, TheLoadingScreenWaitsForTheRacesTrackAndItsFourCarsOnly) {
     game.run(std::string("open ") + c.scene);
     game.wait(100);
     std::set<std::string> cars = parts.asked;
-    cars.erase(kScreensPart);  // both asked for by the opening of every scene
-    cars.erase(kSoundsPart);
+    for (const char* part : kScreensNeed) cars.erase(part);  // asked for by the opening of every scene
     EXPECT_EQ(cars.erase(c.track), 1u) << "the track's art, asked for while the picture shows";
     EXPECT_EQ(cars.size(), c.carsAsked) << "the sheets of the cars in the race, no other";
     game.wait(3000);
@@ -189,8 +188,8 @@ TEST(LateAssetParts, EveryScreenButTheInterludeOpensOnceTheScreensPicturesAreIn)
       // the advert stays up: only the runner's command opens another scene
       {"a screen opened from the interlude", AdFill::Fill, "open info", "info"},
   };
-  // The shared sounds come beside the pictures, and hold the screens the same way.
-  for (const char* late : {kScreensPart, kSoundsPart})
+  // The shared sounds and the fonts come beside the pictures, and hold the screens the same way.
+  for (const char* late : kScreensNeed)
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.what) + ", " + late + " on its way");
       HeadlessGame game({.ads = c.ads});
