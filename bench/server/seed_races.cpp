@@ -21,6 +21,7 @@
 #include "server/store/postgres/pg_connection.hpp"
 #include "server/store/sqlite/sqlite_store.hpp"
 #include "server/store/store_factory.hpp"
+#include "server/store/track_anchors.hpp"
 
 namespace {
 
@@ -101,6 +102,7 @@ long seedPostgres(const std::string& address, long races, const std::vector<std:
   if (!run("ALTER TABLE races ENABLE TRIGGER races_counted") ||
       !run("INSERT INTO track_counts(track, races) SELECT track, COUNT(*) FROM races GROUP BY track "
            "ON CONFLICT(track) DO UPDATE SET races = excluded.races") ||
+      !run(dh::server::kPlaceTrackAnchors) ||  // the anchors' triggers were off with the counts'
       !run("INSERT INTO recordings(race_id, data) SELECT r.id, s.data FROM races r "
            "JOIN seed_recordings s ON s.k = r.id % 32") ||
       !run("VACUUM ANALYZE"))
@@ -217,7 +219,8 @@ int main(int argc, char** argv) {
   sqlite3_finalize(race);
   sqlite3_finalize(recording);
   sqlite3_finalize(lap);
-  if (!exec(db, "COMMIT")) return 1;
+  // The rows went in past the store, which places anchors as uploads widen their gaps.
+  if (!exec(db, dh::server::kPlaceTrackAnchors) || !exec(db, "COMMIT")) return 1;
   exec(db, "PRAGMA journal_mode=WAL");  // as the server keeps it
   sqlite3_close(db);
   std::ofstream(path + ".recording", std::ios::binary)
