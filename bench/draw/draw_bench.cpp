@@ -6,9 +6,10 @@
 // SCREEN: only that one, by name ("" for all); SHOT_DIR: each screen's last frame drawn is
 // written there as "NAME-WIDTHxHEIGHT.png" (spaces as dashes), to compare the drawing before and after a
 // change. The render driver is SDL's choice unless SDL_RENDER_DRIVER names one ("software", "opengl").
-// Each line gives the CPU per frame of the plain and the cheaper drawing, each in a run of its own
-// as the game draws, then "interleaved": the same two drawn by turns on each frame, the way the
-// earlier figures were taken (the plain frames in between make the cheaper ones dearer).
+// Each line gives the CPU per frame of the plain and the cheaper drawing, each in a run of frames
+// of its own as the game draws, after the screen's first frame (which loads its pictures; its
+// cost is given apart); then "interleaved": the same two drawn by turns on each frame, the way
+// earlier figures were taken. Each run starts from a fresh game brought to the same moment.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
@@ -105,6 +106,14 @@ struct ScreenRun {
     }
   }
   dh::Platform& platform() { return session.platform(); }
+  // The screen's first frame loads its pictures and makes its kept copies: timed apart from the
+  // frames after it.
+  double firstFrameMs(bool plain) {
+    window.setPlainDrawing(plain);
+    const double c0 = cpuMs();
+    window.drawFrame(true);
+    return cpuMs() - c0;
+  }
   std::vector<unsigned char> lastFrame(bool plain) {
     window.setPlainDrawing(plain);
     return window.lastFramePixels();
@@ -201,13 +210,20 @@ int main(int argc, char** argv) {
     // copies from the caches, which the game never does). Both ways must give the same pixels.
     auto run = open();
     if (!run->opened) return 1;
+    const double firstMs = run->firstFrameMs(false);
     const Cost cheaper = drawInARun(run->platform(), run->window, frames, false);
     auto pixels = run->lastFrame(false);
+    if (getenv("ONLY_CHEAPER")) {
+      printf("cheaper %.2f\n", cheaper.cpu / frames);
+      return 0;
+    }
     bool samePixels = sameAsPlain(run->window);
     run = open();
+    run->firstFrameMs(false);
     const ByTurns turns = drawByTurns(run->platform(), run->window, frames);
     samePixels = samePixels && sameAsPlain(run->window);
     run = open();
+    run->firstFrameMs(true);
     const Cost plain = drawInARun(run->platform(), run->window, frames, true);
     samePixels = samePixels && sameAsPlain(run->window) && run->lastFrame(true) == pixels;
     dh::GameSession& session = run->session;
@@ -235,10 +251,11 @@ int main(int argc, char** argv) {
 
     std::printf(
         "%-17s %4dx%-4d %-8s  plain %6.2f ms CPU (%5.2f wall)  cheaper %6.2f ms CPU (%5.2f wall)  %s"
-        " | interleaved: plain %6.2f, cheaper %6.2f ms | fingerprint %.3f ms, update %.3f ms"
+        " | first frame %.1f ms | interleaved: plain %6.2f, cheaper %6.2f ms | fingerprint %.3f ms, update "
+        "%.3f ms"
         " | loop %4.1f %% of a core, drew %ld of %ld\n",
         screen.name, width, height, window.rendererName().c_str(), plain.cpu / frames, plain.wall / frames,
-        cheaper.cpu / frames, cheaper.wall / frames, samePixels ? "same pixels" : "PIXELS DIFFER",
+        cheaper.cpu / frames, cheaper.wall / frames, samePixels ? "same pixels" : "PIXELS DIFFER", firstMs,
         turns.plain.cpu / frames, turns.cheaper.cpu / frames, stateMs, updateMs, loopShare,
         window.framesDrawn() - drawnBefore, loopFrames);
     std::fflush(stdout);
