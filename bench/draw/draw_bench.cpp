@@ -7,9 +7,9 @@
 // written there as "NAME-WIDTHxHEIGHT.png" (spaces as dashes), to compare the drawing before and after a
 // change. The render driver is SDL's choice unless SDL_RENDER_DRIVER names one ("software", "opengl").
 // Each line gives the CPU per frame of the plain and the cheaper drawing, each in a run of frames
-// of its own as the game draws, after the screen's first frame (which loads its pictures; its
-// cost is given apart); then "interleaved": the same two drawn by turns on each frame, the way
-// earlier figures were taken. Each run starts from a fresh game brought to the same moment.
+// of its own as the game draws, after the screen's first two frames (which load its pictures and
+// make its kept copies; their cost is given apart); then "interleaved": the same two drawn by turns on each
+// frame, the way earlier figures were taken. Each run starts from a fresh game brought to the same moment.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
@@ -106,11 +106,14 @@ struct ScreenRun {
     }
   }
   dh::Platform& platform() { return session.platform(); }
-  // The screen's first frame loads its pictures and makes its kept copies: timed apart from the
-  // frames after it.
-  double firstFrameMs(bool plain) {
+  // The screen's first two frames load its pictures (the first) and make the copies it keeps
+  // of what is drawn stretched at the same size two frames running (the second): timed apart
+  // from the frames after them.
+  double firstFramesMs(bool plain) {
     window.setPlainDrawing(plain);
     const double c0 = cpuMs();
+    window.drawFrame(true);
+    platform().runFrame();
     window.drawFrame(true);
     return cpuMs() - c0;
   }
@@ -210,20 +213,16 @@ int main(int argc, char** argv) {
     // copies from the caches, which the game never does). Both ways must give the same pixels.
     auto run = open();
     if (!run->opened) return 1;
-    const double firstMs = run->firstFrameMs(false);
+    const double firstMs = run->firstFramesMs(false);
     const Cost cheaper = drawInARun(run->platform(), run->window, frames, false);
     auto pixels = run->lastFrame(false);
-    if (getenv("ONLY_CHEAPER")) {
-      printf("cheaper %.2f\n", cheaper.cpu / frames);
-      return 0;
-    }
     bool samePixels = sameAsPlain(run->window);
     run = open();
-    run->firstFrameMs(false);
+    run->firstFramesMs(false);
     const ByTurns turns = drawByTurns(run->platform(), run->window, frames);
     samePixels = samePixels && sameAsPlain(run->window);
     run = open();
-    run->firstFrameMs(true);
+    run->firstFramesMs(true);
     const Cost plain = drawInARun(run->platform(), run->window, frames, true);
     samePixels = samePixels && sameAsPlain(run->window) && run->lastFrame(true) == pixels;
     dh::GameSession& session = run->session;
@@ -251,7 +250,8 @@ int main(int argc, char** argv) {
 
     std::printf(
         "%-17s %4dx%-4d %-8s  plain %6.2f ms CPU (%5.2f wall)  cheaper %6.2f ms CPU (%5.2f wall)  %s"
-        " | first frame %.1f ms | interleaved: plain %6.2f, cheaper %6.2f ms | fingerprint %.3f ms, update "
+        " | first two frames %.1f ms | interleaved: plain %6.2f, cheaper %6.2f ms | fingerprint %.3f ms, "
+        "update "
         "%.3f ms"
         " | loop %4.1f %% of a core, drew %ld of %ld\n",
         screen.name, width, height, window.rendererName().c_str(), plain.cpu / frames, plain.wall / frames,
