@@ -8,7 +8,6 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <csignal>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -39,16 +38,6 @@ class NoEvents final : public ServiceEvents {
 // Descriptors kept free beside the connections: the log, temporary files, connections being
 // closed to make room.
 constexpr std::size_t kSpareDescriptors = 32;
-
-// The replies each I/O thread keeps in memory files: a few races everybody downloads at once
-// (the newest best laps). Their descriptors come out of the connections' share, at most one in
-// 64 of the open-file limit.
-constexpr std::size_t kKeptFilesPerThread = 8;
-constexpr std::size_t kKeptFileBytesPerThread = 4 * 1024 * 1024;
-
-std::size_t keptFilesPerThread(std::size_t fileLimit, std::size_t threads) {
-  return std::min(kKeptFilesPerThread, fileLimit / 64 / std::max<std::size_t>(1, threads));
-}
 
 // One log line a second at most about the connections turned away, with what it was.
 class ShedLog {
@@ -84,21 +73,11 @@ struct HttpServer::Impl {
         connections({this->options.limits.maxConnections, this->options.limits.connectionsPerAddress}),
         shared{service, lanes,  this->options.limits,  bodyBudget, rateLimiter,
                budget,  events, this->options.webFiles} {
-    // A reply sent from a kept file (sendfile) to a client that has gone raises SIGPIPE, which
-    // sendfile, unlike send, cannot be told not to: the service must live on.
-    std::signal(SIGPIPE, SIG_IGN);
     for (int i = 0; i < std::max(1, this->options.ioThreads); ++i)
       contexts.push_back(std::make_unique<asio::io_context>(1));
-    keepFiles(0);
     acceptor.emplace(*contexts.front());
     retry.emplace(*contexts.front());
     trim.emplace(*contexts.front());
-  }
-
-  void keepFiles(std::size_t perThread) {
-    keptFiles.clear();
-    for (std::size_t i = 0; i < contexts.size(); ++i)
-      keptFiles.push_back(std::make_unique<KeptFiles>(perThread, kKeptFileBytesPerThread));
   }
 
   // The allocator keeps the memory of closed connections for reuse; once many have gone, it is
@@ -118,19 +97,18 @@ struct HttpServer::Impl {
   }
 
   void accept() {
-    const std::size_t thread = nextContext++ % contexts.size();
-    acceptor->async_accept(contexts[thread]->get_executor(),
-                           [this, thread](boost::system::error_code ec, IoSocket socket) {
-                             if (ec == asio::error::operation_aborted || !acceptor->is_open()) return;
-                             if (ec) return acceptFailed(ec);
-                             failures = 0;
-                             admit(std::move(socket), *keptFiles[thread]);
-                             busiest = std::max(busiest, connections.open());
-                             accept();
-                           });
+    auto& context = *contexts[nextContext++ % contexts.size()];
+    acceptor->async_accept(context.get_executor(), [this](boost::system::error_code ec, IoSocket socket) {
+      if (ec == asio::error::operation_aborted || !acceptor->is_open()) return;
+      if (ec) return acceptFailed(ec);
+      failures = 0;
+      admit(std::move(socket));
+      busiest = std::max(busiest, connections.open());
+      accept();
+    });
   }
 
-  void admit(IoSocket socket, KeptFiles& files) {
+  void admit(IoSocket socket) {
     boost::system::error_code ec;
     const auto peer = socket.remote_endpoint(ec);
     if (ec) return;  // gone already
@@ -141,7 +119,7 @@ struct HttpServer::Impl {
     switch (connections.admit(client, front, slot)) {
       case ConnectionLimits::Admission::Admitted:
         if (full) events.reclaimedIdle();
-        std::make_shared<Session>(std::move(socket), shared, files, std::move(slot), client, front)->start();
+        std::make_shared<Session>(std::move(socket), shared, std::move(slot), client, front)->start();
         return;
       case ConnectionLimits::Admission::OverAddressCap:
         return shed(socket, Shed::PerAddress);
@@ -196,7 +174,6 @@ struct HttpServer::Impl {
   // Declared after what the sessions use, so that the sessions still queued in the contexts,
   // destroyed with them, find all of it alive.
   std::vector<std::unique_ptr<asio::io_context>> contexts;
-  std::vector<std::unique_ptr<KeptFiles>> keptFiles;  // one per context, used on its thread only
   std::optional<tcp::acceptor> acceptor;
   std::optional<asio::steady_timer> retry;
   std::optional<asio::steady_timer> trim;
@@ -233,10 +210,7 @@ bool HttpServer::listen(std::string& error) {
   }
   // Every connection is a descriptor: the cap is what the open-file limit leaves.
   const FileLimit files = raiseFileLimit(0);
-  const std::size_t keptPerThread = keptFilesPerThread(files.soft, impl_->contexts.size());
-  impl_->keepFiles(keptPerThread);
-  const std::size_t used = openFileCount() + kSpareDescriptors + impl_->options.reservedDescriptors +
-                           keptPerThread * impl_->contexts.size();
+  const std::size_t used = openFileCount() + kSpareDescriptors + impl_->options.reservedDescriptors;
   const std::size_t room = files.soft > used ? files.soft - used : 1;
   if (room < impl_->options.limits.maxConnections) {
     impl_->connections.setTotal(room);

@@ -1,7 +1,6 @@
 #include "server/http/session.hpp"
 
 #include <poll.h>
-#include <sys/sendfile.h>
 
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
@@ -50,13 +49,12 @@ std::string_view answeredAs(const http::request<http::string_body>& request) {
 
 }  // namespace
 
-Session::Session(IoSocket socket, SessionShared& shared, KeptFiles& keptFiles,
-                 std::unique_ptr<ConnectionLimits::Slot> slot, ClientAddress client, bool viaTrustedProxy)
+Session::Session(IoSocket socket, SessionShared& shared, std::unique_ptr<ConnectionLimits::Slot> slot,
+                 ClientAddress client, bool viaTrustedProxy)
     : stream_(std::move(socket)),
       buffer_(shared.limits.headerBytes + 4096),  // a whole header must fit; bodies pass through
       timer_(stream_.get_executor()),
       shared_(shared),
-      keptFiles_(keptFiles),
       slot_(std::move(slot)),
       peer_(client),
       client_(client),
@@ -297,34 +295,10 @@ void Session::sendReady(const Request& request, ServiceReply reply) {
 
 void Session::writeReady(std::string_view path, std::shared_ptr<const std::string> block) {
   noteAnswer(200, "GET", path, {});
-  const int file = keptFiles_.fileOf(block);
   ready_ = std::move(block);
-  if (file >= 0) return sendKept(file);
   stream_.expires_after(shared_.limits.writeTimeout);
   asio::async_write(
       stream_, asio::buffer(*ready_),
-      [self = shared_from_this()](beast::error_code ec, std::size_t) { self->onWrite(ec, false); });
-}
-
-// The socket is non-blocking (asio made it so with the first read), so sendfile takes what fits
-// and never waits. A reply the socket takes whole, the usual case, costs that one call; the rest
-// of a larger one is written from the block with the usual write time-out. The file is only
-// used within this call, so its cache may close it at any time after.
-void Session::sendKept(int file) {
-  off_t sent = 0;
-  const auto size = static_cast<off_t>(ready_->size());
-  while (sent < size) {
-    const auto step =
-        ::sendfile(stream_.socket().native_handle(), file, &sent, static_cast<std::size_t>(size - sent));
-    if (step > 0 || (step < 0 && errno == EINTR)) continue;
-    if (step < 0 && errno != EAGAIN)
-      return onWrite(beast::error_code(errno, beast::system_category()), false);
-    break;
-  }
-  if (sent == size) return onWrite({}, false);
-  stream_.expires_after(shared_.limits.writeTimeout);
-  asio::async_write(
-      stream_, asio::buffer(ready_->data() + sent, ready_->size() - static_cast<std::size_t>(sent)),
       [self = shared_from_this()](beast::error_code ec, std::size_t) { self->onWrite(ec, false); });
 }
 

@@ -14,7 +14,6 @@
 #include <optional>
 
 #include "server/http/http_server.hpp"
-#include "server/http/kept_files.hpp"
 #include "server/http/shared_body.hpp"
 #include "server/http/work_lanes.hpp"
 #include "server/limits/body_budget.hpp"
@@ -42,9 +41,8 @@ using IoSocket = boost::asio::basic_stream_socket<boost::asio::ip::tcp, IoExecut
 
 class Session : public std::enable_shared_from_this<Session>, public Reclaimable {
  public:
-  // `keptFiles` is the connection's I/O thread's own.
-  Session(IoSocket socket, SessionShared& shared, KeptFiles& keptFiles,
-          std::unique_ptr<ConnectionLimits::Slot> slot, ClientAddress client, bool viaTrustedProxy);
+  Session(IoSocket socket, SessionShared& shared, std::unique_ptr<ConnectionLimits::Slot> slot,
+          ClientAddress client, bool viaTrustedProxy);
   ~Session() override;
 
   void start();
@@ -70,8 +68,6 @@ class Session : public std::enable_shared_from_this<Session>, public Reclaimable
   void answer(Request request, ServiceReply reply);
   void sendReady(const Request& request, ServiceReply reply);
   void writeReady(std::string_view path, std::shared_ptr<const std::string> block);
-  // Sends ready_ from its kept file; what the socket does not take at once goes from memory.
-  void sendKept(int file);
   void serveFile(const Request& request, const StaticReply& file);
   void refuse(boost::beast::http::status status, std::string_view reason);
   void write(Response response, bool closeAfter, std::string_view method, std::string_view path,
@@ -97,7 +93,6 @@ class Session : public std::enable_shared_from_this<Session>, public Reclaimable
   std::shared_ptr<BodyBudget::Ticket> bodyTicket_;
   BodyBudget::Lease bodyLease_;
   SessionShared& shared_;
-  KeptFiles& keptFiles_;
   std::unique_ptr<ConnectionLimits::Slot> slot_;
   ClientAddress peer_;
   ClientAddress client_;  // the player's address: the peer's, or the one a trusted front names
