@@ -1,4 +1,4 @@
-// Checks a recording of the game's sound output (OpenAL Soft's wave-file device) taken while a
+// Checks a recording of the game's sound output (its mix recorded by the game clock) taken while a
 // player raced: held the throttle from the countdown on, then steered through a bend.
 //   sound_out_check RECORDING.wav ASSET_DIR
 // Prints what it measured; exits 1 when the engine does not sound or its pitch does not rise

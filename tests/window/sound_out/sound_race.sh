@@ -1,6 +1,6 @@
 #!/bin/sh
-# The game in a real window under a virtual X display with its sound going to OpenAL Soft's
-# wave-file device, played with key presses: into a race, the throttle held from the countdown
+# The game in a real window under a virtual X display with its sound mixed by OpenAL Soft into
+# a WAV file in step with the game clock (--record-sound), played with key presses: into a race, the throttle held from the countdown
 # until 2.8 s after the green light, then steering taps in the bend. The
 # recording is then checked by sound_out_check.
 #   sound_race.sh GAME CHECKER ASSET_DIR DATA_DIR    (run under xvfb-run)
@@ -13,19 +13,11 @@ rm -rf "$data"
 mkdir -p "$data"
 log=$data/log
 recording=$data/sound.wav
-# one channel at the rate the game's sounds are made at, so that a sound played at its own
-# pitch reaches the file sample for sample
-cat >"$data/alsoft.conf" <<CONF
-[general]
-channels = mono
-frequency = 22050
-[wave]
-file = $recording
-CONF
 printf 'set ShowAds boolean false\nset ButConfig number 3\nquit\n' |
   "$game" --headless --data-dir "$data" >/dev/null 2>&1
-ALSOFT_DRIVERS=wave ALSOFT_CONF="$data/alsoft.conf" \
-  "$game" --data-dir "$data" --assets "$assets" --seed 4 --run-for 200000 2>"$log" &
+# The recording follows the game clock, not the wall clock: a machine too busy to keep the game
+# at its own speed still records what the game played, sample for sample.
+"$game" --data-dir "$data" --assets "$assets" --seed 4 --run-for 200000 --record-sound "$recording" 2>"$log" &
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
 
@@ -44,7 +36,7 @@ for tap in 1 2 3 4 5 6; do # steering in the bend: each new touch of a steering 
   sleep 0.3
 done
 sleep 1
-kill -TERM $pid            # SDL turns it into a quit: the device closes and the file is complete
+kill -TERM $pid            # SDL turns it into a quit: the output closes and the file is complete
 wait "$pid" || true
 trap - EXIT
 cat "$log"
