@@ -95,13 +95,16 @@ fi
 echo "database $size"
 # A kept store was last read long ago: its tables and indexes are read into memory first, as the
 # seed leaves them, so that both measure the same (PostgreSQL: all but the recordings, into its
-# buffers; SQLite: the file into the page cache, when it takes at most half the free memory).
+# buffers; SQLite: the file into the page cache, when it takes at most half the free memory, and
+# else every table and index of it but the recordings).
 if [ "$store" = postgres ]; then
   psql -q "$database" -c "CREATE EXTENSION IF NOT EXISTS pg_prewarm" -c "SELECT count(pg_prewarm(c.oid)) FROM pg_class c \
     JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = 'public' AND c.relkind IN ('r', 'i') \
     AND c.relname <> 'recordings'" >/dev/null
 elif [ "$(du -k "$store_dir/races.db" | cut -f1)" -lt "$(awk '/^MemAvailable:/ {print int($2 / 2)}' /proc/meminfo)" ]; then
   cat "$store_dir/races.db" >/dev/null
+else  # too large to read whole: every table and index but the recordings, as for PostgreSQL
+  "$build/server_bench_seed" --warm "$store_dir/races.db"
 fi
 
 # wrk comes from one address: the per-address connection cap would turn most of it away.

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "formats/protocol.hpp"
 #include "formats/recording.hpp"
@@ -21,6 +22,7 @@
 #include "server/store/postgres/pg_connection.hpp"
 #include "server/store/sqlite/sqlite_store.hpp"
 #include "server/store/store_factory.hpp"
+#include "server/store/track_anchors.hpp"
 
 namespace {
 
@@ -51,6 +53,40 @@ bool exec(sqlite3* db, const char* sql) {
   std::fprintf(stderr, "seed: %s\n", error ? error : "?");
   sqlite3_free(error);
   return false;
+}
+
+// Reads every table and index of the SQLite file but the recordings into the page cache, the
+// way the benchmark reads a PostgreSQL store's into its buffers: a kept store was last read
+// long ago, and a file of a million recordings is too large to read whole. The names come from
+// the file's own schema.
+int warmSqlite(const std::string& path) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return 1;
+  std::vector<std::string> reads;
+  sqlite3_stmt* parts = nullptr;
+  sqlite3_prepare_v2(db,
+                     "SELECT m.type, m.name, m.tbl_name, (SELECT name FROM pragma_index_info(m.name) WHERE seqno = 0) "
+                     "FROM sqlite_master m WHERE m.type IN ('table', 'index') AND m.tbl_name <> 'recordings' "
+                     "AND m.name NOT LIKE 'sqlite_%'",
+                     -1, &parts, nullptr);
+  while (sqlite3_step(parts) == SQLITE_ROW) {
+    auto column = [&](int i) { return std::string(reinterpret_cast<const char*>(sqlite3_column_text(parts, i))); };
+    if (column(0) == "table")
+      reads.push_back("SELECT * FROM \"" + column(1) + "\" NOT INDEXED");
+    else if (sqlite3_column_type(parts, 3) != SQLITE_NULL)
+      reads.push_back("SELECT \"" + column(3) + "\" FROM \"" + column(2) + "\" INDEXED BY \"" + column(1) +
+                      "\" ORDER BY \"" + column(3) + "\"");
+  }
+  sqlite3_finalize(parts);
+  for (const auto& read : reads) {
+    sqlite3_stmt* rows = nullptr;
+    if (sqlite3_prepare_v2(db, read.c_str(), -1, &rows, nullptr) == SQLITE_OK)
+      while (sqlite3_step(rows) == SQLITE_ROW) {
+      }
+    sqlite3_finalize(rows);
+  }
+  sqlite3_close(db);
+  return 0;
 }
 
 // The same players and races as the SQLite seed, made by the server. Returns the sample race.
@@ -101,6 +137,7 @@ long seedPostgres(const std::string& address, long races, const std::vector<std:
   if (!run("ALTER TABLE races ENABLE TRIGGER races_counted") ||
       !run("INSERT INTO track_counts(track, races) SELECT track, COUNT(*) FROM races GROUP BY track "
            "ON CONFLICT(track) DO UPDATE SET races = excluded.races") ||
+      !run(dh::server::kPlaceTrackAnchors) ||  // the anchors' triggers were off with the counts'
       !run("INSERT INTO recordings(race_id, data) SELECT r.id, s.data FROM races r "
            "JOIN seed_recordings s ON s.k = r.id % 32") ||
       !run("VACUUM ANALYZE"))
@@ -123,8 +160,9 @@ int main(int argc, char** argv) {
     std::printf("%d\n", kSeedVersion);
     return 0;
   }
+  if (argc == 3 && std::string(argv[1]) == "--warm") return warmSqlite(argv[2]);
   if (argc != 4) {
-    std::fprintf(stderr, "usage: server_bench_seed FILE RACES RECORDING_BYTES\n");
+    std::fprintf(stderr, "usage: server_bench_seed FILE RACES RECORDING_BYTES | --warm FILE\n");
     return 2;
   }
   const std::string path = argv[1];
@@ -217,7 +255,8 @@ int main(int argc, char** argv) {
   sqlite3_finalize(race);
   sqlite3_finalize(recording);
   sqlite3_finalize(lap);
-  if (!exec(db, "COMMIT")) return 1;
+  // The rows went in past the store, which places anchors as uploads widen their gaps.
+  if (!exec(db, dh::server::kPlaceTrackAnchors) || !exec(db, "COMMIT")) return 1;
   exec(db, "PRAGMA journal_mode=WAL");  // as the server keeps it
   sqlite3_close(db);
   std::ofstream(path + ".recording", std::ios::binary)

@@ -150,6 +150,48 @@ CREATE TRIGGER races_change_lists AFTER INSERT OR DELETE ON races
 CREATE TRIGGER names_change_lists AFTER UPDATE OF name ON users
   FOR EACH STATEMENT EXECUTE FUNCTION mark_lists_changed();
 )sql"},
+    // Anchors in each track's order (track_anchors.hpp): a key every 500 races with how many
+    // races come before it, so a deep page steps over at most the races from one anchor to the
+    // next. The counts move in the function that counts the track's races, right after the
+    // track's count row is locked: the writers of one track take turns on that row until they
+    // commit, so no two move the same anchors at once, and an anchor a writer adds is seen by
+    // the next one.
+    {11, "anchors in the tracks' lists", R"sql(
+CREATE TABLE track_anchors(
+  track INTEGER NOT NULL,
+  timer_cs INTEGER NOT NULL,
+  race_id BIGINT NOT NULL,
+  races_before BIGINT NOT NULL,
+  PRIMARY KEY(track, timer_cs, race_id));
+INSERT INTO track_anchors(track, timer_cs, race_id, races_before)
+  SELECT track, timer_cs, id, place FROM (SELECT track, timer_cs, id,
+    row_number() OVER (PARTITION BY track ORDER BY timer_cs, id) - 1 AS place FROM races) AS placed
+  WHERE place > 0 AND place % 500 = 0;
+CREATE OR REPLACE FUNCTION count_track_races() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  IF TG_OP = 'INSERT' THEN
+    INSERT INTO track_counts(track, races) VALUES(NEW.track, 1)
+      ON CONFLICT(track) DO UPDATE SET races = track_counts.races + 1;
+    UPDATE track_anchors SET races_before = races_before + 1
+      WHERE track = NEW.track AND (timer_cs, race_id) > (NEW.timer_cs, NEW.id);
+  ELSE
+    UPDATE track_counts SET races = races - 1 WHERE track = OLD.track;
+    UPDATE track_anchors SET races_before = races_before - 1
+      WHERE track = OLD.track AND (timer_cs, race_id) > (OLD.timer_cs, OLD.id);
+  END IF;
+  RETURN NULL;
+END $$;
+CREATE FUNCTION move_track_anchors() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  UPDATE track_anchors SET races_before = races_before - 1
+    WHERE track = OLD.track AND (timer_cs, race_id) > (OLD.timer_cs, OLD.id);
+  UPDATE track_anchors SET races_before = races_before + 1
+    WHERE track = NEW.track AND (timer_cs, race_id) > (NEW.timer_cs, NEW.id);
+  RETURN NULL;
+END $$;
+CREATE TRIGGER races_changed_move_anchors AFTER UPDATE OF track, timer_cs ON races
+  FOR EACH ROW EXECUTE FUNCTION move_track_anchors();
+)sql"},
 };
 
 }  // namespace dh::server

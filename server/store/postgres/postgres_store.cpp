@@ -4,6 +4,7 @@
 
 #include "server/store/postgres/postgres_migrations.hpp"
 #include "server/store/postgres/postgres_schema.hpp"
+#include "server/store/postgres/postgres_track_anchors.hpp"
 #include "server/store/race_summary_row.hpp"
 #include "server/store/wall_clock.hpp"
 
@@ -47,14 +48,22 @@ constexpr const char* kInsertRecording =
 // them (a sort of the whole track) wins on paper at some table sizes and not in time.
 constexpr const char* kOnePlanForAllValues =
     "SET plan_cache_mode = force_generic_plan; SET max_parallel_workers_per_gather = 0";
-// The page's ids from the index alone, then the rows of just those (one by one: the plan for
-// any page size would otherwise join whole tables), each with the track's count (a page past
-// the end has no rows, and then the count is not needed).
+// The page's ids from the index alone, read from the page's anchor on (track_anchors.hpp: the
+// last anchor at or before the offset, the order's start when there is none, so only the races
+// since the anchor are skipped), then the rows of just those (one by one: the plan for any
+// page size would otherwise join whole tables), each with the track's count (a page past the
+// end has no rows, and then the count is not needed). No key lies below the start's.
 constexpr const char* kTrackPage =
+    "WITH anchor AS (SELECT timer_cs, race_id, races_before FROM track_anchors WHERE track = $1 AND "
+    "races_before <= $3 ORDER BY timer_cs DESC, race_id DESC LIMIT 1), "
+    "start AS (SELECT COALESCE((SELECT timer_cs::bigint FROM anchor), -9223372036854775807) AS timer, "
+    "COALESCE((SELECT race_id FROM anchor), -9223372036854775807) AS race, "
+    "COALESCE((SELECT races_before FROM anchor), 0) AS before) "
     "SELECT r.id, r.track, r.laps, r.timer_cs, r.car, r.car_type, r.car_number, r.start_side, u.name, "
     "r.driven, "
     "(SELECT races FROM track_counts WHERE track = $1) "
-    "FROM (SELECT id FROM races WHERE track = $1 ORDER BY timer_cs, id LIMIT $2 OFFSET $3) AS page "
+    "FROM start CROSS JOIN LATERAL (SELECT id FROM races WHERE track = $1 AND (timer_cs, id) >= "
+    "(start.timer, start.race) ORDER BY timer_cs, id LIMIT $2 OFFSET $3 - start.before) AS page "
     "CROSS JOIN LATERAL (SELECT * FROM races WHERE races.id = page.id OFFSET 0) AS r "
     "JOIN users u ON u.id = r.user_id ORDER BY r.timer_cs, r.id";
 // Keys that begin with $1 are those from $1 up to (not including) $2, the first text after
@@ -315,6 +324,7 @@ std::optional<Inserted> insertRace(PgConnection& db, const RaceUpload& race) {
                                                 .add(std::int64_t{race.driven}));
   if (!inserted.ok() || inserted.rows() != 1) return std::nullopt;
   Inserted done{inserted.integer(0, 0), {}};
+  if (!postgresSpaceAnchors(db, race.track, race.timerHundredths, done.id)) return std::nullopt;
   const auto recorded =
       db.run(kInsertRecording,
              PgParams().add(done.id).addBytes(race.recording).addBytes(race.inputs).add(race.engineVersion));

@@ -132,6 +132,35 @@ CREATE TRIGGER names_change_lists AFTER UPDATE OF name ON users BEGIN
   UPDATE list_changes SET mark = mark + 1;
 END;
 )sql"},
+    // Anchors in each track's order (track_anchors.hpp): a key every 500 races with how many
+    // races come before it, kept exact by triggers in the same transaction as every change of
+    // a race, so a deep page steps over at most the races from one anchor to the next.
+    {11, "anchors in the tracks' lists", R"sql(
+CREATE TABLE track_anchors(
+  track INTEGER NOT NULL,
+  timer_cs INTEGER NOT NULL,
+  race_id INTEGER NOT NULL,
+  races_before INTEGER NOT NULL,
+  PRIMARY KEY(track, timer_cs, race_id)) WITHOUT ROWID;
+INSERT INTO track_anchors(track, timer_cs, race_id, races_before)
+  SELECT track, timer_cs, id, place FROM (SELECT track, timer_cs, id,
+    row_number() OVER (PARTITION BY track ORDER BY timer_cs, id) - 1 AS place FROM races) AS placed
+  WHERE place > 0 AND place % 500 = 0;
+CREATE TRIGGER races_added_move_anchors AFTER INSERT ON races BEGIN
+  UPDATE track_anchors SET races_before = races_before + 1
+    WHERE track = NEW.track AND (timer_cs, race_id) > (NEW.timer_cs, NEW.id);
+END;
+CREATE TRIGGER races_removed_move_anchors AFTER DELETE ON races BEGIN
+  UPDATE track_anchors SET races_before = races_before - 1
+    WHERE track = OLD.track AND (timer_cs, race_id) > (OLD.timer_cs, OLD.id);
+END;
+CREATE TRIGGER races_changed_move_anchors AFTER UPDATE OF track, timer_cs ON races BEGIN
+  UPDATE track_anchors SET races_before = races_before - 1
+    WHERE track = OLD.track AND (timer_cs, race_id) > (OLD.timer_cs, OLD.id);
+  UPDATE track_anchors SET races_before = races_before + 1
+    WHERE track = NEW.track AND (timer_cs, race_id) > (NEW.timer_cs, NEW.id);
+END;
+)sql"},
 };
 
 }  // namespace dh::server

@@ -5,6 +5,7 @@
 #include "server/store/race_summary_row.hpp"
 #include "server/store/sqlite/sqlite_migrations.hpp"
 #include "server/store/sqlite/sqlite_schema.hpp"
+#include "server/store/sqlite/sqlite_track_anchors.hpp"
 #include "server/store/wall_clock.hpp"
 
 namespace dh::server {
@@ -39,12 +40,13 @@ constexpr const char* kPrintsNear =
 constexpr const char* kInsertRecording =
     "INSERT INTO recordings(race_id, data, inputs, engine) VALUES(?1, ?2, ?3, ?4)";
 constexpr const char* kTrackCount = "SELECT races FROM track_counts WHERE track = ?1";
-// The page's ids come from the index alone, so the rows skipped by OFFSET cost an index step
-// each instead of a table row and a join.
+// The page's ids come from the index alone, read from the page's anchor (?4, ?5) on, so the
+// rows skipped by OFFSET are the few since the anchor, an index step each.
 constexpr const char* kTrackPage =
     "SELECT r.id, r.track, r.laps, r.timer_cs, r.car, r.car_type, r.car_number, r.start_side, u.name, "
     "r.driven "
-    "FROM (SELECT id FROM races WHERE track = ?1 ORDER BY timer_cs, id LIMIT ?2 OFFSET ?3) AS page "
+    "FROM (SELECT id FROM races WHERE track = ?1 AND (timer_cs, id) >= (?4, ?5) ORDER BY timer_cs, id "
+    "LIMIT ?2 OFFSET ?3) AS page "
     "CROSS JOIN races r ON r.id = page.id JOIN users u ON u.id = r.user_id ORDER BY r.timer_cs, r.id";
 // Names beginning with the key are the keys from the key itself up to (not including) the key
 // followed by the byte 0xFF, which never occurs in UTF-8 text; this keeps the search on the
@@ -223,6 +225,7 @@ std::optional<Inserted> insertRace(SqliteConnection& db, const RaceUpload& race)
     if (insert.step() != SQLITE_DONE) return std::nullopt;
   }
   done.id = db.lastInsertId();
+  if (!sqliteSpaceAnchors(db, race.track, race.timerHundredths, done.id)) return std::nullopt;
   {
     auto insert = db.prepare(kInsertRecording);
     insert.bind(1, done.id).bindBlob(2, race.recording).bindBlob(3, race.inputs).bind(4, race.engineVersion);
@@ -291,8 +294,11 @@ std::optional<RacePage> SqliteStore::racesOnTrack(int track, long offset, int co
     else if (rc != SQLITE_DONE)
       return std::nullopt;
   }
+  const auto anchor = sqliteAnchorBefore(*db, track, offset);
+  if (!anchor) return std::nullopt;
   auto select = db->prepare(kTrackPage);
-  select.bind(1, track).bind(2, count).bind(3, offset);
+  select.bind(1, track).bind(2, count).bind(3, static_cast<std::int64_t>(offset - anchor->before));
+  select.bind(4, anchor->timer).bind(5, anchor->race);
   int rc;
   while ((rc = select.step()) == SQLITE_ROW) page.races.push_back(readSummary(select));
   if (rc != SQLITE_DONE) return std::nullopt;

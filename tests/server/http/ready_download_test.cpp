@@ -3,9 +3,15 @@
 // request, the same head fields as every other reply, and the recording exactly as uploaded,
 // on the first download (read from the database) as on later ones (from memory), on a
 // connection kept alive as on one that closes.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <map>
+#include <thread>
 
 #include "tests/server/support/genuine_race.hpp"
 #include "tests/server/support/http_client.hpp"
@@ -49,6 +55,38 @@ std::string get(const std::string& target, const std::string& version, const std
   std::string request = "GET " + target + " " + version + "\r\nHost: 127.0.0.1\r\n";
   if (!connection.empty()) request += "Connection: " + connection + "\r\n";
   return request + "\r\n";
+}
+
+// A plain socket connected to the server on loopback, with a receive window of `window` bytes
+// when given (0: the system's); -1 when it could not connect.
+int connectTo(unsigned short port, int window = 0) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  if (window > 0) ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &window, sizeof window);
+  sockaddr_in server{};
+  server.sin_family = AF_INET;
+  server.sin_port = htons(port);
+  server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::connect(fd, reinterpret_cast<const sockaddr*>(&server), sizeof server) == 0) return fd;
+  ::close(fd);
+  return -1;
+}
+
+// A client with a small receive window that sends all its requests and only then, after a
+// pause, reads: the server's socket fills long before the last reply, so replies go out in
+// parts as the client takes them. Returns what it read until the server closed.
+std::string slowReader(unsigned short port, const std::string& requests) {
+  const int fd = connectTo(port, 4096);
+  std::string received;
+  if (fd >= 0 && ::write(fd, requests.data(), requests.size()) == static_cast<ssize_t>(requests.size())) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const timeval wait{5, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    char chunk[1024];  // small reads: the window opens a little at a time
+    for (ssize_t n; (n = ::read(fd, chunk, sizeof chunk)) > 0;)
+      received.append(chunk, static_cast<std::size_t>(n));
+  }
+  if (fd >= 0) ::close(fd);
+  return received;
 }
 
 class ReadyDownloadTest : public ::testing::Test {
@@ -126,6 +164,68 @@ TEST_F(ReadyDownloadTest, OtherVersionsGetTheRecordingAlone) {
   EXPECT_NE(head.find("Content-Length: " + std::to_string(race.recording.size()) + "\r\n"),
             std::string::npos);
   EXPECT_EQ(head.compare(end + 4, 8, "HTTP/1.1"), 0) << head.substr(0, 300);  // the health check's reply next
+}
+
+// A race asked for again and again on one connection: each reply the whole of it, with its log
+// line like any other.
+TEST_F(ReadyDownloadTest, ARaceAskedForAgainAndAgainGoesOutWholeEachTime) {
+  constexpr int kDownloads = 20;
+  std::string requests;
+  for (int i = 0; i < kDownloads; ++i) requests += get(target, "HTTP/1.1", "");
+  const auto replies = splitReplies(client().raw(requests + get("/health", "HTTP/1.1", "close")));
+  ASSERT_EQ(replies.size(), kDownloads + 1u);
+  for (int i = 0; i < kDownloads; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(replies[i].statusLine, "HTTP/1.1 200 OK");
+    EXPECT_EQ(replies[i].fields, replies[0].fields);
+    EXPECT_TRUE(replies[i].body == race.recording);
+  }
+  const std::string log = server.log();
+  std::size_t lines = 0;
+  for (auto at = log.find("GET /marlok2/download.php 200"); at != std::string::npos;
+       at = log.find("GET /marlok2/download.php 200", at + 1))
+    ++lines;
+  EXPECT_GE(lines, static_cast<std::size_t>(kDownloads));
+}
+
+// A client that reads slowly takes the ready replies in parts: each still arrives whole, in order,
+// and the connection goes on to the next request.
+TEST_F(ReadyDownloadTest, ASlowReaderGetsEveryReadyReplyWhole) {
+  const std::size_t downloads = 64 + 8 * 1024 * 1024 / race.recording.size();  // more than the sockets hold
+  std::string requests;
+  for (std::size_t i = 0; i < downloads; ++i) requests += get(target, "HTTP/1.1", "");
+  requests += get("/health", "HTTP/1.1", "close");
+  const auto replies = splitReplies(slowReader(server.port(), requests));
+  ASSERT_EQ(replies.size(), downloads + 1);
+  for (std::size_t i = 0; i < downloads; ++i) {
+    if (replies[i].body == race.recording && replies[i].statusLine == "HTTP/1.1 200 OK") continue;
+    ADD_FAILURE() << "reply " << i << ": " << replies[i].statusLine << ", " << replies[i].body.size()
+                  << " bytes";
+    break;
+  }
+  EXPECT_EQ(replies.back().statusLine, "HTTP/1.1 200 OK");
+}
+
+// Players who leave in the middle of their downloads (the socket gone under a reply being sent)
+// leave the service answering everyone else.
+TEST_F(ReadyDownloadTest, ClientsLeavingMidReplyLeaveTheServiceAnswering) {
+  std::string requests;
+  for (int i = 0; i < 200; ++i) requests += get(target, "HTTP/1.1", "");
+  for (int round = 0; round < 10; ++round) client().raw(requests, 20);
+  // And some that leave without a word: a reset in the middle of the replies.
+  for (int round = 0; round < 40; ++round) {
+    const int fd = connectTo(server.port());
+    ASSERT_GE(fd, 0);
+    if (::write(fd, requests.data(), requests.size()) > 0) {
+      char some[30000];
+      (void)::read(fd, some, static_cast<std::size_t>(round) * 700 + 1);
+      const linger reset{1, 0};
+      ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    }
+    ::close(fd);
+  }
+  const auto health = client().send(protocol::kHealth, {});
+  EXPECT_EQ(health.status, 200);
 }
 
 }  // namespace

@@ -12,6 +12,10 @@
 #include "tests/server/support/server_process.hpp"
 
 namespace dh::test {
+
+// Takes a database back to before the tracks' lists had anchors (track_anchors_test.cpp).
+void undoTrackAnchors(const TestDatabase& db);
+
 namespace {
 
 TEST(SchemaTest, ServicesStartedTogetherOnAnEmptyDatabaseAllComeUp) {
@@ -57,6 +61,7 @@ TEST(SchemaTest, ANewerSchemaIsRefusedAndAnOlderOneIsKept) {
 
 // Takes a database back to before the lists had a change mark of their own (schema change 10).
 void undoListChangeMark(const TestDatabase& db) {
+  undoTrackAnchors(db);
   const std::vector<const char*> sqlite = {"DROP TRIGGER races_added_change_lists",
                                            "DROP TRIGGER races_removed_change_lists",
                                            "DROP TRIGGER names_change_lists", "DROP TABLE list_changes"};
