@@ -6,6 +6,10 @@
 // SCREEN: only that one, by name ("" for all); SHOT_DIR: each screen's last frame drawn is
 // written there as "NAME-WIDTHxHEIGHT.png" (spaces as dashes), to compare the drawing before and after a
 // change. The render driver is SDL's choice unless SDL_RENDER_DRIVER names one ("software", "opengl").
+// Each line gives the CPU per frame of the plain and the cheaper drawing, each in a run of frames
+// of its own as the game draws, after the screen's first two frames (which load its pictures and
+// make its kept copies; their cost is given apart); then "interleaved": the same two drawn by turns on each
+// frame, the way earlier figures were taken. Each run starts from a fresh game brought to the same moment.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
@@ -14,6 +18,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -79,6 +84,108 @@ bool writeShot(const std::filesystem::path& file, std::vector<unsigned char>& pi
   return written;
 }
 
+// A fresh game in its own window, brought to one screen.
+struct ScreenRun {
+  dh::GameSession session;
+  dh::WindowBackend window;
+  bool opened = false;
+
+  ScreenRun(const Screen& screen, const std::filesystem::path& assets, const std::filesystem::path& data,
+            int width, int height)
+      : session(optionsFor(assets, data)), window(session.platform()) {
+    opened = window.open(width, height);
+    if (!opened) return;
+    session.start();
+    dh::HeadlessScreen shots(session.platform());
+    dh::ScriptRunner runner(session.context(), shots, 1);
+    for (const auto& line : screen.setup) {
+      if (line == "hide-stage")
+        session.platform().stage.root().isVisible = false;
+      else
+        runner.execute(line);
+    }
+  }
+  dh::Platform& platform() { return session.platform(); }
+  // The screen's first two frames load its pictures (the first) and make the copies it keeps
+  // of what is drawn stretched at the same size two frames running (the second): timed apart
+  // from the frames after them.
+  double firstFramesMs(bool plain) {
+    window.setPlainDrawing(plain);
+    const double c0 = cpuMs();
+    window.drawFrame(true);
+    platform().runFrame();
+    window.drawFrame(true);
+    return cpuMs() - c0;
+  }
+  std::vector<unsigned char> lastFrame(bool plain) {
+    window.setPlainDrawing(plain);
+    return window.lastFramePixels();
+  }
+
+  // Each game starts from a fresh profile, with the same seed.
+  static dh::GameOptions optionsFor(const std::filesystem::path& assets, const std::filesystem::path& data) {
+    std::filesystem::remove_all(data);
+    dh::GameOptions options;
+    options.headless = true;  // no sound device; the window below draws the stage
+    options.assetDir = assets;
+    options.dataDir = data;
+    options.seed = 7;
+    options.seeded = true;
+    options.adFill = dh::AdFill::None;
+    return options;
+  }
+};
+
+// CPU and wall-clock milliseconds spent drawing, summed over frames.
+struct Cost {
+  double cpu = 0, wall = 0;
+  void add(double c0, double w0) {
+    cpu += cpuMs() - c0;
+    wall += wallMs() - w0;
+  }
+};
+
+struct ByTurns {
+  Cost cheaper, plain;
+};
+
+// Each frame stepped once and drawn both ways, one after the other.
+ByTurns drawByTurns(dh::Platform& platform, dh::WindowBackend& window, int frames) {
+  ByTurns turns;
+  for (int i = 0; i < frames; ++i) {
+    platform.runFrame();
+    for (Cost* cost : {&turns.cheaper, &turns.plain}) {
+      window.setPlainDrawing(cost == &turns.plain);
+      const double c0 = cpuMs(), w0 = wallMs();
+      window.drawFrame(true);
+      cost->add(c0, w0);
+    }
+  }
+  return turns;
+}
+
+// Frames stepped and drawn one way only, one after another, as the game draws them.
+Cost drawInARun(dh::Platform& platform, dh::WindowBackend& window, int frames, bool plain) {
+  window.setPlainDrawing(plain);
+  Cost cost;
+  for (int i = 0; i < frames; ++i) {
+    platform.runFrame();
+    const double c0 = cpuMs(), w0 = wallMs();
+    window.drawFrame(true);
+    cost.add(c0, w0);
+  }
+  return cost;
+}
+
+// The frame as it stands drawn both ways gives the same pixels.
+bool sameAsPlain(dh::WindowBackend& window) {
+  window.setPlainDrawing(true);
+  const auto plainPixels = window.lastFramePixels();
+  window.setPlainDrawing(false);
+  const auto pixels = window.lastFramePixels();
+  return !plainPixels.empty() && plainPixels == pixels;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -96,46 +203,31 @@ int main(int argc, char** argv) {
 
   for (const Screen& screen : screens()) {
     if (!only.empty() && only != screen.name) continue;
-    std::filesystem::remove_all(data);
-    dh::GameOptions options;
-    options.headless = true;  // no sound device; the window below draws the stage
-    options.assetDir = assetsBeside(argv[0]);
-    options.dataDir = data;
-    options.seed = 7;
-    options.seeded = true;
-    options.adFill = dh::AdFill::None;
-    dh::GameSession session(options);
-    dh::WindowBackend window(session.platform());
-    if (!window.open(width, height)) return 1;
-    session.start();
-    dh::HeadlessScreen shots(session.platform());
-    dh::ScriptRunner runner(session.context(), shots, 1);
-    for (const auto& line : screen.setup) {
-      if (line == "hide-stage")
-        session.platform().stage.root().isVisible = false;
-      else
-        runner.execute(line);
-    }
-
-    // Whole frames drawn every time: what a frame costs when something moves, drawn the
-    // plain way (every object, all blended) and the cheaper way by turns, so both see the
-    // same machine. The two must give the same pixels.
-    double cpu[2] = {0, 0}, wall[2] = {0, 0};
-    for (int i = 0; i < frames; ++i) {
-      session.platform().runFrame();
-      for (int plain = 0; plain < 2; ++plain) {
-        window.setPlainDrawing(plain == 1);
-        const double c0 = cpuMs(), w0 = wallMs();
-        window.drawFrame(true);
-        cpu[plain] += cpuMs() - c0;
-        wall[plain] += wallMs() - w0;
-      }
-    }
-    window.setPlainDrawing(true);
-    const auto plainPixels = window.lastFramePixels();
-    window.setPlainDrawing(false);
-    auto pixels = window.lastFramePixels();
-    const bool samePixels = !plainPixels.empty() && plainPixels == pixels;
+    auto open = [&]() {
+      return std::make_unique<ScreenRun>(screen, assetsBeside(argv[0]), data, width, height);
+    };
+    // Whole frames drawn every time: what a frame costs when something moves, each way from the
+    // same start, so each draws the same frames. The cheaper way and the plain way (every object,
+    // all blended) each in a run of frames of its own, as the game draws them; then both by turns
+    // on each frame, as earlier runs measured (the plain frame in between evicts the tiles' kept
+    // copies from the caches, which the game never does). Both ways must give the same pixels.
+    auto run = open();
+    if (!run->opened) return 1;
+    const double firstMs = run->firstFramesMs(false);
+    const Cost cheaper = drawInARun(run->platform(), run->window, frames, false);
+    auto pixels = run->lastFrame(false);
+    bool samePixels = sameAsPlain(run->window);
+    run = open();
+    run->firstFramesMs(false);
+    const ByTurns turns = drawByTurns(run->platform(), run->window, frames);
+    samePixels = samePixels && sameAsPlain(run->window);
+    run = open();
+    run->firstFramesMs(true);
+    const Cost plain = drawInARun(run->platform(), run->window, frames, true);
+    samePixels = samePixels && sameAsPlain(run->window) && run->lastFrame(true) == pixels;
+    dh::GameSession& session = run->session;
+    dh::WindowBackend& window = run->window;
+    run->window.setPlainDrawing(false);
     std::string shot = std::string(screen.name) + "-" + std::to_string(width) + "x" + std::to_string(height);
     std::replace(shot.begin(), shot.end(), ' ', '-');
     if (!shotDir.empty() && !writeShot(shotDir / (shot + ".png"), pixels, width, height))
@@ -158,10 +250,14 @@ int main(int argc, char** argv) {
 
     std::printf(
         "%-17s %4dx%-4d %-8s  plain %6.2f ms CPU (%5.2f wall)  cheaper %6.2f ms CPU (%5.2f wall)  %s"
-        " | fingerprint %.3f ms, update %.3f ms | loop %4.1f %% of a core, drew %ld of %ld\n",
-        screen.name, width, height, window.rendererName().c_str(), cpu[1] / frames, wall[1] / frames,
-        cpu[0] / frames, wall[0] / frames, samePixels ? "same pixels" : "PIXELS DIFFER", stateMs, updateMs,
-        loopShare, window.framesDrawn() - drawnBefore, loopFrames);
+        " | first two frames %.1f ms | interleaved: plain %6.2f, cheaper %6.2f ms | fingerprint %.3f ms, "
+        "update "
+        "%.3f ms"
+        " | loop %4.1f %% of a core, drew %ld of %ld\n",
+        screen.name, width, height, window.rendererName().c_str(), plain.cpu / frames, plain.wall / frames,
+        cheaper.cpu / frames, cheaper.wall / frames, samePixels ? "same pixels" : "PIXELS DIFFER", firstMs,
+        turns.plain.cpu / frames, turns.cheaper.cpu / frames, stateMs, updateMs, loopShare,
+        window.framesDrawn() - drawnBefore, loopFrames);
     std::fflush(stdout);
   }
   std::filesystem::remove_all(data);

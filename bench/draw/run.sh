@@ -13,6 +13,7 @@ fi
 assets="$build/assets"
 race_ms=""
 plain_ms=""
+turns_ms=""
 for driver in software opengl; do
   for size in "960 640" "1920 1080"; do
     mark=$(busy_mark)
@@ -22,11 +23,12 @@ for driver in software opengl; do
     busy_note "$mark"
     if [ "$driver $size" = "software 1920 1080" ]; then
       race_mark=$mark
-      race_ms=$(sed -n 's/^race mid-corner .* cheaper *\([0-9.]*\) ms CPU.*/\1/p' <<<"$lines")
-      plain_ms=$(sed -n 's/^race mid-corner .* plain *\([0-9.]*\) ms CPU.*/\1/p' <<<"$lines")
+      race_ms=$(sed -n 's/^race mid-corner .*  cheaper *\([0-9.]*\) ms CPU.*/\1/p' <<<"$lines")
+      plain_ms=$(sed -n 's/^race mid-corner .*  plain *\([0-9.]*\) ms CPU.*/\1/p' <<<"$lines")
+      turns_ms=$(sed -n 's/^race mid-corner .* interleaved: plain *[0-9.]*, cheaper *\([0-9.]*\) ms.*/\1/p' <<<"$lines")
     fi
   done
 done
-busy_goal "$race_mark" "the race at 1920 x 1080 within 2 ms of CPU a frame, software renderer (${race_ms:-?} ms; SDL drawing all of it in the same run: ${plain_ms:-?} ms)" \
+busy_goal "$race_mark" "the race at 1920 x 1080 within 2 ms of CPU a frame, software renderer (${race_ms:-?} ms drawn frame after frame as the game draws; drawn by turns with SDL's plain drawing as earlier runs measured: ${turns_ms:-?} ms; SDL drawing all of it in the same run: ${plain_ms:-?} ms)" \
   "$(busy_holds "$race_ms" '<=' 2)"
 busy_summary

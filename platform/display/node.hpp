@@ -81,6 +81,12 @@ class Node {
   virtual void addDrawState(DrawState& state) const = 0;
   // For the headless runner's listings.
   virtual const char* kind() const = 0;
+  // The group this object is, if it is one: the stage walks its tree every frame, and asks this
+  // of every object, which a virtual call answers far sooner than a dynamic_cast.
+  virtual Group* asGroup() { return nullptr; }
+  const Group* asGroup() const { return const_cast<Node*>(this)->asGroup(); }
+  // Moves an animation of its own on by dtMs (a playing sprite); nothing for most objects.
+  virtual void advanceAnimation(double dtMs) { (void)dtMs; }
 
  private:
   friend class Group;
@@ -115,6 +121,7 @@ class Group : public Node {
   // The children that draw, each with its common fields, in drawing order.
   void addDrawState(DrawState& state) const override;
   const char* kind() const override { return "group"; }
+  Group* asGroup() override { return this; }
 
   // Set on the root group only, so removeSelf can reach the stage's graveyard.
   Stage* stage = nullptr;

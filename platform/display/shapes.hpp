@@ -91,6 +91,9 @@ class Sprite : public Node {
   int frame() const { return frame_; }  // absolute frame of the sheet, from 1
   bool isPlaying() const { return playing_; }
   void advance(double dtMs);
+  void advanceAnimation(double dtMs) override {
+    if (playing_) advance(dtMs);
+  }
   const std::string& sheet() const { return sheet_; }
   float frameWidth() const { return static_cast<float>(frameWidth_); }
   float frameHeight() const { return static_cast<float>(frameHeight_); }

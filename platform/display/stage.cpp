@@ -69,7 +69,7 @@ void collectHits(Group& group, const Affine& parentToContent, float parentAlpha,
     const float a = parentAlpha * n->alpha;
     if (a <= 0.0f) continue;
     const Affine t = parentToContent * n->localTransform();
-    if (auto* g = dynamic_cast<Group*>(n)) {
+    if (Group* g = n->asGroup()) {
       const size_t before = out.size();
       collectHits(*g, t, a, p, out);
       // A group with its own handler takes what its children leave.
@@ -90,7 +90,7 @@ void visit(const Group& group, const Affine& t, float alpha,
     if (!child->isVisible) continue;
     const float a = alpha * child->alpha;
     const Affine ct = t * child->localTransform();
-    if (auto* g = dynamic_cast<const Group*>(child.get())) {
+    if (const Group* g = child->asGroup()) {
       visit(*g, ct, a, fn);
     } else {
       fn(*child, ct, a);
@@ -100,11 +100,10 @@ void visit(const Group& group, const Affine& t, float alpha,
 
 void advanceSprites(Group& group, double dtMs) {
   for (const auto& child : group.children()) {
-    if (auto* g = dynamic_cast<Group*>(child.get())) {
+    if (Group* g = child->asGroup())
       advanceSprites(*g, dtMs);
-    } else if (auto* s = dynamic_cast<Sprite*>(child.get()); s && s->isPlaying()) {
-      s->advance(dtMs);
-    }
+    else
+      child->advanceAnimation(dtMs);
   }
 }
 
@@ -121,7 +120,7 @@ namespace {
 void remember(Group& group) {
   group.rememberPlace();
   for (const auto& child : group.children()) {
-    if (auto* g = dynamic_cast<Group*>(child.get()))
+    if (Group* g = child->asGroup())
       remember(*g);
     else
       child->rememberPlace();

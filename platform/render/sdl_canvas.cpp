@@ -467,19 +467,30 @@ void SdlCanvas::drawText(const std::string& text, const TextStyle& style, float 
     it = texts_.emplace(key, l).first;
   }
   Loaded& l = it->second;
+  l.lastDrawn = textFrame_;
   if (!l.texture) return;
-  const Point size = fonts_.measure(text, style);
+  if (l.measuredAt != style.size) l.measured = fonts_.measure(text, style), l.measuredAt = style.size;
+  const Point size = l.measured;
   Color c = style.color;
   c.a *= alpha;
   quad(&l, 0, 0, 1, 1, x0, y0, x0 + size.x, y0 + size.y, toScreen, c);
 }
 
 void SdlCanvas::trimTextCache() {
-  if (texts_.size() < 512) return;
-  if (stretched_) stretched_->clear();  // copies of texts go with them
-  for (auto& [k, v] : texts_)
-    if (v.texture) SDL_DestroyTexture(v.texture);
-  texts_.clear();
+  if (texts_.size() >= kKeptTexts) {
+    for (auto it = texts_.begin(); it != texts_.end();) {
+      if (it->second.lastDrawn == textFrame_) {
+        ++it;
+        continue;
+      }
+      if (it->second.texture) {
+        if (stretched_) stretched_->forget(it->second.texture);  // its copies go with it
+        SDL_DestroyTexture(it->second.texture);
+      }
+      it = texts_.erase(it);
+    }
+  }
+  ++textFrame_;
 }
 
 }  // namespace dh

@@ -38,8 +38,12 @@ class SdlCanvas : public Canvas {
   void drawText(const std::string& text, const TextStyle& style, float x0, float y0, const Affine& toScreen,
                 float alpha) override;
 
-  // Forget cached text textures now and then so an ever-changing clock does not pile them up.
+  // Called once a frame is drawn: once many texts are kept, lets go of those this frame did not
+  // draw (the clock's earlier times), so that an ever-changing clock does not pile them up; the
+  // texts drawn every frame and the other pictures' kept copies stay.
   void trimTextCache();
+  static constexpr std::size_t kKeptTexts = 512;
+  std::size_t keptTexts() const { return texts_.size(); }
 
   // Which set of pictures to draw: 1, or 2 for the set drawn at twice the pixels (in the asset
   // folder's "2x" folder, by the same names) where the window asks for it (from 1.25 pixels
@@ -80,6 +84,9 @@ class SdlCanvas : public Canvas {
     bool opaque = false;                  // every pixel fully covers what lies below
     bool blending = true;                 // the blend mode the texture is set to now
     std::shared_ptr<TexelBlocks> pixels;  // the texture's pixels, kept for drawing it turned ourselves
+    long lastDrawn = 0;                   // a text's: the frame that last drew it
+    float measuredAt = -1;                // a text's: the size it was last measured at, and its measure
+    Point measured;
   };
   Loaded& image(const std::string& file);
   void quad(Loaded* tex, float u0, float v0, float u1, float v1, float x0, float y0, float x1, float y1,
@@ -100,6 +107,7 @@ class SdlCanvas : public Canvas {
   std::map<std::string, Loaded> images_;
   int density_ = 1;
   std::map<std::tuple<std::string, int, bool>, Loaded> texts_;
+  long textFrame_ = 0;  // frames drawn, counted by trimTextCache
   std::unique_ptr<StretchedCopies> stretched_;
   int targetW_ = 0, targetH_ = 0;
   bool plain_ = false;

@@ -1,5 +1,6 @@
 #include "platform/render/stretched_copies.hpp"
 
+#include <climits>
 #include <vector>
 
 namespace dh {
@@ -89,6 +90,20 @@ void StretchedCopies::nextFrame() {
   }
   askedBefore_.swap(askedNow_);
   askedNow_.clear();
+}
+
+void StretchedCopies::forget(SDL_Texture* source) {
+  const Key first{source, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN, false};
+  for (auto it = copies_.lower_bound(first); it != copies_.end() && std::get<0>(it->first) == source;) {
+    SDL_DestroyTexture(it->second.texture);
+    bytes_ -= it->second.bytes;
+    it = copies_.erase(it);
+  }
+  for (std::set<Key>* asked : {&askedBefore_, &askedNow_}) {
+    auto from = asked->lower_bound(first), to = from;
+    while (to != asked->end() && std::get<0>(*to) == source) ++to;
+    asked->erase(from, to);
+  }
 }
 
 void StretchedCopies::clear() {

@@ -29,6 +29,10 @@ class StretchedCopies {
   void nextFrame();
   // Lets go of every copy (before their pictures are let go).
   void clear();
+  // Lets go of the copies of one picture, before it is let go: another picture may come at its
+  // address later.
+  void forget(SDL_Texture* source);
+  std::size_t count() const { return copies_.size(); }
 
   static constexpr std::size_t kMaxBytes = std::size_t{192} << 20;
   static constexpr long kKeptFrames = 60;
