@@ -19,6 +19,7 @@
 #include "formats/protocol.hpp"
 #include "formats/recording.hpp"
 #include "race/data/game_counts.hpp"
+#include "server/store/name_spans.hpp"
 #include "server/store/postgres/pg_connection.hpp"
 #include "server/store/sqlite/sqlite_store.hpp"
 #include "server/store/store_factory.hpp"
@@ -64,13 +65,16 @@ int warmSqlite(const std::string& path) {
   if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return 1;
   std::vector<std::string> reads;
   sqlite3_stmt* parts = nullptr;
-  sqlite3_prepare_v2(db,
-                     "SELECT m.type, m.name, m.tbl_name, (SELECT name FROM pragma_index_info(m.name) WHERE seqno = 0) "
-                     "FROM sqlite_master m WHERE m.type IN ('table', 'index') AND m.tbl_name <> 'recordings' "
-                     "AND m.name NOT LIKE 'sqlite_%'",
-                     -1, &parts, nullptr);
+  sqlite3_prepare_v2(
+      db,
+      "SELECT m.type, m.name, m.tbl_name, (SELECT name FROM pragma_index_info(m.name) WHERE seqno = 0) "
+      "FROM sqlite_master m WHERE m.type IN ('table', 'index') AND m.tbl_name <> 'recordings' "
+      "AND m.name NOT LIKE 'sqlite_%'",
+      -1, &parts, nullptr);
   while (sqlite3_step(parts) == SQLITE_ROW) {
-    auto column = [&](int i) { return std::string(reinterpret_cast<const char*>(sqlite3_column_text(parts, i))); };
+    auto column = [&](int i) {
+      return std::string(reinterpret_cast<const char*>(sqlite3_column_text(parts, i)));
+    };
     if (column(0) == "table")
       reads.push_back("SELECT * FROM \"" + column(1) + "\" NOT INDEXED");
     else if (sqlite3_column_type(parts, 3) != SQLITE_NULL)
@@ -138,6 +142,7 @@ long seedPostgres(const std::string& address, long races, const std::vector<std:
       !run("INSERT INTO track_counts(track, races) SELECT track, COUNT(*) FROM races GROUP BY track "
            "ON CONFLICT(track) DO UPDATE SET races = excluded.races") ||
       !run(dh::server::kPlaceTrackAnchors) ||  // the anchors' triggers were off with the counts'
+      !run(dh::server::kPlaceNameSpans) ||
       !run("INSERT INTO recordings(race_id, data) SELECT r.id, s.data FROM races r "
            "JOIN seed_recordings s ON s.k = r.id % 32") ||
       !run("VACUUM ANALYZE"))
@@ -256,7 +261,9 @@ int main(int argc, char** argv) {
   sqlite3_finalize(recording);
   sqlite3_finalize(lap);
   // The rows went in past the store, which places anchors as uploads widen their gaps.
-  if (!exec(db, dh::server::kPlaceTrackAnchors) || !exec(db, "COMMIT")) return 1;
+  if (!exec(db, dh::server::kPlaceTrackAnchors) || !exec(db, dh::server::kPlaceNameSpans) ||
+      !exec(db, "COMMIT"))
+    return 1;
   exec(db, "PRAGMA journal_mode=WAL");  // as the server keeps it
   sqlite3_close(db);
   std::ofstream(path + ".recording", std::ios::binary)

@@ -192,6 +192,37 @@ END $$;
 CREATE TRIGGER races_changed_move_anchors AFTER UPDATE OF track, timer_cs ON races
   FOR EACH ROW EXECUTE FUNCTION move_track_anchors();
 )sql"},
+    // Spans of the players' order by name key (name_spans.hpp): the players from a key up to
+    // the next span's with their races, every 5,000 races when placed, counted by a trigger in
+    // the same transaction as every change of a player's race count or name. The counting
+    // writers share a transaction lock that a service splitting a span takes alone, so no
+    // writer counts a player into the span it had before the split.
+    {12, "spans of the search's order", R"sql(
+CREATE TABLE name_spans(first_key TEXT PRIMARY KEY, races BIGINT NOT NULL);
+INSERT INTO name_spans(first_key, races)
+  SELECT CASE WHEN span = 0 THEN '' ELSE MIN(name_key) END, SUM(race_count) FROM (SELECT name_key, race_count,
+    (SUM(race_count) OVER (ORDER BY name_key ROWS UNBOUNDED PRECEDING) - race_count) / 5000 AS span
+    FROM users) AS placed GROUP BY span;
+INSERT INTO name_spans(first_key, races) VALUES('', 0) ON CONFLICT DO NOTHING;
+CREATE FUNCTION count_name_spans() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  IF TG_OP = 'UPDATE' AND NEW.race_count = OLD.race_count AND NEW.name_key = OLD.name_key THEN
+    RETURN NULL;
+  END IF;
+  PERFORM pg_advisory_xact_lock_shared(1145569283, 0);
+  IF TG_OP <> 'INSERT' AND OLD.race_count <> 0 THEN
+    UPDATE name_spans SET races = races - OLD.race_count
+      WHERE first_key = (SELECT MAX(first_key) FROM name_spans WHERE first_key <= OLD.name_key);
+  END IF;
+  IF TG_OP <> 'DELETE' AND NEW.race_count <> 0 THEN
+    UPDATE name_spans SET races = races + NEW.race_count
+      WHERE first_key = (SELECT MAX(first_key) FROM name_spans WHERE first_key <= NEW.name_key);
+  END IF;
+  RETURN NULL;
+END $$;
+CREATE TRIGGER players_counted_in_spans AFTER INSERT OR DELETE OR UPDATE OF name_key, race_count ON users
+  FOR EACH ROW EXECUTE FUNCTION count_name_spans();
+)sql"},
 };
 
 }  // namespace dh::server

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "server/store/postgres/postgres_migrations.hpp"
+#include "server/store/postgres/postgres_name_spans.hpp"
 #include "server/store/postgres/postgres_schema.hpp"
 #include "server/store/postgres/postgres_track_anchors.hpp"
 #include "server/store/race_summary_row.hpp"
@@ -73,7 +74,8 @@ constexpr const char* kTrackPage =
 // the running sum of the players' race counts (from the index of name_key and race_count)
 // gives the total and names the page's first player with how many of their races come before
 // the page; the page is read from that player on (the player's key a value of its own, so the
-// index of name_key starts there). Past the last page the one row holds the total alone.
+// index of name_key starts there). Past the last page the one row holds the total alone. That
+// is for a narrow search; a broad one counts only the players at its ends (name_spans.hpp).
 constexpr const char* kNamePage =
     "WITH matching AS (SELECT name_key, race_count, "
     "SUM(race_count) OVER (ORDER BY name_key ROWS UNBOUNDED PRECEDING) - race_count AS before "
@@ -355,6 +357,7 @@ std::optional<RaceId> PostgresStore::putRace(const RaceUpload& race) {
   // synchronous_commit (on by default) makes COMMIT return only once the commit is on disk.
   if (!inserted || !transaction.commit()) return std::nullopt;
   markListsChanged(*db);
+  postgresSpaceNames(*db, race.user);
   for (const RaceId old : inserted->replaced) recordings_.erase(old);
   return inserted->id;
 }
@@ -370,6 +373,7 @@ PutRaceResult PostgresStore::putRaceUnlessCopy(const RaceUpload& race, std::int6
   const auto inserted = insertRace(*db, race);
   if (!inserted || !transaction.commit()) return {};
   markListsChanged(*db);
+  postgresSpaceNames(*db, race.user);
   for (const RaceId old : inserted->replaced) recordings_.erase(old);
   return {PutRaceResult::Outcome::Stored, inserted->id};
 }
@@ -388,9 +392,12 @@ std::optional<RacePage> PostgresStore::racesOnTrack(int track, long offset, int 
 
 std::optional<RacePage> PostgresStore::racesOfNames(std::string_view nameKey, long offset, int count) {
   Lease db(*lists_);
-  const auto rows = db->run(
-      kNamePage,
-      PgParams().add(nameKey).add(nameKeyBound(nameKey)).add(static_cast<std::int64_t>(offset)).add(count));
+  const std::string key(nameKey), upper = nameKeyBound(nameKey);
+  bool failed = false;
+  if (auto spanned = postgresNamePageBySpans(*db, key, upper, offset, count, failed)) return spanned;
+  if (failed) return std::nullopt;
+  const auto rows =
+      db->run(kNamePage, PgParams().add(key).add(upper).add(static_cast<std::int64_t>(offset)).add(count));
   if (rows.ok() && rows.rows() == 1 && rows.isNull(0, 0))
     return RacePage{static_cast<long>(rows.integer(0, 10)), {}};
   return readPage(rows, 10);

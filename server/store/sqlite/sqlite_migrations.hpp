@@ -161,6 +161,32 @@ CREATE TRIGGER races_changed_move_anchors AFTER UPDATE OF track, timer_cs ON rac
     WHERE track = NEW.track AND (timer_cs, race_id) > (NEW.timer_cs, NEW.id);
 END;
 )sql"},
+    // Spans of the players' order by name key (name_spans.hpp): the players from a key up to
+    // the next span's with their races, every 5,000 races when placed, counted by triggers in
+    // the same transaction as every change of a player's race count or name.
+    {12, "spans of the search's order", R"sql(
+CREATE TABLE name_spans(first_key TEXT PRIMARY KEY, races INTEGER NOT NULL) WITHOUT ROWID;
+INSERT INTO name_spans(first_key, races)
+  SELECT CASE WHEN span = 0 THEN '' ELSE MIN(name_key) END, SUM(race_count) FROM (SELECT name_key, race_count,
+    (SUM(race_count) OVER (ORDER BY name_key ROWS UNBOUNDED PRECEDING) - race_count) / 5000 AS span
+    FROM users) AS placed GROUP BY span;
+INSERT OR IGNORE INTO name_spans(first_key, races) VALUES('', 0);
+CREATE TRIGGER players_added_to_spans AFTER INSERT ON users WHEN NEW.race_count <> 0 BEGIN
+  UPDATE name_spans SET races = races + NEW.race_count
+    WHERE first_key = (SELECT MAX(first_key) FROM name_spans WHERE first_key <= NEW.name_key);
+END;
+CREATE TRIGGER players_removed_from_spans AFTER DELETE ON users WHEN OLD.race_count <> 0 BEGIN
+  UPDATE name_spans SET races = races - OLD.race_count
+    WHERE first_key = (SELECT MAX(first_key) FROM name_spans WHERE first_key <= OLD.name_key);
+END;
+CREATE TRIGGER players_changed_in_spans AFTER UPDATE OF name_key, race_count ON users
+  WHEN NEW.race_count <> OLD.race_count OR NEW.name_key <> OLD.name_key BEGIN
+  UPDATE name_spans SET races = races - OLD.race_count
+    WHERE first_key = (SELECT MAX(first_key) FROM name_spans WHERE first_key <= OLD.name_key);
+  UPDATE name_spans SET races = races + NEW.race_count
+    WHERE first_key = (SELECT MAX(first_key) FROM name_spans WHERE first_key <= NEW.name_key);
+END;
+)sql"},
 };
 
 }  // namespace dh::server

@@ -4,6 +4,7 @@
 
 #include "server/store/race_summary_row.hpp"
 #include "server/store/sqlite/sqlite_migrations.hpp"
+#include "server/store/sqlite/sqlite_name_spans.hpp"
 #include "server/store/sqlite/sqlite_schema.hpp"
 #include "server/store/sqlite/sqlite_track_anchors.hpp"
 #include "server/store/wall_clock.hpp"
@@ -54,15 +55,11 @@ constexpr const char* kTrackPage =
 // leads. A page is found without skipping races: one pass over the matching players' race
 // counts (the index of name_key and race_count alone, no table row, no join) gives the total and
 // names the page's first player with how many of their races come before the page; the page is
-// then read from that player on. Page 1 and the last page cost the same.
+// then read from that player on. Page 1 and the last page cost the same. That is for a narrow
+// search; a broad one counts only the players at its ends (sqlite_name_spans.hpp).
 constexpr const char* kNameCounts =
     "SELECT race_count, name_key FROM users WHERE name_key >= ?1 AND name_key < ?2 AND race_count > 0 "
     "ORDER BY name_key";
-constexpr const char* kNamePage =
-    "SELECT r.id, r.track, r.laps, r.timer_cs, r.car, r.car_type, r.car_number, r.start_side, u.name, "
-    "r.driven "
-    "FROM users u JOIN races r ON r.user_id = u.id WHERE u.name_key >= ?1 AND u.name_key < ?2 "
-    "ORDER BY u.name_key, r.track LIMIT ?3 OFFSET ?4";
 constexpr const char* kRecording = "SELECT data FROM recordings WHERE race_id = ?1";
 constexpr const char* kUserRaces = "SELECT id FROM races WHERE user_id = ?1";
 constexpr const char* kDeleteUserLaps = "DELETE FROM best_laps WHERE user_id = ?1";
@@ -225,7 +222,8 @@ std::optional<Inserted> insertRace(SqliteConnection& db, const RaceUpload& race)
     if (insert.step() != SQLITE_DONE) return std::nullopt;
   }
   done.id = db.lastInsertId();
-  if (!sqliteSpaceAnchors(db, race.track, race.timerHundredths, done.id)) return std::nullopt;
+  if (!sqliteSpaceAnchors(db, race.track, race.timerHundredths, done.id) || !sqliteSpaceNames(db, race.user))
+    return std::nullopt;
   {
     auto insert = db.prepare(kInsertRecording);
     insert.bind(1, done.id).bindBlob(2, race.recording).bindBlob(3, race.inputs).bind(4, race.engineVersion);
@@ -308,6 +306,9 @@ std::optional<RacePage> SqliteStore::racesOnTrack(int track, long offset, int co
 std::optional<RacePage> SqliteStore::racesOfNames(std::string_view nameKey, long offset, int count) {
   const std::string upper = std::string(nameKey) + '\xFF';
   Lease db(*this);
+  bool failed = false;
+  if (auto spanned = sqliteNamePageBySpans(*db, nameKey, offset, count, failed)) return spanned;
+  if (failed) return std::nullopt;
   RacePage page;
   std::optional<std::string> first;
   std::int64_t before = 0;
@@ -328,11 +329,9 @@ std::optional<RacePage> SqliteStore::racesOfNames(std::string_view nameKey, long
     page.total = static_cast<long>(seen);
   }
   if (!first) return page;
-  auto select = db->prepare(kNamePage);
-  select.bind(1, *first).bind(2, upper).bind(3, count).bind(4, offset - before);
-  int rc;
-  while ((rc = select.step()) == SQLITE_ROW) page.races.push_back(readSummary(select));
-  if (rc != SQLITE_DONE) return std::nullopt;
+  auto races = sqliteRacesOfNamesFrom(*db, *first, upper, offset - before, count);
+  if (!races) return std::nullopt;
+  page.races = std::move(*races);
   return page;
 }
 

@@ -6,23 +6,22 @@
 #include "server/store/track_anchors.hpp"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <memory>
+#include <string>
 #include <tuple>
+#include <vector>
 
-#include "server/store/postgres/pg_pool.hpp"
-#include "server/store/postgres/postgres_store.hpp"
-#include "server/store/sqlite/sqlite_store.hpp"
-#include "tests/server/support/test_database.hpp"
+#include "tests/server/store/raw_store_fixture.hpp"
 
 namespace dh::test {
+
+void undoNameSpans(const TestDatabase& db);  // name_spans_test.cpp
 
 // Takes a database back to before the tracks' lists had anchors (schema change 11), as a
 // database an older service left.
 void undoTrackAnchors(const TestDatabase& db) {
+  undoNameSpans(db);
   const std::vector<const char*> sqlite = {
       "DROP TRIGGER races_added_move_anchors", "DROP TRIGGER races_removed_move_anchors",
       "DROP TRIGGER races_changed_move_anchors", "DROP TABLE track_anchors"};
@@ -48,58 +47,26 @@ constexpr server::UserId kFirstPlayer = 1000;
 // Players 1000.. and a race of track 4 for the first 2,600 of them, at times that repeat (equal
 // times go by id), written past the store the way a seeded or an older database holds them.
 std::vector<std::string> seedStatements() {
-  const std::string players = std::to_string(kPlayers - 1), raced = std::to_string(kSeeded - 1);
-  const std::string numbers = testingPostgres() ? " FROM generate_series(0, " : " FROM n";
-  auto series = [&](const std::string& last) {
-    return testingPostgres()
-               ? ""
-               : "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < " + last + ") ";
-  };
-  auto from = [&](const std::string& last) {
-    return testingPostgres() ? numbers + last + ") AS i" : numbers;
-  };
-  return {series(players) +
-              "INSERT INTO users(id, name, name_key, created_at) SELECT 1000 + i, 'Racer' || i, " +
-              "'racer' || i, 0" + from(players),
-          series(raced) +
+  const long players = kPlayers - 1, raced = kSeeded - 1;
+  return {RawStoreTest::series(players) +
+              "INSERT INTO users(id, name, name_key, created_at) SELECT 1000 + i, " +
+              "'Racer' || i, 'racer' || i, 0" + RawStoreTest::fromSeries(players),
+          RawStoreTest::series(raced) +
               "INSERT INTO races(user_id, track, laps, timer_cs, car, car_type, car_number, start_side, "
               "uploaded_at) SELECT 1000 + i, 4, 10, 6000 + (i * 7919) % 400 * 10, 1, 4, 1, 1, 0" +
-              from(raced),
+              RawStoreTest::fromSeries(raced),
           server::kPlaceTrackAnchors};
 }
 
-class TrackAnchorsTest : public ::testing::Test {
+class TrackAnchorsTest : public RawStoreTest {
  protected:
   void SetUp() override {
-    std::filesystem::create_directories(folder);
-    database = std::make_unique<TestDatabase>(folder);
-    ASSERT_TRUE(database->ok()) << database->error();
-    open();
-    ASSERT_TRUE(store->healthy());
+    RawStoreTest::SetUp();
+    if (HasFatalFailure()) return;
     for (const auto& statement : seedStatements()) ASSERT_TRUE(database->exec(statement)) << statement;
   }
-  void TearDown() override {
-    store.reset();
-    database.reset();
-    std::filesystem::remove_all(folder);
-  }
-  void open() {
-    if (testingPostgres()) {
-      auto pool = std::make_shared<server::PgPool>(database->address(), 2);
-      store = std::make_unique<server::PostgresStore>(pool, database->address(), 2, nullptr);
-    } else {
-      store = std::make_unique<server::SqliteStore>(database->address(), 2);
-    }
-  }
-
   std::optional<server::RaceId> upload(server::UserId player, std::int64_t hundredths) {
-    server::RaceUpload race;
-    race.user = player;
-    race.track = kTrack;
-    race.laps = 10;
-    race.timerHundredths = hundredths;
-    race.recording = "0,0,-90,/";
-    return store->putRace(race);
+    return RawStoreTest::upload(player, kTrack, hundredths);
   }
 
   // The track's whole list read from its start, checked to be in the list's order.
@@ -138,11 +105,6 @@ class TrackAnchorsTest : public ::testing::Test {
     ASSERT_FALSE(whole.empty());
     EXPECT_EQ(pagesAmiss(whole), 0);
   }
-
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("durnholt-track-anchors-" + std::to_string(::getpid()));
-  std::unique_ptr<TestDatabase> database;
-  std::unique_ptr<server::RaceStore> store;
 };
 
 TEST_F(TrackAnchorsTest, EveryPageIsTheWholeListsThroughUploadsReplacementsRemovalsAndEdits) {
