@@ -27,6 +27,10 @@ Group& addLayer(Stage& stage, const char* name) {
   g->name = name;
   return *g;
 }
+std::unique_ptr<Audio> makeAudio(const PlatformOptions& o) {
+  if (!o.deviceAudio) return Audio::createSilent();
+  return o.soundFile.empty() ? Audio::createDevice() : Audio::createRecording(o.soundFile);
+}
 }  // namespace
 
 // The services in the order they are built (and destroyed the other way round).
@@ -38,7 +42,7 @@ struct Platform::Services {
         nativeLayer(addLayer(stage, "native")),
         focusLayer(addLayer(stage, "focus")),
         input(stage),
-        audio(o.deviceAudio ? Audio::createDevice() : Audio::createSilent()),
+        audio(makeAudio(o)),
         files(o.documentsDir, o.temporaryDir),
         store(o.documentsDir),
         native(stage, nativeLayer, clock, input),

@@ -13,6 +13,8 @@ struct PlatformOptions {
   std::filesystem::path documentsDir;
   std::filesystem::path temporaryDir;
   bool deviceAudio = true;  // false: no sound device (headless)
+  // Not empty: the sound is mixed into this WAV file by the game clock instead of played.
+  std::filesystem::path soundFile{};
   AdFill adFill = AdFill::Fill;
   bool leaderboardsFail = false;
   std::vector<LeaderboardInfo> leaderboards;

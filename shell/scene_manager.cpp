@@ -62,7 +62,10 @@ void SceneManager::applyPending() {
       platform_.transitions.to(
           *fadingIn, {.alpha = 1.0f},
           {.timeMs = kCrossfadeMs, .easing = easing::linear, .onComplete = [this, fadingIn] {
-             if (fadingIn == currentGroup_) finishFade();
+             if (fadingIn != currentGroup_) return;
+             finishFade();
+             // what a window test times its first keys by: until now the scene took none
+             log::info("scenes", "faded in \"", currentName_, "\"");
            }});
     }
   }

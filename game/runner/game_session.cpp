@@ -30,6 +30,7 @@ GameSession::GameSession(const GameOptions& o) {
   po.documentsDir = o.dataDir.empty() ? defaultDocumentsFolder() : o.dataDir;
   po.temporaryDir = o.dataDir.empty() ? defaultTemporaryFolder() : o.dataDir / "tmp";
   po.deviceAudio = !o.headless;
+  po.soundFile = o.soundFile;
   po.waitForNetwork = o.headless;
   po.adFill = o.adFill;
   po.leaderboardsFail = o.leaderboardsFail;

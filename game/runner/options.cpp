@@ -16,7 +16,7 @@ void usage() {
          "ok|error]\n"
          "                [--run-for MS] [--keyboard] [--virtual-pad SCRIPT] [--final-shot FILE] "
          "[--autopilot]\n"
-         "                [--window WxH] [--commands]\n";
+         "                [--window WxH] [--record-sound WAV] [--commands]\n";
 }
 // One flag with its value; false for an unknown flag or a value it does not take.
 bool applyOption(GameOptions& o, const std::string& flag, const std::string& v) {
@@ -50,6 +50,8 @@ bool applyOption(GameOptions& o, const std::string& flag, const std::string& v) 
     o.leaderboardsFail = v == "error";
   } else if (flag == "--final-shot") {
     o.finalShot = v;
+  } else if (flag == "--record-sound") {
+    o.soundFile = v;
   } else if (flag == "--virtual-pad") {
     o.virtualPad = v;
   } else if (flag == "--window") {

@@ -31,8 +31,9 @@ struct GameOptions {
   bool keyboard = false;  // headless: play as a desktop with a keyboard (the window always is)
   std::optional<std::filesystem::path> virtualPad;  // window: a virtual pad worked by this script
   std::optional<std::filesystem::path> finalShot;   // window: its last picture, as a PNG
-  bool autopilot = false;     // window: the autopilot drives in every race (tests of the window)
-  bool listCommands = false;  // print the headless runner's commands as a table and end
+  std::filesystem::path soundFile;  // window: the sound mixed into this WAV file by the game clock
+  bool autopilot = false;           // window: the autopilot drives in every race (tests of the window)
+  bool listCommands = false;        // print the headless runner's commands as a table and end
 };
 
 // Parses argv; on a bad argument prints a usage line to stderr and returns nothing.

@@ -3,11 +3,12 @@
 #include <cmath>
 #include <utility>
 
+#include "log/log.hpp"
 #include "platform/audio/audio_output.hpp"
 #include "platform/audio/openal_output.hpp"
 #include "platform/audio/silent_output.hpp"
 #include "platform/audio/sound_decoder.hpp"
-#include "log/log.hpp"
+#include "platform/audio/sound_recording.hpp"
 
 namespace dh {
 namespace {
@@ -17,6 +18,16 @@ constexpr std::string_view kArea = "audio";
 std::unique_ptr<Audio> Audio::createDevice() {
   std::string problem;
   std::unique_ptr<AudioOutput> output = openDeviceOutput(problem);
+  if (!output) {
+    log::warn(kArea, problem, "; sounds are silent");
+    return createSilent();
+  }
+  return std::unique_ptr<Audio>(new Audio(std::move(output)));
+}
+
+std::unique_ptr<Audio> Audio::createRecording(const std::filesystem::path& file) {
+  std::string problem;
+  std::unique_ptr<AudioOutput> output = openRecordingOutput(file, problem);
   if (!output) {
     log::warn(kArea, problem, "; sounds are silent");
     return createSilent();

@@ -1,8 +1,9 @@
 #pragma once
 // Sounds on 32 numbered channels, the way the game thinks of them: a channel plays one sound
 // at a time, once, a number of times or forever, at a settable pitch, and says when it is done.
-// Two outputs share this one class: OpenAL Soft on the sound device, or a silent output for
-// headless runs that plays on the game clock alone (the same bookkeeping).
+// Three outputs share this one class: OpenAL Soft on the sound device, OpenAL Soft mixing into
+// a file by the game clock, or a silent output for headless runs that plays on the game clock
+// alone (the same bookkeeping).
 #include <array>
 #include <filesystem>
 #include <functional>
@@ -46,6 +47,10 @@ class Audio {
   // No device (headless): the same channel bookkeeping, completions on the game clock by the
   // sound's duration (frames / rate, divided by the pitch while it plays).
   static std::unique_ptr<Audio> createSilent();
+  // OpenAL Soft mixing the channels into a WAV file, by the game clock given to update(): what
+  // a device would play, whatever the machine's speed. If the file cannot be written, one log
+  // line and it behaves as createSilent().
+  static std::unique_ptr<Audio> createRecording(const std::filesystem::path& file);
   virtual ~Audio();
   Audio(const Audio&) = delete;
   Audio& operator=(const Audio&) = delete;

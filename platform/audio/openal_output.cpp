@@ -1,14 +1,16 @@
 #include "platform/audio/openal_output.hpp"
 
 #include <AL/al.h>
-#include <AL/alc.h>
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <map>
+#include <utility>
+#include <vector>
 
-#include "platform/audio/audio.hpp"
 #include "log/log.hpp"
+#include "platform/audio/audio.hpp"
 
 namespace dh {
 namespace {
@@ -19,7 +21,8 @@ constexpr int kMaxQueuedPasses = 1000;
 
 class OpenAlOutput final : public AudioOutput {
  public:
-  OpenAlOutput(ALCdevice* device, ALCcontext* context) : device_(device), context_(context) {
+  OpenAlOutput(ALCdevice* device, ALCcontext* context, MixByGameClock mix)
+      : device_(device), context_(context), mix_(std::move(mix)) {
     makeCurrent();
     alGetError();
     alGenSources(static_cast<ALsizei>(sources_.size()), sources_.data());
@@ -60,6 +63,49 @@ class OpenAlOutput final : public AudioOutput {
   }
 
   void start(int channel, int soundId, double, int loops, float pitch) override {
+    whenDue([=, this] { startNow(channel, soundId, loops, pitch); });
+  }
+
+  void stop(int channel) override {
+    whenDue([=, this] { stopNow(channel); });
+  }
+
+  void setPitch(int channel, float pitch) override {
+    whenDue([=, this] {
+      makeCurrent();
+      alSourcef(sources_[channel - 1], AL_PITCH, pitch);
+    });
+  }
+
+  // A device keeps its own time; a loopback one mixes the game clock's time as it passes, and
+  // then takes what the frame asked for, which happened at the end of that time.
+  void advance(double elapsedMs) override {
+    if (!mix_) return;
+    makeCurrent();
+    mix_(device_, elapsedMs);
+    holding_ = false;
+    for (auto& change : held_) change();
+    held_.clear();
+  }
+  // Until the next advance, what is asked for waits for the time it happened at to be mixed.
+  void settle() override { holding_ = static_cast<bool>(mix_); }
+
+  bool finished(int channel) override {
+    makeCurrent();
+    ALint state = AL_STOPPED;
+    alGetSourcei(sources_[channel - 1], AL_SOURCE_STATE, &state);
+    return state == AL_STOPPED;
+  }
+
+ private:
+  void whenDue(std::function<void()> change) {
+    if (holding_)
+      held_.push_back(std::move(change));
+    else
+      change();
+  }
+
+  void startNow(int channel, int soundId, int loops, float pitch) {
     makeCurrent();
     ALuint source = sources_[channel - 1];
     alSourceStop(source);
@@ -78,29 +124,13 @@ class OpenAlOutput final : public AudioOutput {
     alSourcePlay(source);
   }
 
-  void stop(int channel) override {
+  void stopNow(int channel) {
     makeCurrent();
     ALuint source = sources_[channel - 1];
     alSourceStop(source);
     alSourcei(source, AL_BUFFER, 0);
   }
 
-  void setPitch(int channel, float pitch) override {
-    makeCurrent();
-    alSourcef(sources_[channel - 1], AL_PITCH, pitch);
-  }
-
-  void advance(double) override {}  // the device keeps its own time
-  void settle() override {}
-
-  bool finished(int channel) override {
-    makeCurrent();
-    ALint state = AL_STOPPED;
-    alGetSourcei(sources_[channel - 1], AL_SOURCE_STATE, &state);
-    return state == AL_STOPPED;
-  }
-
- private:
   // The current context is process-wide; keep ours current whenever we act.
   void makeCurrent() {
     if (alcGetCurrentContext() != context_) alcMakeContextCurrent(context_);
@@ -108,6 +138,9 @@ class OpenAlOutput final : public AudioOutput {
 
   ALCdevice* device_;
   ALCcontext* context_;
+  MixByGameClock mix_;
+  bool holding_ = static_cast<bool>(mix_);
+  std::vector<std::function<void()>> held_;
   std::array<ALuint, Audio::channelCount> sources_{};
   std::map<int, ALuint> buffers_;
   bool ready_ = false;
@@ -121,14 +154,19 @@ std::unique_ptr<AudioOutput> openDeviceOutput(std::string& problem) {
     problem = "no sound device could be opened";
     return nullptr;
   }
-  ALCcontext* context = alcCreateContext(device, nullptr);
+  return openOutputOn(device, nullptr, nullptr, problem);
+}
+
+std::unique_ptr<AudioOutput> openOutputOn(ALCdevice* device, const ALCint* attributes, MixByGameClock mix,
+                                          std::string& problem) {
+  ALCcontext* context = alcCreateContext(device, attributes);
   if (!context || alcMakeContextCurrent(context) != ALC_TRUE) {
     if (context) alcDestroyContext(context);
     alcCloseDevice(device);
     problem = "the sound device gave no context";
     return nullptr;
   }
-  auto output = std::make_unique<OpenAlOutput>(device, context);
+  auto output = std::make_unique<OpenAlOutput>(device, context, std::move(mix));
   if (!output->ready()) {
     problem = "the sound device has fewer than " + std::to_string(Audio::channelCount) + " sources";
     return nullptr;

@@ -22,7 +22,8 @@ keys() {
 }
 
 # From the menu on a fresh profile (no adverts) through car, track and race settings into a
-# single race: returns once the race scene has opened.
+# single race: returns once the race scene has faded in and takes the race's keys (a key pressed
+# while it fades in is not the race's, on the game's clock however busy the machine is).
 keys_into_a_race() {
   wait_for 'opened "menu"'
   window=$(xdotool search --sync --name '^Durnholt$' | head -1)
@@ -40,5 +41,5 @@ keys_into_a_race() {
   wait_for 'opened "racesettings"'
   sleep 1.6
   keys shift+Tab Return      # back round to Start Race, the last button
-  wait_for 'opened "game"'
+  wait_for 'faded in "game"'
 }

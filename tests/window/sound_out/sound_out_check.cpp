@@ -1,4 +1,4 @@
-// Checks a recording of the game's sound output (OpenAL Soft's wave-file device) taken while a
+// Checks a recording of the game's sound output (its mix recorded by the game clock) taken while a
 // player raced: held the throttle from the countdown on, then steered through a bend.
 //   sound_out_check RECORDING.wav ASSET_DIR
 // Prints what it measured; exits 1 when the engine does not sound or its pitch does not rise
@@ -142,8 +142,8 @@ int main(int argc, char** argv) {
   c.expect(idle.size() >= 8 && steady, "the engine idles at its own pitch through the countdown");
 
   // Throttle held, no steering: the pitch climbs 0.15 a second from the green light on. The
-  // go signal's own tone is over after 0.9 s; the player lets go 2.8 s after the green light,
-  // which may have come half a second before the signal.
+  // go signal's own tone is over after 0.9 s; the player lets go 3 s of game time after the
+  // green light, which may have come half a second before the signal.
   std::vector<double> times, ratios;
   bool clear = true;
   for (std::size_t at = g + c.samples(0.95); at + window <= g + c.samples(2.2); at += c.samples(0.12)) {
