@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Benchmark of the race service: wrk on loopback against a database of 100,000 races, the race
 # list and the download of a 30 KB recording, side by side with nginx serving the same 30 KB
-# as a static file over the same connections; a random player's search and random races'
-# downloads; the search on its first and its deepest pages, and the race list while a flood of
-# deep-page searches runs beside it. Usage: bench/server/run.sh BUILD_DIR
+# as a static file over the same connections, both on the same cores of their own
+# (download.sh); a random player's search and random races' downloads; the search on its first
+# and its deepest pages, and the race list while a flood of deep-page searches runs beside it.
+# Usage: bench/server/run.sh BUILD_DIR
 # One store at a time: STORE=sqlite (a file in /tmp) or STORE=postgres (a throw-away cluster of
 # scripts/pg-cluster with fsync on, as a server runs it); e.g. a million races on PostgreSQL:
 #   STORE=postgres RACES=1000000 SCALE=0 bench/server/run.sh build
@@ -34,23 +35,14 @@ done
 
 . "$(dirname "$0")/../busy.sh"
 work=$(mktemp -d /tmp/durnholt-bench-server.XXXXXX)
-server_pid=""; nginx_pid=""
+server_pid=""
 cleanup() {
   [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null || true
-  [ -n "$nginx_pid" ] && kill "$nginx_pid" 2>/dev/null && wait "$nginx_pid" 2>/dev/null || true
   [ "$store" = postgres ] && { "$root/scripts/pg-cluster" stop "$work/pg" || true; }
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-# A loopback port nobody answers on.
-free_port() {
-  local port
-  while true; do
-    port=$((20000 + RANDOM % 12000))  # below the ephemeral ports of outgoing connections
-    (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null || { echo "$port"; return; }
-  done
-}
 wait_port() { for _ in $(seq 200); do (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null && return 0; sleep 0.05; done; return 1; }
 
 # A seeded store kept between runs (KEEP_STORE=1 keeps the one this run seeds; a kept one that
@@ -115,37 +107,7 @@ server_pid=$!
 for _ in $(seq 200); do [ -s "$work/port" ] && break; sleep 0.05; done
 server_port=$(cat "$work/port")
 
-mkdir -p "$work/www" "$work/nginx"
-cp "$store_dir/races.db.recording" "$work/www/race.txt"
-chmod 755 "$work" "$work/www"; chmod 644 "$work/www/race.txt"
-nginx_port=$(free_port)
-cat > "$work/nginx/nginx.conf" <<CONF
-daemon off;
-worker_processes auto;
-pid $work/nginx/nginx.pid;
-error_log $work/nginx/error.log;
-events { worker_connections 4096; }
-http {
-  access_log /dev/null;
-  sendfile on;
-  tcp_nopush on;
-  keepalive_requests 1000000;
-  client_body_temp_path $work/nginx/body;
-  proxy_temp_path $work/nginx/proxy;
-  fastcgi_temp_path $work/nginx/fastcgi;
-  uwsgi_temp_path $work/nginx/uwsgi;
-  scgi_temp_path $work/nginx/scgi;
-  types { text/plain txt; }
-  server { listen 127.0.0.1:$nginx_port; root $work/www; }
-}
-CONF
-nginx -p "$work/nginx" -c "$work/nginx/nginx.conf" &
-nginx_pid=$!
-wait_port "$server_port"; wait_port "$nginx_port"
-
-# Both serve the same bytes.
-cmp -s <(curl -s "http://127.0.0.1:$server_port/marlok2/download.php?RaceID=$race_id") "$work/www/race.txt" ||
-  { echo "bench/server: the service's download differs from the file"; exit 1; }
+wait_port "$server_port"
 
 cat > "$work/list.lua" <<'LUA'
 wrk.method = "POST"
@@ -182,18 +144,10 @@ list=$(measure -s "$work/list.lua" "http://127.0.0.1:$server_port/marlok2/getrac
 report "race list, track 3 page 1 (service)" "$list"
 pages=$(measure -s "$work/list-pages.lua" "http://127.0.0.1:$server_port/marlok2/getraces.php")
 report "race list, random track and page (service)" "$pages"
-# The service and nginx take turns, ROUNDS (3) times each, so that both meet the same
-# machine; the faster round of each is the one compared (what else ran can only slow one).
-better() { awk -v a="${1%% *}" -v b="${2%% *}" 'BEGIN {exit !(a + 0 >= b + 0)}' && echo "$1" || echo "$2"; }
-download="0"; static="0"
-for round in $(seq "${ROUNDS:-3}"); do
-  one=$(measure "http://127.0.0.1:$server_port/marlok2/download.php?RaceID=$race_id")
-  report "download of the ${recording_bytes}-byte recording (service), round $round" "$one"
-  download=$(better "$one" "$download")
-  one=$(measure "http://127.0.0.1:$nginx_port/race.txt")
-  report "the same bytes as a static file (nginx), round $round" "$one"
-  static=$(better "$one" "$static")
-done
+# The download beside nginx serving the same bytes, each on the same cores of its own and wrk on
+# others, taking turns ROUNDS (3) times (download.sh; its goal line comes with it).
+DATABASE="$database" RACE_ID="$race_id" RECORDING="$store_dir/races.db.recording" SECONDS_PER_RUN="$seconds" \
+  CONNECTIONS="$connections" "$(dirname "$0")/download.sh" "$build"
 
 # A random player's name (every seeded player has a race on each of ten tracks) and a random
 # race's download: what the players ask for beyond the pages everyone asks for.
@@ -249,12 +203,6 @@ for case in "$home" "$track"; do
   read -r rps _ <<<"$case"
   busy_goal "$downloads_mark" "a site page at 10,000 requests/s or more ($rps)" "$(busy_holds "$rps" '>=' 10000)"
 done
-
-read -r download_rps download_p99 _ <<<"$download"; read -r static_rps static_p99 _ <<<"$static"
-# The goal is judged on the figures themselves: a ratio rounded up to 1.00 is not as fast.
-ratio=$(awk -v a="$download_rps" -v b="$static_rps" 'BEGIN {printf "%.3f", a / b}')
-busy_goal "$downloads_mark" "download as fast as nginx serving the same bytes: $download_rps (p99 $download_p99) beside nginx's $static_rps (p99 $static_p99), $ratio" \
-  "$(busy_holds "$download_rps" '>=' "$static_rps")"
 
 # The search: every seeded player is named "Player" and a number, so "Player" matches all of
 # them and its pages go as deep as the races go.

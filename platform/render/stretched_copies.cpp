@@ -13,7 +13,7 @@ SDL_Texture* StretchedCopies::copy(SDL_Texture* source, const SDL_Rect& from, in
   }
   const std::size_t bytes = std::size_t{4} * static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
   // a size seen only once may be a moment of an animation: stretch it as it comes
-  if (!askedBefore_.count(key) || bytes_ + bytes > kMaxBytes) {
+  if (!askedBefore_.count(key) || !makeRoom(bytes)) {
     askedNow_.insert(key);
     return nullptr;
   }
@@ -28,6 +28,21 @@ SDL_Texture* StretchedCopies::copy(SDL_Texture* source, const SDL_Rect& from, in
   copies_[key] = {texture, frame_, bytes};
   bytes_ += bytes;
   return texture;
+}
+
+bool StretchedCopies::makeRoom(std::size_t bytes) {
+  while (bytes_ + bytes > maxBytes_) {
+    auto oldest = copies_.end();
+    for (auto it = copies_.begin(); it != copies_.end(); ++it)
+      if (it->second.lastUsed < frame_ &&
+          (oldest == copies_.end() || it->second.lastUsed < oldest->second.lastUsed))
+        oldest = it;
+    if (oldest == copies_.end()) return false;
+    SDL_DestroyTexture(oldest->second.texture);
+    bytes_ -= oldest->second.bytes;
+    copies_.erase(oldest);
+  }
+  return true;
 }
 
 SDL_Texture* StretchedCopies::stretch(SDL_Texture* source, const SDL_Rect& from, int w, int h,

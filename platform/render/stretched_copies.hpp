@@ -3,7 +3,9 @@
 // (SDL's software renderer): stretching a picture costs several times copying it, and most
 // pictures are drawn at the same size frame after frame (the track tiles at the camera's zoom,
 // the backdrop, the buttons). A size asked for in two frames running is stretched once into a
-// copy of its own; copies not drawn for a second are let go, and their pixels are bounded.
+// copy of its own. Their pixels are bounded: to make room the copy drawn longest ago goes first,
+// and copies not drawn for about a minute are let go. Copies must outlive a lap: a track's tile
+// comes back into view once a lap, and stretching it again costs as much as many whole frames.
 #include <SDL2/SDL.h>
 
 #include <cstddef>
@@ -15,7 +17,8 @@ namespace dh {
 
 class StretchedCopies {
  public:
-  explicit StretchedCopies(SDL_Renderer* renderer) : renderer_(renderer) {}
+  explicit StretchedCopies(SDL_Renderer* renderer, std::size_t maxBytes = kMaxBytes)
+      : renderer_(renderer), maxBytes_(maxBytes) {}
   ~StretchedCopies() { clear(); }
   StretchedCopies(const StretchedCopies&) = delete;
   StretchedCopies& operator=(const StretchedCopies&) = delete;
@@ -35,7 +38,7 @@ class StretchedCopies {
   std::size_t count() const { return copies_.size(); }
 
   static constexpr std::size_t kMaxBytes = std::size_t{192} << 20;
-  static constexpr long kKeptFrames = 60;
+  static constexpr long kKeptFrames = 3600;
 
  private:
   using Key = std::tuple<SDL_Texture*, int, int, int, int, int, int, bool>;
@@ -44,11 +47,14 @@ class StretchedCopies {
     long lastUsed = 0;
     std::size_t bytes = 0;
   };
+  // Lets go of the copies drawn longest ago, none drawn this frame, until `bytes` more fit.
+  bool makeRoom(std::size_t bytes);
   SDL_Texture* stretch(SDL_Texture* source, const SDL_Rect& from, int w, int h, Uint32 format);
   // The pixels drawn into a render target, in a texture whose pixels can be read.
   SDL_Texture* readable(SDL_Texture* drawn, int w, int h, Uint32 format);
 
   SDL_Renderer* renderer_;
+  std::size_t maxBytes_;
   std::map<Key, Copy> copies_;
   std::set<Key> askedBefore_, askedNow_;  // sizes without a copy, the last frame and this one
   std::size_t bytes_ = 0;

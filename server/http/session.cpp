@@ -1,6 +1,7 @@
 #include "server/http/session.hpp"
 
 #include <poll.h>
+#include <sys/socket.h>
 
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
@@ -45,6 +46,24 @@ std::string_view view(beast::string_view text) {
 // A HEAD request is answered as its GET would be, without the body.
 std::string_view answeredAs(const http::request<http::string_body>& request) {
   return request.method() == http::verb::head ? std::string_view("GET") : view(request.method_string());
+}
+
+// Sends what the socket takes now without waiting (and without SIGPIPE for a client gone), and
+// says how much that was; `failed` when the connection is broken.
+std::size_t sendWhatFits(int socket, std::string_view bytes, beast::error_code& failed) {
+  std::size_t sent = 0;
+  while (sent < bytes.size()) {
+    const auto step = ::send(socket, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (step > 0) {
+      sent += static_cast<std::size_t>(step);
+    } else if (step == 0 || errno == EAGAIN || errno == EWOULDBLOCK) {
+      break;
+    } else if (errno != EINTR) {
+      failed = beast::error_code(errno, beast::system_category());
+      break;
+    }
+  }
+  return sent;
 }
 
 }  // namespace
@@ -293,12 +312,18 @@ void Session::sendReady(const Request& request, ServiceReply reply) {
   });
 }
 
+// Most replies fit in the socket at once: written here with one send, with no write operation,
+// timer or completion to go through. What the socket does not take (a slow reader) goes the
+// usual way, with the write time-out.
 void Session::writeReady(std::string_view path, std::shared_ptr<const std::string> block) {
   noteAnswer(200, "GET", path, {});
   ready_ = std::move(block);
+  beast::error_code failed;
+  const std::size_t sent = sendWhatFits(stream_.socket().native_handle(), *ready_, failed);
+  if (failed || sent == ready_->size()) return onWrite(failed, false);
   stream_.expires_after(shared_.limits.writeTimeout);
   asio::async_write(
-      stream_, asio::buffer(*ready_),
+      stream_, asio::buffer(ready_->data() + sent, ready_->size() - sent),
       [self = shared_from_this()](beast::error_code ec, std::size_t) { self->onWrite(ec, false); });
 }
 

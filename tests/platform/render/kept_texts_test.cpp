@@ -1,5 +1,5 @@
-// Texts kept ready per string: a clock that shows a new time every frame lets go of its earlier
-// times once many are kept, while the texts drawn every frame and other pictures' kept copies
+// Pictures kept stretched, and texts kept ready per string: a clock that shows a new time every frame lets go
+// of its earlier times once many are kept, while the texts drawn every frame and other pictures' kept copies
 // stay, and nothing drawn afterwards comes from a copy of a picture let go.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -64,6 +64,49 @@ TEST(StretchedCopies, ForgettingAPictureLetsGoOfItsCopiesAlone) {
   copies.clear();
   SDL_DestroyTexture(a);
   SDL_DestroyTexture(b);
+}
+
+// Copies are kept while they fit: a tile out of sight for most of a lap is still kept when it
+// comes back; to make room for a new copy the one drawn longest ago goes, never one drawn this frame.
+TEST(StretchedCopies, KeepWhatIsDrawnOnceALapAndMakeRoomFromTheLongestUnseen) {
+  SoftwareTarget target;
+  const std::size_t copyBytes = 16 * 16 * 4;
+  StretchedCopies copies(target.renderer, 3 * copyBytes);
+  std::vector<SDL_Texture*> pictures;
+  for (Uint8 shade : {10, 60, 110, 160}) pictures.push_back(picture(target.renderer, shade));
+  const SDL_Rect whole{0, 0, 8, 8};
+  auto ask = [&](int i) { return copies.copy(pictures[static_cast<std::size_t>(i)], whole, 16, 16, true); };
+  auto frames = [&](int n) {
+    for (int f = 0; f < n; ++f) copies.nextFrame();
+  };
+  std::vector<SDL_Texture*> kept(4, nullptr);
+  for (int i = 0; i < 3; ++i) {
+    ask(i);
+    frames(1);
+    kept[static_cast<std::size_t>(i)] = ask(i);
+    ASSERT_NE(kept[static_cast<std::size_t>(i)], nullptr);
+    frames(1);
+  }
+  frames(900);  // half a minute at 30 frames a second without a sight of them
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(ask(i), kept[static_cast<std::size_t>(i)]) << i;
+  frames(1);
+  ask(1), ask(2);  // the first is now the one drawn longest ago
+  frames(1);
+  ask(3);
+  frames(1);
+  kept[3] = ask(3);  // full: picture 0's copy makes room
+  ASSERT_NE(kept[3], nullptr);
+  EXPECT_EQ(copies.count(), 3u);
+  EXPECT_EQ(ask(1), kept[1]);
+  EXPECT_EQ(ask(2), kept[2]);
+  EXPECT_EQ(ask(0), nullptr);
+  // all three drawn this frame: a fourth has no room and is drawn stretched as it comes
+  frames(1);
+  ask(1), ask(2), ask(3);
+  EXPECT_EQ(ask(0), nullptr);
+  EXPECT_EQ(copies.count(), 3u);
+  copies.clear();
+  for (SDL_Texture* t : pictures) SDL_DestroyTexture(t);
 }
 
 // A frame of the race's bar: a label drawn every frame and the clock's time of frame `i`,
