@@ -36,7 +36,11 @@ struct AppContext {
   // Plays a shared sound only while "SoundOn" is true.
   void playSound(SharedSound s, int channel = 0);
   // Opens a scene with the cross-fade.
-  void gotoScene(const std::string& name) { scenes.open(name, "crossfade"); }
+  // The shared sounds that came since are loaded first, so that no scene decodes one as it plays.
+  void gotoScene(const std::string& name) {
+    sounds.loadArrived();
+    scenes.open(name, "crossfade");
+  }
 };
 
 // True when a file of that name can be opened for reading in the folder (the temporary folder

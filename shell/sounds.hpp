@@ -35,8 +35,11 @@ class SharedSounds {
   SoundHandle handle(SharedSound s);
   // Plays on the sound's own channel, or on `channel` when given.
   void play(Audio& audio, SharedSound s, int channel = 0);
+  // Loads every sound whose file has come since (a scene about to open calls it).
+  void loadArrived();
 
  private:
+  bool loadIfThere(const SharedSoundRow& row);
   std::array<SoundHandle, kSharedSounds.size()> handles_{};
   Audio* audio_ = nullptr;  // the platform's, which outlives the scenes that play
   std::filesystem::path assetDir_;

@@ -236,8 +236,15 @@ TEST(LateAssetParts, ASharedSoundWhoseFileComesAfterTheStartPlaysOnceItIsThere) 
   sounds.play(*audio, SharedSound::SkidSound);
   EXPECT_TRUE(audio->channel(10).playing);
   EXPECT_EQ(audio->channel(10).file, (folder / "audio/skid.mp3").string());
+  // The engine, which came with it, was loaded then too (not decoded later, as the race plays):
+  // its file gone now, its handle still plays.
+  std::filesystem::remove(folder / "audio/engine.wav");
   EXPECT_TRUE(sounds.handle(SharedSound::EngineSound).valid()) << "the race plays it by its handle";
   EXPECT_FALSE(sounds.handle(SharedSound::GoSound).valid());
+  std::filesystem::copy_file(assetDir() / "audio/go.mp3", folder / "audio/go.mp3");
+  sounds.loadArrived();
+  std::filesystem::remove(folder / "audio/go.mp3");
+  EXPECT_TRUE(sounds.handle(SharedSound::GoSound).valid()) << "loaded by the opening of a scene";
   std::filesystem::remove_all(folder);
 }
 

@@ -60,10 +60,13 @@ try {
     await game.touch('touchStart', [throttle]);
     await sleep(1200);
     const b = await dot();
+    const raceClock = async () => Number(/"([0-9]+\.[0-9]{2}) s"/.exec(await game.command('texts'))[1]);
+    const steeredFrom = await raceClock();
     await game.touch('touchStart', [throttle, steer]);
-    await sleep(700);
-    await game.shot(shots, '04-race-throttle-and-steering');
+    // 1.2 s of the race's own time with both fingers down, however long the page takes to draw it.
+    await game.waitFor('1.2 s of steering', async () => (await raceClock()) - steeredFrom >= 1.2, 10000);
     const c = await dot();
+    await game.shot(shots, '04-race-throttle-and-steering');
     await game.touch('touchEnd', []);
     const straight = Math.atan2(b.y - a.y, b.x - a.x);
     const turned = Math.atan2(c.y - b.y, c.x - b.x);
