@@ -1,58 +1,26 @@
 #include "server/store/cached_lists_store.hpp"
 
-#include <algorithm>
-
 namespace dh::server {
 
-namespace {
-
-// The `count` races from `from` of `block`, with its total.
-RacePage slice(const RacePage& block, long from, int count) {
-  RacePage page{block.total, {}};
-  const auto size = static_cast<long>(block.races.size());
-  const auto begin = block.races.begin();
-  if (from < size) page.races.assign(begin + from, begin + std::min(size, from + count));
+std::optional<RacePage> CachedListsStore::kept(const std::string& key,
+                                               const std::function<std::optional<RacePage>()>& read) {
+  ListPages::Ticket ticket;
+  if (auto page = pages_.find(key, ticket)) return page;
+  auto page = pages_.readOnce(key, ticket, read);
+  if (page) pages_.keep(key, *page, ticket);
   return page;
 }
 
-}  // namespace
-
-template <class KeyOf, class Read>
-std::optional<RacePage> CachedListsStore::kept(long offset, int count, KeyOf keyOf, Read read) {
-  ListPages::Ticket ticket;
-  if (auto page = pages_.find(keyOf(offset), ticket)) return page;
-  // The block's pages are the pages players ask for: those at whole pages from the start. Any
-  // other offset is read alone, as asked (the store answers what it makes of it).
-  const bool inBlocks =
-      count > 0 && offset >= 0 && offset % count == 0 && kRacesPerRead / count >= kLeastPagesPerRead;
-  const int pagesPerRead = inBlocks ? kRacesPerRead / count : 1;
-  const long first = inBlocks ? offset - offset % (static_cast<long>(count) * pagesPerRead) : offset;
-  const int span = count * pagesPerRead;
-  const auto block =
-      pages_.readOnce(keyOf(first) + "+" + std::to_string(span), ticket, [&] { return read(first, span); });
-  if (!block) return std::nullopt;
-  RacePage asked;
-  for (int i = 0; i < pagesPerRead; ++i) {
-    const long at = first + static_cast<long>(i) * count;
-    RacePage page = slice(*block, at - first, count);
-    if (at == offset) asked = page;
-    if (at == offset || !page.races.empty()) pages_.keep(keyOf(at), page, ticket);
-  }
-  return asked;
-}
-
 std::optional<RacePage> CachedListsStore::racesOnTrack(int track, long offset, int count) {
-  const std::string prefix = "t" + std::to_string(track) + "," + std::to_string(count) + ",";
-  return kept(
-      offset, count, [&](long at) { return prefix + std::to_string(at); },
-      [&](long from, int races) { return store_->racesOnTrack(track, from, races); });
+  const std::string key =
+      "t" + std::to_string(track) + "," + std::to_string(count) + "," + std::to_string(offset);
+  return kept(key, [&] { return store_->racesOnTrack(track, offset, count); });
 }
 
 std::optional<RacePage> CachedListsStore::racesOfNames(std::string_view nameKey, long offset, int count) {
-  const std::string suffix = "," + std::to_string(count) + "," + std::string(nameKey);
-  return kept(
-      offset, count, [&](long at) { return "n" + std::to_string(at) + suffix; },
-      [&](long from, int races) { return store_->racesOfNames(nameKey, from, races); });
+  const std::string key =
+      "n" + std::to_string(offset) + "," + std::to_string(count) + "," + std::string(nameKey);
+  return kept(key, [&] { return store_->racesOfNames(nameKey, offset, count); });
 }
 
 RenameResult CachedListsStore::renameUser(UserId id, std::string_view name, std::string_view nameKey,

@@ -2,7 +2,9 @@
 // A RaceStore that keeps the pages of the race lists and searches ready (list_pages.hpp) in
 // front of the store that holds the races. Every other call goes straight through; the writes
 // that can change a page (uploads, renames, removals) forget the kept pages once they are done.
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "server/store/list_pages.hpp"
 #include "server/store/race_store.hpp"
@@ -14,13 +16,12 @@ class CachedListsStore final : public RaceStore {
   // How often the database's change mark is read, and how many pages are kept at most.
   static constexpr auto kCheckEvery = std::chrono::milliseconds(500);
   static constexpr std::size_t kMostPages = 32768;
-  // A page asked for the first time is read with the pages beside it, a block of about this
-  // many races: the database steps over the races before the block once for all its pages, so
-  // the deep pages of a track or a search cost one read a block instead of one a page. Only
-  // where a block holds many pages (the game's pages of five): the rows of a block of the web
-  // site's longer pages cost about what they spare (measured on a million races).
-  static constexpr int kRacesPerRead = 100;
-  static constexpr int kLeastPagesPerRead = 10;
+  // A page asked for the first time is read alone. Deep pages start at the database's anchors
+  // and spans (track_anchors.hpp, name_spans.hpp), so they cost what page 1 costs; reading the
+  // pages beside them too (a block of 100 races, as before the anchors) made the first player
+  // of each block wait for rows that others might never ask for: on a million races, random
+  // track pages had p99 10.5-13.1 ms with blocks against 3.0-4.1 ms alone (SQLite; PostgreSQL
+  // 5.0-7.0 against 3.9-6.4 ms), at the same rate.
 
   CachedListsStore(std::unique_ptr<RaceStore> store, ListPages::ChangeMark mark)
       : store_(std::move(store)), pages_(std::move(mark), kCheckEvery, kMostPages) {}
@@ -59,10 +60,8 @@ class CachedListsStore final : public RaceStore {
   bool healthy() override { return store_->healthy(); }
 
  private:
-  // The page of `count` races from `offset`, kept or read (in its block); `keyOf` names a page
-  // by its offset, `read` reads races from the store.
-  template <class KeyOf, class Read>
-  std::optional<RacePage> kept(long offset, int count, KeyOf keyOf, Read read);
+  // The page named `key`, kept or read by `read` (once for all who ask for it at once).
+  std::optional<RacePage> kept(const std::string& key, const std::function<std::optional<RacePage>()>& read);
 
   std::unique_ptr<RaceStore> store_;
   ListPages pages_;
