@@ -24,14 +24,14 @@ run: build
 	@scripts/run-game $(BUILD) $(PORT) $(DATA_DIR)
 
 test: build
-	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@scripts/run-tests $(BUILD) $(JOBS)
 
 # The same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 # Leaks are not checked: fontconfig and SDL keep caches for the life of the process.
 test-sanitize: setup
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DDURNHOLT_SANITIZE=ON -DDURNHOLT_BENCH=OFF >/dev/null
 	@ASAN_OPTIONS=detect_leaks=0 cmake --build $(ASAN_BUILD) -j $(JOBS)
-	@ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE nosan
+	@ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 scripts/run-tests $(ASAN_BUILD) $(JOBS) nosan
 
 fuzz: setup
 	@scripts/run-fuzz
