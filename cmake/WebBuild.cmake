@@ -6,6 +6,16 @@ set(DURNHOLT_WEB_ASSETS "" CACHE PATH "The generated assets folder of the native
 if(NOT EXISTS "${DURNHOLT_WEB_PREFIX}/lib/libSDL2.a")
   message(FATAL_ERROR "DURNHOLT_WEB_PREFIX (${DURNHOLT_WEB_PREFIX}) holds no web libraries: run scripts/web/build-libs")
 endif()
+# A build folder configured before on another prefix (other library versions or build options)
+# finds every library afresh, not at the paths of the former prefix that its cache remembers.
+get_filename_component(web_cache_root ${DURNHOLT_WEB_PREFIX} DIRECTORY)
+get_cmake_property(cached_names CACHE_VARIABLES)
+foreach(name IN LISTS cached_names)
+  if(NOT name STREQUAL "DURNHOLT_WEB_PREFIX" AND "${${name}}" MATCHES "^${web_cache_root}/web-"
+     AND NOT "${${name}}/" MATCHES "^${DURNHOLT_WEB_PREFIX}/")
+    unset(${name} CACHE)
+  endif()
+endforeach()
 # Ahead of emscripten's own sysroot, whose SDL2 package would ask for its download-only port.
 list(PREPEND CMAKE_FIND_ROOT_PATH ${DURNHOLT_WEB_PREFIX})
 list(PREPEND CMAKE_PREFIX_PATH ${DURNHOLT_WEB_PREFIX})
@@ -13,6 +23,11 @@ set(SDL2_DIR ${DURNHOLT_WEB_PREFIX}/lib/cmake/SDL2 CACHE PATH "SDL2's package of
 
 # The game has no exceptions and one thread; the browser has no native C++ library of ours.
 add_compile_options(-fno-exceptions)
+# A phone downloads the code before the first screen, so it is built (and optimised at the link)
+# for size; the race keeps its 60 frames a second in a phone's browser (bench/web/run), and it
+# drives the same to the bit, as floating point is not reordered at any level.
+set(CMAKE_C_FLAGS_RELEASE "-Os -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
 
 find_package(SDL2 CONFIG REQUIRED)
 # SDL2_image decodes PNG and JPEG with the stb_image it ships, yet its package file still asks

@@ -1,20 +1,20 @@
 # The browser build of the game (included by game/CMakeLists.txt when DURNHOLT_WEB is on):
 # durnholt.html from the page in web/, with its scripts, and the files it loads first: the
-# generated pictures and sounds the first screens draw and the DejaVu Sans font at the paths
-# the game reads. The rest of the asset folder is split into late parts (asset-parts/parts),
-# fetched when the game first needs them (scripts/web/split-assets).
+# pictures the start-up's interlude draws. The rest of the asset folder, with the fonts, is split
+# into late parts (asset-parts/parts), fetched when the game needs them or just after the start
+# (scripts/web/split-assets).
 set(web_page_dir ${CMAKE_SOURCE_DIR}/web)
 set(web_asset_parts ${CMAKE_BINARY_DIR}/asset-parts)
-# The fonts the game reads from Debian's folder, cut to the Latin letters (scripts/web/subset-fonts)
-# and loaded at that same path; the other scripts' letters are a late part of the asset folder.
+# Debian's DejaVu fonts in two cuts (scripts/web/subset-fonts), the Latin letters and the other
+# scripts', both late parts of the asset folder (fonts/latin/, fonts/).
 set(web_font_dir /usr/share/fonts/truetype/dejavu)
 set(web_fonts ${CMAKE_BINARY_DIR}/font-cuts)
-if(NOT EXISTS ${web_fonts}/more/fonts/DejaVuSans-Bold.ttf)
+if(NOT EXISTS ${web_fonts}/fonts/latin/DejaVuSans-Bold.ttf)
   execute_process(COMMAND ${CMAKE_SOURCE_DIR}/scripts/web/subset-fonts ${web_font_dir} ${web_fonts}
                   COMMAND_ERROR_IS_FATAL ANY)
 endif()
 set(web_split_assets ${CMAKE_SOURCE_DIR}/scripts/web/split-assets ${DURNHOLT_WEB_ASSETS} ${web_asset_parts}
-    ${web_fonts}/more)
+    ${web_fonts})
 # Split once at configure time too, so the files the link depends on are there for its rules.
 if(NOT EXISTS ${web_asset_parts}/first.stamp OR NOT EXISTS ${web_asset_parts}/parts/fonts.pack)
   execute_process(COMMAND ${web_split_assets} COMMAND_ERROR_IS_FATAL ANY)
@@ -36,9 +36,7 @@ target_link_options(durnholt PRIVATE
   "SHELL:--pre-js ${web_page_dir}/pre.js"
   "SHELL:--pre-js ${web_page_dir}/page.js"
   "SHELL:--js-library ${web_page_dir}/pixel_budget.js"
-  "SHELL:--preload-file ${web_asset_parts}/first@/assets"
-  "SHELL:--preload-file ${web_fonts}/DejaVuSans.ttf@${web_font_dir}/DejaVuSans.ttf"
-  "SHELL:--preload-file ${web_fonts}/DejaVuSans-Bold.ttf@${web_font_dir}/DejaVuSans-Bold.ttf")
+  "SHELL:--preload-file ${web_asset_parts}/first@/assets")
 set_property(TARGET durnholt APPEND PROPERTY LINK_DEPENDS
   ${web_page_dir}/shell.html ${web_page_dir}/pre.js ${web_page_dir}/page.js ${web_page_dir}/pixel_budget.js
-  ${web_asset_parts}/first.stamp ${web_fonts}/DejaVuSans.ttf ${web_fonts}/DejaVuSans-Bold.ttf)
+  ${web_asset_parts}/first.stamp)

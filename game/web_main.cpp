@@ -75,7 +75,10 @@ int main() {
   // Before the window lays out its screen and the game loads its sounds: what they need
   // that did not come with the page is fetched from now on.
   dh::web::fetchAssetPartsThroughPage(game->session.platform().assetParts);
-  // The page's own font has the Latin letters; the other scripts' come a little later.
+  // The fonts come just after the start, with the Latin letters (every screen after the
+  // interlude waits for them), and the other scripts' letters a little later.
+  game->session.platform().fonts.setFonts("/assets/fonts/latin/DejaVuSans.ttf",
+                                          "/assets/fonts/latin/DejaVuSans-Bold.ttf");
   game->session.platform().fonts.setMoreLetters("/assets/fonts/DejaVuSans.ttf",
                                                 "/assets/fonts/DejaVuSans-Bold.ttf");
   if (!game->window.open(dh::web::BrowserPage::viewWidth(), dh::web::BrowserPage::viewHeight())) return 1;

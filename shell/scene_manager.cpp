@@ -28,11 +28,16 @@ void SceneManager::open(const std::string& name, const std::string& transition) 
   pending_ = name;
 }
 
-// A build that brings the screens' pictures after its start (the browser) opens a scene that
-// draws them once they are in; the scene before it stays until then. A fetch that failed does
-// not hold the game: the scene opens, and the pictures are asked for again.
+// A build that brings the screens' pictures, the shared sounds and the fonts after its start
+// (the browser) opens a scene that draws them once they are in; the scene before it stays until
+// then. A fetch that failed does not hold the game: the scene opens, and the part is asked
+// for again.
 bool SceneManager::waitsForItsArt(const std::string& name) const {
-  return drawsTheScreensArt(name) && platform_.assetParts.need(kScreensPart) == PartState::Loading;
+  if (!drawsTheScreensArt(name)) return false;
+  bool onItsWay = false;
+  for (const char* part : kScreensNeed)  // every one asked for, so all come at once
+    onItsWay = platform_.assetParts.need(part) == PartState::Loading || onItsWay;
+  return onItsWay;
 }
 
 void SceneManager::applyPending() {

@@ -1,5 +1,7 @@
 #pragma once
-// The seven shared sounds, loaded once at start-up, each with the channel scenes play it on.
+// The seven shared sounds, loaded at start-up, each with the channel scenes play it on. The
+// browser brings them just after its start (and the music later still): a sound whose file
+// was not there yet is loaded the first time it is wanted once the file is.
 #include <array>
 #include <string_view>
 
@@ -29,13 +31,14 @@ inline constexpr std::array<SharedSoundRow, 7> kSharedSounds{{
 class SharedSounds {
  public:
   void load(Audio& audio, const std::filesystem::path& assetDir);
-  SoundHandle handle(SharedSound s) const { return handles_[static_cast<size_t>(s)]; }
-  // Plays on the sound's own channel, or on `channel` when given. A sound whose file was not
-  // there at start-up (the browser fetches the music late) is loaded once its file is.
+  // Invalid while its file is not there yet.
+  SoundHandle handle(SharedSound s);
+  // Plays on the sound's own channel, or on `channel` when given.
   void play(Audio& audio, SharedSound s, int channel = 0);
 
  private:
   std::array<SoundHandle, kSharedSounds.size()> handles_{};
+  Audio* audio_ = nullptr;  // the platform's, which outlives the scenes that play
   std::filesystem::path assetDir_;
 };
 

@@ -190,7 +190,7 @@ Module.durnholtParts = {
       this.queue.unshift(name);
     }
   },
-  // The parts marked "early" (the screens' pictures, then the other scripts' letters), fetched
+  // The parts marked "early" (the sounds, the screens' pictures, the other scripts' letters), fetched
   // as soon as the first load is in, while the code starts and the start-up's interlude runs:
   // one rank after the other ("early": 1, 2, ...), so the first has the whole link. `then` once
   // they are all in (or failed: the game asks for them again when it needs them).

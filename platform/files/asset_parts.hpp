@@ -4,6 +4,7 @@
 // and the sharper pictures later. A part is named by its path in the asset folder, a file
 // ("audio/music.wav") or a folder ("images/track3"). Where the whole folder is on disk (the
 // desktop and headless builds) every part is there from the start.
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,6 +16,13 @@ enum class PartState { Ready, Loading, Failed };
 // The pictures of the screens, which the browser fetches right after its first load (what the
 // start-up's advert interlude draws), while the game starts: every other scene waits for it.
 inline constexpr const char* kScreensPart = "images";
+// The shared sounds (shell/sounds.hpp), fetched beside the screens' pictures: the screens after
+// the interlude play them, so they wait for them too.
+inline constexpr const char* kSoundsPart = "audio";
+// The fonts' Latin letters, every text but a name in another script: the same.
+inline constexpr const char* kLettersPart = "fonts/latin";
+// Everything the screens after the interlude wait for.
+inline constexpr std::array<const char*, 3> kScreensNeed{kScreensPart, kSoundsPart, kLettersPart};
 
 // Bytes of late parts: those in so far of all there are to fetch.
 struct PartBytes {

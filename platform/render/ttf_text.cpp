@@ -38,13 +38,20 @@ TtfFonts::TtfFonts(std::string regular, std::string bold)
     log::error("text", "SDL_ttf did not start: ", TTF_GetError());
     return;
   }
+  started_ = true;
   fallback_ = firstExisting({"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"});
-  if (bold_.empty()) bold_ = regular_;
-  if (regular_.empty())
-    log::error("text", "the system font DejaVu Sans is missing (package fonts-dejavu-core)");
   if (fallback_.empty())
     log::warn("text", "no fallback font for Chinese, Japanese and Korean (package fonts-wqy-microhei)");
-  ok_ = !regular_.empty();
+  setFonts(std::move(regular_), std::move(bold_));
+}
+
+void TtfFonts::setFonts(std::string regular, std::string bold) {
+  for (auto& [key, f] : fonts_)
+    if (f) TTF_CloseFont(f);
+  fonts_.clear();
+  regular_ = std::move(regular);
+  bold_ = bold.empty() ? regular_ : std::move(bold);
+  ok_ = started_ && !regular_.empty();
 }
 
 TtfFonts::~TtfFonts() {
@@ -82,12 +89,19 @@ TTF_Font* TtfFonts::otherFontFor(unsigned codePoint, int pixelSize, bool bold) {
 }
 
 TTF_Font* TtfFonts::font(int pixelSize, bool bold) {
-  if (!ok_) return nullptr;
+  if (!ok_) {
+    if (started_ && !toldMissing_)
+      log::error("text", "the system font DejaVu Sans is missing (package fonts-dejavu-core)");
+    toldMissing_ = true;
+    return nullptr;
+  }
   pixelSize = std::max(1, pixelSize);
   auto key = std::make_pair(pixelSize, bold);
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second;
-  TTF_Font* f = TTF_OpenFont((bold ? bold_ : regular_).c_str(), pixelSize);
+  const std::string& path = bold ? bold_ : regular_;
+  if (!std::filesystem::exists(path)) return nullptr;  // not yet: asked again with the next text
+  TTF_Font* f = TTF_OpenFont(path.c_str(), pixelSize);
   if (!f) log::error("text", "cannot open font at size ", pixelSize, ": ", TTF_GetError());
   fonts_[key] = f;
   return f;

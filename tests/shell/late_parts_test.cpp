@@ -12,6 +12,7 @@
 #include "platform/audio/audio.hpp"
 #include "platform/device/device.hpp"
 #include "platform/files/asset_parts.hpp"
+#include "shell/sounds.hpp"
 #include "tests/support/headless_game.hpp"
 
 namespace dh::testing {
@@ -83,7 +84,7 @@ TEST(LateAssetParts, TheLoadingScreenWaitsForTheRacesTrackAndItsFourCarsOnly) {
     game.run(std::string("open ") + c.scene);
     game.wait(100);
     std::set<std::string> cars = parts.asked;
-    cars.erase(kScreensPart);  // asked for by the opening of every scene
+    for (const char* part : kScreensNeed) cars.erase(part);  // asked for by the opening of every scene
     EXPECT_EQ(cars.erase(c.track), 1u) << "the track's art, asked for while the picture shows";
     EXPECT_EQ(cars.size(), c.carsAsked) << "the sheets of the cars in the race, no other";
     game.wait(3000);
@@ -187,21 +188,23 @@ TEST(LateAssetParts, EveryScreenButTheInterludeOpensOnceTheScreensPicturesAreIn)
       // the advert stays up: only the runner's command opens another scene
       {"a screen opened from the interlude", AdFill::Fill, "open info", "info"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    HeadlessGame game({.ads = c.ads});
-    ASSERT_EQ(game.scene(), "ad");
-    FakeNetworkParts parts;
-    parts.states[kScreensPart] = PartState::Loading;
-    parts.attach(game.platform());
-    if (c.open) game.run(c.open);
-    game.wait(8000);  // longer than the interlude's own time
-    EXPECT_EQ(game.scene(), "ad");
-    EXPECT_EQ(parts.asked.count(kScreensPart), 1u);
-    parts.states[kScreensPart] = PartState::Ready;
-    game.wait(100);
-    EXPECT_EQ(game.scene(), c.opens);
-  }
+  // The shared sounds and the fonts come beside the pictures, and hold the screens the same way.
+  for (const char* late : kScreensNeed)
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + ", " + late + " on its way");
+      HeadlessGame game({.ads = c.ads});
+      ASSERT_EQ(game.scene(), "ad");
+      FakeNetworkParts parts;
+      parts.states[late] = PartState::Loading;
+      parts.attach(game.platform());
+      if (c.open) game.run(c.open);
+      game.wait(8000);  // longer than the interlude's own time
+      EXPECT_EQ(game.scene(), "ad");
+      EXPECT_EQ(parts.asked.count(late), 1u);
+      parts.states[late] = PartState::Ready;
+      game.wait(100);
+      EXPECT_EQ(game.scene(), c.opens);
+    }
   HeadlessGame game({.ads = AdFill::None});
   game.wait(6000);
   ASSERT_EQ(game.scene(), "menu");
@@ -215,6 +218,27 @@ TEST(LateAssetParts, EveryScreenButTheInterludeOpensOnceTheScreensPicturesAreIn)
   game.run("open info");
   game.wait(100);
   EXPECT_EQ(game.scene(), "info") << "a failed fetch holds nothing";
+}
+
+// The browser writes the shared sounds into the asset folder a moment after the start: each
+// is loaded, and plays, the first time it is wanted once its file is there.
+TEST(LateAssetParts, ASharedSoundWhoseFileComesAfterTheStartPlaysOnceItIsThere) {
+  const std::filesystem::path folder = freshDataDir("late-sounds");
+  std::filesystem::create_directories(folder / "audio");
+  const auto audio = Audio::createSilent();
+  SharedSounds sounds;
+  sounds.load(*audio, folder);
+  for (const auto& row : kSharedSounds) EXPECT_FALSE(sounds.handle(row.sound).valid()) << row.file;
+  sounds.play(*audio, SharedSound::SkidSound);
+  EXPECT_FALSE(audio->channel(10).playing) << "nothing to play yet";
+  for (const char* file : {"audio/skid.mp3", "audio/engine.wav"})
+    std::filesystem::copy_file(assetDir() / file, folder / file);
+  sounds.play(*audio, SharedSound::SkidSound);
+  EXPECT_TRUE(audio->channel(10).playing);
+  EXPECT_EQ(audio->channel(10).file, (folder / "audio/skid.mp3").string());
+  EXPECT_TRUE(sounds.handle(SharedSound::EngineSound).valid()) << "the race plays it by its handle";
+  EXPECT_FALSE(sounds.handle(SharedSound::GoSound).valid());
+  std::filesystem::remove_all(folder);
 }
 
 TEST(LateAssetParts, OfflineTheOnlineButtonSaysItNeedsAConnection) {

@@ -164,7 +164,7 @@ try {
   });
   await browser.close();
 
-  await step('on a slow mobile link the game starts on what its interlude draws, brotli-coded, and the screens\' pictures follow while it runs', async () => {
+  await step('on a slow mobile link the game starts on what its interlude draws, its code brotli-coded, and the letters, the sounds and the screens\' pictures follow while it runs', async () => {
     ({ browser } = await launchChromium());
     const page = await browser.newPage();
     await page.emulate({ viewport: kPhone, userAgent: 'Mozilla/5.0 (Linux; Android 14) Mobile' });
@@ -189,8 +189,15 @@ try {
     // The screens' pictures were asked for once the code and the data file were in, not beside them.
     assert.ok(timing['images.pack'].start >= Math.max(timing['durnholt.wasm'].end, timing['durnholt.data'].end) - 50,
       `the screens' pictures after the first load (${JSON.stringify(timing)})`);
-    // The browser asks a local address for brotli: the code, its script and the data file come so.
-    const coded = Object.entries(codings).filter(([f]) => /^durnholt\.[0-9a-f]{12}\.(wasm|js|data)$/.test(f));
+    // The Latin letters and the sounds came first, beside each other, then the pictures.
+    for (const part of ['fonts-latin.pack', 'audio.pack']) {
+      assert.ok(timing[part] && timing[part].start >= Math.max(timing['durnholt.wasm'].end, timing['durnholt.data'].end) - 50,
+        `${part} after the first load (${JSON.stringify(timing)})`);
+      assert.ok(timing['images.pack'].start >= timing[part].end - 50, `the pictures after ${part} (${JSON.stringify(timing)})`);
+    }
+    // The browser asks a local address for brotli: the code, its script and the letters come so
+    // (the data file, the interlude's pictures alone, is sent as it is: coding gains nothing).
+    const coded = Object.entries(codings).filter(([f]) => /^(durnholt\.[0-9a-f]{12}\.(wasm|js)|fonts-latin\.[0-9a-f]{12}\.pack)$/.test(f));
     assert.equal(coded.length, 3, JSON.stringify(codings));
     assert.deepEqual(coded.filter(([, c]) => c !== 'br'), [], JSON.stringify(codings));
     // The worker, registered once they were in, keeps them for a start without a network.
@@ -200,7 +207,8 @@ try {
       const keys = await (await caches.open(names.find((n) => n.startsWith('durnholt-')))).keys();
       return keys.map((k) => k.url.split('/').pop());
     });
-    assert.ok(kept.some((f) => /^images\.[0-9a-f]{12}\.pack$/.test(f)), `the worker keeps the screens' pictures (${kept.join(', ')})`);
+    for (const part of ['images', 'audio', 'fonts-latin'])
+      assert.ok(kept.some((f) => new RegExp(`^${part}\\.[0-9a-f]{12}\\.pack$`).test(f)), `the worker keeps ${part} (${kept.join(', ')})`);
     // The other scripts' letters came after the pictures (the worker was registered once both
     // were in), and are kept too.
     assert.equal(await game.evaluate(() => Module.durnholtParts.state.fonts), 'ready');

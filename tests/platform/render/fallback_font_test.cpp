@@ -99,5 +99,33 @@ TEST(FallbackFont, OtherScriptsDrawFromTheFontOfMoreLettersOnceItsFileIsThere) {
   fs::remove_all(folder);
 }
 
+// The browser names its fonts before their files come, a moment after the start: no text
+// draws (and a measure is a guess) until they are there, then they draw, bold too.
+TEST(FallbackFont, FontsNamedBeforeTheirFilesComeDrawOnceTheyAreThere) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / ("durnholt-late-fonts-" + std::to_string(getpid()));
+  fs::remove_all(folder);
+  TtfFonts system;
+  TtfFonts fonts;
+  fonts.setFonts((folder / "DejaVuSans.ttf").string(), (folder / "DejaVuSans-Bold.ttf").string());
+  TextStyle style;
+  style.size = 12;
+  TextStyle bold = style;
+  bold.bold = true;
+  EXPECT_NE(fonts.measure("Ready to race!", style).x, system.measure("Ready to race!", style).x);
+  EXPECT_EQ(fonts.render("Ready to race!", 12, false), nullptr);
+  fs::create_directories(folder);
+  for (const char* name : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"})
+    fs::copy_file(fs::path("/usr/share/fonts/truetype/dejavu") / name, folder / name);
+  EXPECT_FLOAT_EQ(fonts.measure("Ready to race!", style).x, system.measure("Ready to race!", style).x);
+  EXPECT_FLOAT_EQ(fonts.measure("Ready to race!", bold).x, system.measure("Ready to race!", bold).x);
+  EXPECT_GT(fonts.measure("Ready to race!", bold).x, fonts.measure("Ready to race!", style).x);
+  SDL_Surface* drawn = fonts.render("Ready to race!", 12, false);
+  ASSERT_NE(drawn, nullptr);
+  EXPECT_GE(inkedRows(drawn).first, 0);
+  SDL_FreeSurface(drawn);
+  fs::remove_all(folder);
+}
+
 }  // namespace
 }  // namespace dh
