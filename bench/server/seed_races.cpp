@@ -127,7 +127,11 @@ long seedPostgres(const std::string& address, long races, const std::vector<std:
     return -1;
   }
   // The per-track counts are set once at the end instead of by a trigger per row.
-  if (!run("ALTER TABLE races DISABLE TRIGGER races_counted")) return -1;
+  // So are the search's spans: counted per row, one transaction would update one span row a
+  // million times.
+  if (!run("ALTER TABLE races DISABLE TRIGGER races_counted") ||
+      !run("ALTER TABLE users DISABLE TRIGGER players_counted_in_spans"))
+    return -1;
   const auto raced = db.run(
       "INSERT INTO races(user_id, track, laps, timer_cs, car, car_type, car_number, start_side, uploaded_at) "
       "SELECT 4294967296 + (n / $2) * 7919, 1 + n % $2, 10, 6000 + (random() * 23999)::int, "
@@ -139,6 +143,7 @@ long seedPostgres(const std::string& address, long races, const std::vector<std:
     return -1;
   }
   if (!run("ALTER TABLE races ENABLE TRIGGER races_counted") ||
+      !run("ALTER TABLE users ENABLE TRIGGER players_counted_in_spans") ||
       !run("INSERT INTO track_counts(track, races) SELECT track, COUNT(*) FROM races GROUP BY track "
            "ON CONFLICT(track) DO UPDATE SET races = excluded.races") ||
       !run(dh::server::kPlaceTrackAnchors) ||  // the anchors' triggers were off with the counts'

@@ -76,14 +76,21 @@ constexpr const char* kTrackPage =
 // the page; the page is read from that player on (the player's key a value of its own, so the
 // index of name_key starts there). Past the last page the one row holds the total alone. That
 // is for a narrow search; a broad one counts only the players at its ends (name_spans.hpp).
+// A broad search (a span of the search's order begins inside its keys, name_spans.hpp) is read
+// by its spans instead: the statement then says so in its last column and reads no player (the
+// spans' test is one value for the whole statement, so the scan is left out, not filtered).
 constexpr const char* kNamePage =
-    "WITH matching AS (SELECT name_key, race_count, "
+    "WITH spanned AS (SELECT $3 >= 0 AND EXISTS (SELECT 1 FROM name_spans WHERE first_key > $1 AND "
+    "first_key < $2) AS yes), "
+    "matching AS (SELECT name_key, race_count, "
     "SUM(race_count) OVER (ORDER BY name_key ROWS UNBOUNDED PRECEDING) - race_count AS before "
-    "FROM users WHERE name_key >= $1 AND name_key < $2 AND race_count > 0), "
+    "FROM users WHERE name_key >= $1 AND name_key < $2 AND race_count > 0 AND NOT (SELECT yes FROM "
+    "spanned)), "
     "start AS (SELECT name_key, before FROM matching WHERE before + race_count > $3 ORDER BY name_key LIMIT "
     "1) "
     "SELECT page.id, page.track, page.laps, page.timer_cs, page.car, page.car_type, page.car_number, "
-    "page.start_side, page.name, page.driven, (SELECT COALESCE(SUM(race_count), 0) FROM matching) "
+    "page.start_side, page.name, page.driven, (SELECT COALESCE(SUM(race_count), 0) FROM matching), "
+    "(SELECT yes FROM spanned) "
     "FROM (SELECT 1) AS one LEFT JOIN (SELECT r.id, r.track, r.laps, r.timer_cs, r.car, r.car_type, "
     "r.car_number, r.start_side, u.name, r.driven FROM users u JOIN races r ON r.user_id = u.id "
     "WHERE u.name_key >= (SELECT name_key FROM start) AND u.name_key < $2 "
@@ -393,11 +400,12 @@ std::optional<RacePage> PostgresStore::racesOnTrack(int track, long offset, int 
 std::optional<RacePage> PostgresStore::racesOfNames(std::string_view nameKey, long offset, int count) {
   Lease db(*lists_);
   const std::string key(nameKey), upper = nameKeyBound(nameKey);
-  bool failed = false;
-  if (auto spanned = postgresNamePageBySpans(*db, key, upper, offset, count, failed)) return spanned;
-  if (failed) return std::nullopt;
   const auto rows =
       db->run(kNamePage, PgParams().add(key).add(upper).add(static_cast<std::int64_t>(offset)).add(count));
+  if (rows.ok() && rows.rows() > 0 && rows.text(0, 11) == "t") {
+    bool failed = false;
+    return postgresNamePageBySpans(*db, key, upper, offset, count, failed);  // none: the spans went meanwhile
+  }
   if (rows.ok() && rows.rows() == 1 && rows.isNull(0, 0))
     return RacePage{static_cast<long>(rows.integer(0, 10)), {}};
   return readPage(rows, 10);
