@@ -41,7 +41,8 @@ def marked(pid, started, token, cache):
 
 
 def processes():
-    """pid -> (parent pid, start time, CPU ticks of the process and of its reaped children)."""
+    """pid -> (parent pid, start time, CPU ticks of the process and of its reaped children, the
+    reaped children's part alone)."""
     table = {}
     for name in os.listdir("/proc"):
         if not name.isdigit():
@@ -53,35 +54,67 @@ def processes():
             continue
         # After the name: state, ppid (4th field of stat), ...; utime stime cutime cstime are
         # fields 14 to 17, the start time 22.
-        table[int(name)] = (int(fields[1]), fields[19], sum(int(v) for v in fields[11:15]))
+        table[int(name)] = (int(fields[1]), fields[19], sum(int(v) for v in fields[11:15]),
+                            sum(int(v) for v in fields[13:15]))
     return table
 
 
-def own_ticks(root, token, cache):
+class OwnTicks:
     """The benchmark's CPU time: the script and its descendants (forked subshells carry no token
-    in /proc/PID/environ), and every process with the token (daemons that left the tree)."""
-    table = processes()
-    ours = {}
-    def is_ours(pid, depth=0):
-        if pid not in ours:
-            ppid, started, _ = table[pid]
-            ours[pid] = (pid == root or marked(pid, started, token, cache) or
-                         (ppid in table and depth < 64 and is_ours(ppid, depth + 1)))
-        return ours[pid]
-    return sum(ticks for pid, (_, _, ticks) in table.items() if is_ours(pid))
+    in /proc/PID/environ), and every process with the token (daemons that left the tree).
+
+    A process that ends is counted on in its parent's reaped-children time, but only when the
+    parent waits for it: chromium's helpers end unreaped (and the crash handlers are reparented
+    to init), so their time would vanish from the sum and show as other work. What an ended
+    process had used is kept here, less what its parent's reaped-children time gained."""
+
+    def __init__(self, root, token):
+        self.root, self.token, self.cache = root, token, {}
+        self.last = {}  # pid -> (parent pid, start time, ticks) of the benchmark's processes
+        self.ended = 0
+        self.reaped_before = {}  # pid -> its reaped children's ticks at the last sample
+
+    def __call__(self):
+        table = processes()
+        ours = {}
+        def is_ours(pid, depth=0):
+            if pid not in ours:
+                ppid, started, _, _ = table[pid]
+                ours[pid] = (pid == self.root or marked(pid, started, self.token, self.cache) or
+                             (ppid in table and depth < 64 and is_ours(ppid, depth + 1)))
+            return ours[pid]
+        now = {pid: (row[0], row[1], row[2]) for pid, row in table.items() if is_ours(pid)}
+        self.ended += self.unreaped(table, now)
+        self.last = now
+        if len(self.cache) > 100000:
+            self.cache.clear()
+        return sum(ticks for _, _, ticks in now.values()) + self.ended
+
+    def unreaped(self, table, now):
+        """Ticks of the processes gone since the last sample that no parent took in."""
+        gone_by_parent = {}
+        for pid, (ppid, started, ticks) in self.last.items():
+            if pid not in now or now[pid][1] != started:
+                gone_by_parent[ppid] = gone_by_parent.get(ppid, 0) + ticks
+        lost = 0
+        for ppid, ticks in gone_by_parent.items():
+            taken = 0
+            if ppid in now and ppid in self.last and now[ppid][1] == self.last[ppid][1]:
+                taken = table[ppid][3] - self.reaped_before.get(ppid, table[ppid][3])
+            lost += max(0, ticks - taken)
+        self.reaped_before = {pid: table[pid][3] for pid in now}
+        return lost
 
 
 def sample(path, watched, token):
-    cache = {}
+    own_ticks = OwnTicks(watched, token)
     with open(path, "a", buffering=1) as out:
         while os.path.exists(f"/proc/{watched}"):
             load = open("/proc/loadavg").read().split()[0]
             # The machine's time is read after the benchmark's, so the walk over /proc (the
             # benchmark's processes going on meanwhile) is never counted as other work.
-            own = own_ticks(watched, token, cache)
+            own = own_ticks()
             out.write(f"{time.time():.3f} {machine_busy_ticks()} {own} {load}\n")
-            if len(cache) > 100000:
-                cache.clear()
             time.sleep(0.5)
 
 
@@ -114,7 +147,7 @@ def window(path, start, quiet):
 def tree_ticks(roots):
     table = processes()
     children = {}
-    for pid, (ppid, _, _) in table.items():
+    for pid, (ppid, _, _, _) in table.items():
         children.setdefault(ppid, []).append(pid)
     total, todo, seen = 0, [r for r in roots if r in table], set()
     while todo:
