@@ -37,6 +37,8 @@ class RaceControls {
   void setActive(bool active) { active_ = active; }
   bool active() const { return active_; }
   int layout() const { return layout_; }
+  // Whether `finger` holds the control (its press was taken).
+  bool holds(Control c, int finger) const { return fingers_[static_cast<std::size_t>(c)].count(finger) > 0; }
   // Where a finger presses a control (for the autopilot); the middle of it.
   ControlPlace place(Control c) const;
   // A touch of `finger` on that place: how the autopilot and the keys press a control.

@@ -53,6 +53,14 @@ bool RaceKeys::onKey(const KeyEvent& e) {
   return true;
 }
 
+void RaceKeys::pressHeldAgain() {
+  if (paused_() || !controls_.active()) return;
+  for (std::size_t i = 0; i < held_.size(); ++i) {
+    const auto c = static_cast<Control>(i);
+    if (held_[i] != 0 && !controls_.holds(c, kKeyFinger + static_cast<int>(c))) press(c, TouchPhase::Began);
+  }
+}
+
 void RaceKeys::press(Control c, TouchPhase phase) {
   input_.pushTouch(controls_.touchOn(c, phase, kKeyFinger + static_cast<int>(c)));
 }

@@ -56,6 +56,11 @@ class RaceKeys {
   RaceKeys(const RaceKeys&) = delete;
   RaceKeys& operator=(const RaceKeys&) = delete;
 
+  // Called every frame: a control held by keys whose press the race did not take (it fades in
+  // and takes no touch yet) is pressed again, so a key held from the start acts as soon as the
+  // race takes input, not only once the player lets go and presses again.
+  void pressHeldAgain();
+
  private:
   bool onKey(const KeyEvent& e);
   void press(Control c, TouchPhase phase);

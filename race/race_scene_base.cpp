@@ -98,6 +98,7 @@ void RaceSceneBase::onFrame() {
   // the countdown counts the race's own steps, so a pause in it (the back key cannot pause it,
   // an interruption can) holds the green light back by exactly the pause
   if (!race_->started() && race_->steps() == kGreenLightSteps) giveGreenLight();
+  keys_->pressHeldAgain();
   race_->frameLogic();
   if (race_->clockRunning() && !race_->player().lap.raceOver) hud_->setTotalTime(race_->totalClock().text());
   if (race_->newBestLap()) ctx.globals.NewBestLap = true;

@@ -160,6 +160,16 @@ TEST(RaceKeys, AKeyRaceRecordsTheSameRaceAsTheSamePressesOnTheScreen) {
   }
 }
 
+// The race takes no touch while it fades in (frames 0 to about 12): a key pressed then and held
+// presses its control as soon as the race takes input, as a key pressed just after would.
+TEST(RaceKeys, AKeyHeldWhileTheRaceFadesInPressesItsControlOnceTheRaceTakesInput) {
+  const std::vector<Step> heldFromTheFade{{1, "keydown up"}, {290, "keyup up"}};
+  const std::vector<Step> pressedAfterIt{{20, "keydown up"}, {290, "keyup up"}};
+  const std::string held = recordedRace(3, heldFromTheFade);
+  EXPECT_NE(held, recordedRace(3, {})) << "the key held from the fade never pressed the throttle";
+  EXPECT_EQ(held, recordedRace(3, pressedAfterIt));
+}
+
 TEST(RaceKeys, PauseKeysPauseAndResumeAndArrowsThenMoveOverThePausePanel) {
   HeadlessGame game({.seed = 5, .ads = AdFill::None});
   game.run("set ShowAds boolean false");
