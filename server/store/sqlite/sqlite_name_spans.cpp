@@ -10,9 +10,6 @@ constexpr const char* kSpansWithin =
 // From the index of name_key and race_count alone: no table row.
 constexpr const char* kRacesWithin =
     "SELECT COALESCE(SUM(race_count), 0) FROM users WHERE name_key >= ?1 AND name_key < ?2";
-constexpr const char* kCountsFrom =
-    "SELECT race_count, name_key FROM users WHERE name_key >= ?1 AND name_key < ?2 AND race_count > 0 "
-    "ORDER BY name_key";
 constexpr const char* kNamePage =
     "SELECT r.id, r.track, r.laps, r.timer_cs, r.car, r.car_type, r.car_number, r.start_side, u.name, "
     "r.driven "
@@ -23,8 +20,6 @@ constexpr const char* kSpanOfPlayer =
     "(SELECT MAX(first_key) FROM name_spans WHERE first_key <= u.name_key) WHERE u.id = ?1";
 constexpr const char* kShrinkSpan = "UPDATE name_spans SET races = ?2 WHERE first_key = ?1";
 constexpr const char* kAddSpan = "INSERT OR IGNORE INTO name_spans(first_key, races) VALUES(?1, ?2)";
-// Above every key: UTF-8 text never holds the byte 0xFF, and text compares byte by byte.
-const std::string kAboveEveryKey = "\xFF";
 
 class SqliteNameCounts final : public NameCounts {
  public:
@@ -47,7 +42,7 @@ class SqliteNameCounts final : public NameCounts {
   }
   std::optional<std::optional<Counted>> playerPast(const std::string& from, const std::string& to,
                                                    long races) override {
-    auto counts = db_.prepare(kCountsFrom);
+    auto counts = db_.prepare(kSqliteNameCounts);
     counts.bind(1, from).bind(2, to);
     long seen = 0;
     int rc;
@@ -88,7 +83,7 @@ std::optional<RacePage> sqliteNamePageBySpans(SqliteConnection& db, std::string_
                                               int count, bool& failed) {
   SqliteNameCounts counts(db);
   const std::string key(nameKey);
-  return pageBySpans(counts, key, key + kAboveEveryKey, offset, count, failed);
+  return pageBySpans(counts, key, key + std::string(kAboveEveryKey), offset, count, failed);
 }
 
 bool sqliteSpaceNames(SqliteConnection& db, UserId player) {
@@ -99,7 +94,7 @@ bool sqliteSpaceNames(SqliteConnection& db, UserId player) {
   const auto races = static_cast<long>(span.integer(1));
   if (races <= 2 * kRacesPerNameSpan) return true;
   SqliteNameCounts counts(db);
-  const auto middle = counts.playerPast(first, kAboveEveryKey, kRacesPerNameSpan);
+  const auto middle = counts.playerPast(first, std::string(kAboveEveryKey), kRacesPerNameSpan);
   if (!middle) return false;
   if (!*middle || (*middle)->key == first) return true;
   if (db.prepare(kShrinkSpan).bind(1, first).bind(2, static_cast<std::int64_t>((*middle)->before)).step() !=

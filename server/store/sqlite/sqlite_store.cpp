@@ -49,17 +49,6 @@ constexpr const char* kTrackPage =
     "FROM (SELECT id FROM races WHERE track = ?1 AND (timer_cs, id) >= (?4, ?5) ORDER BY timer_cs, id "
     "LIMIT ?2 OFFSET ?3) AS page "
     "CROSS JOIN races r ON r.id = page.id JOIN users u ON u.id = r.user_id ORDER BY r.timer_cs, r.id";
-// Names beginning with the key are the keys from the key itself up to (not including) the key
-// followed by the byte 0xFF, which never occurs in UTF-8 text; this keeps the search on the
-// index of name_key without any pattern syntax. The key itself sorts first, so the exact name
-// leads. A page is found without skipping races: one pass over the matching players' race
-// counts (the index of name_key and race_count alone, no table row, no join) gives the total and
-// names the page's first player with how many of their races come before the page; the page is
-// then read from that player on. Page 1 and the last page cost the same. That is for a narrow
-// search; a broad one counts only the players at its ends (sqlite_name_spans.hpp).
-constexpr const char* kNameCounts =
-    "SELECT race_count, name_key FROM users WHERE name_key >= ?1 AND name_key < ?2 AND race_count > 0 "
-    "ORDER BY name_key";
 constexpr const char* kRecording = "SELECT data FROM recordings WHERE race_id = ?1";
 constexpr const char* kUserRaces = "SELECT id FROM races WHERE user_id = ?1";
 constexpr const char* kDeleteUserLaps = "DELETE FROM best_laps WHERE user_id = ?1";
@@ -303,8 +292,16 @@ std::optional<RacePage> SqliteStore::racesOnTrack(int track, long offset, int co
   return page;
 }
 
+// Names beginning with the key are the keys from the key itself up to (not including) the key
+// followed by the byte 0xFF, which never occurs in UTF-8 text; this keeps the search on the
+// index of name_key without any pattern syntax. The key itself sorts first, so the exact name
+// leads. A page is found without skipping races: one pass over the matching players' race
+// counts (the index of name_key and race_count alone, no table row, no join) gives the total and
+// names the page's first player with how many of their races come before the page; the page is
+// then read from that player on. Page 1 and the last page cost the same. That is for a narrow
+// search; a broad one counts only the players at its ends (sqlite_name_spans.hpp).
 std::optional<RacePage> SqliteStore::racesOfNames(std::string_view nameKey, long offset, int count) {
-  const std::string upper = std::string(nameKey) + '\xFF';
+  const std::string upper = std::string(nameKey) + std::string(kAboveEveryKey);
   Lease db(*this);
   bool failed = false;
   if (auto spanned = sqliteNamePageBySpans(*db, nameKey, offset, count, failed)) return spanned;
@@ -313,7 +310,7 @@ std::optional<RacePage> SqliteStore::racesOfNames(std::string_view nameKey, long
   std::optional<std::string> first;
   std::int64_t before = 0;
   {
-    auto counts = db->prepare(kNameCounts);
+    auto counts = db->prepare(kSqliteNameCounts);
     counts.bind(1, nameKey).bind(2, upper);
     std::int64_t seen = 0;
     int rc;
