@@ -14,6 +14,6 @@ web_key+="-ft$(web_version_of libfreetype-dev)-box2d$(web_version_of libbox2d-de
 web_key+="-mixer$(web_version_of libsdl2-mixer-dev)-emcc$(web_version_of emscripten)"
 # The revision of build-libs' own options (sizes, features left out): a change there names a
 # fresh folder too, and the clones still on the former options keep theirs.
-web_key+="-small2"
+web_key+="-small3"
 web_prefix=$web_cache_root/web-$web_key
 web_sources=$web_cache_root/web-sources-$web_key

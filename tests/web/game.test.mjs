@@ -73,6 +73,9 @@ try {
     const degrees = Math.abs(((turned - straight) * 180 / Math.PI + 540) % 360 - 180);
     assert.ok(Math.hypot(b.x - a.x, b.y - a.y) > 1, 'the throttle held moved the car');
     assert.ok(degrees > 15, `steering with the throttle still held turned the car (${degrees.toFixed(0)} degrees)`);
+    // Every picture of the race was read: the track's tiles and grass are JPEG, the rest PNG.
+    const unread = game.log.filter((line) => line.includes('cannot read image file'));
+    assert.deepEqual(unread, [], 'the race drew every picture it asked for');
     assert.equal(await game.command('autopilot on'), 'ok');
     await game.waitForScene('ad', 240000);
     await passInterlude('results');
